@@ -65,7 +65,7 @@ void TutorialBot::FixedUpdate() {
     const Walk walk = WalkStep(body->position(), Waypoints, _currentIndex, dt * movement->CalculateMoveSpeed());
     _currentIndex = walk.NextIndex;
     body->MovePosition(body->position() + walk.Step);
-    const bool running = walk.Step.magnitude() > TurnStep;
+    const bool running = IsRunning(walk.Step.magnitude());
     if (running) {
         body->MoveRotation(Engine::Quaternion::LookRotation(walk.Step, Engine::Vector3::up));
     }

@@ -35,6 +35,9 @@ public:
     static Walk WalkStep(const Engine::Vector3& from, const std::vector<Engine::Vector3>& waypoints, std::size_t index,
                          float reach);
 
+    // A step long enough to turn the body and show the run.
+    static bool IsRunning(float stepLength) { return stepLength > TurnStep; }
+
     std::vector<Engine::Vector3> Waypoints;
 
     bool MovementEnabled() const { return _movementEnabled; }

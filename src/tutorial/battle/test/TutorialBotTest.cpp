@@ -39,5 +39,11 @@ TEST(TutorialBotTest, AWalkLoopsOverItsWaypointsSwitchingWithinATenthOfEach) {
     EXPECT_EQ(TutorialBot::WalkStep({0, 0, 0}, {{0, 0, 0}}, 0, 1).NextIndex, 0U) << "one waypoint wraps to itself";
 }
 
+TEST(TutorialBotTest, OnlyAStepLongerThanTwoHundredthsTurnsAndRuns) {
+    EXPECT_FALSE(TutorialBot::IsRunning(0.019F));
+    EXPECT_FALSE(TutorialBot::IsRunning(0.02F));
+    EXPECT_TRUE(TutorialBot::IsRunning(0.021F));
+}
+
 } // namespace
 } // namespace VT::Tutorial
