@@ -5,6 +5,7 @@
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -24,6 +25,9 @@
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "profile/model/CustomizationModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/TutorialOperations.h"
 #include "tutorial/battle/Step.h"
 
@@ -42,6 +46,21 @@ VT_DESCRIBE(Leave) {}
 
 void GameplayTutorialHelperNew::Awake() {
     *_instance = this;
+}
+
+void GameplayTutorialHelperNew::Start() {
+    StartCoroutine(DressMine());
+}
+
+Engine::Task<> GameplayTutorialHelperNew::DressMine() {
+    Engine::WaitUntil mine([] { return Player::My() != nullptr; });
+    co_await mine;
+    const std::shared_ptr<ProfileModel> profile = Profile::Current();
+    const auto* customization = profile ? profile->Customization().Value().get() : nullptr;
+    // A profile not dressed yet leaves the avatar's own skin.
+    if (Player* my = Player::My(); my && customization && !customization->SkinId.empty()) {
+        my->SkinId = customization->SkinId;
+    }
 }
 
 void GameplayTutorialHelperNew::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/tasks/Task.h"
 
 #include <cstdint>
 #include <vector>
@@ -103,10 +104,13 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
     static void Fade(bool active, Engine::GameObject& piece, bool touchInteractable, float delay);
+    // Dresses the local avatar in the profile's body skin once it exists.
+    Engine::Task<> DressMine();
     Hud::JoystickGroup* joystickGroup();
 
     Engine::Ref<Hud::JoystickGroup> _joystickGroup;
