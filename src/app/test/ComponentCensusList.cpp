@@ -133,7 +133,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
-        {"TutorialBot", {"tutorial/battle/TutorialAvatarsController.cpp: TutorialAvatarsController::OnBotSetup"}},
+        {"TutorialBot", {"tutorial/battle/TutorialBot.cpp: AddTutorialBot"}},
         {"TutorialLeaver", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialNotifier", {"tutorial/battle/TutorialBattleScene.cpp: AddNotifier"}},
         {"PlayerAppear", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},

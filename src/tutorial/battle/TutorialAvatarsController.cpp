@@ -134,9 +134,7 @@ void TutorialAvatarsController::OnBotSetup(Player& avatar) {
     }
     avatar.AvatarId = 0;
     // Standing where it was set up until something sets it walking.
-    if (!avatar.GetComponent<TutorialBot>()) {
-        avatar.gameObject().AddComponent<TutorialBot>()->Waypoints = {avatar.transform().position()};
-    }
+    AddTutorialBot(avatar);
 }
 
 Engine::Task<> TutorialAvatarsController::DressBot(Engine::Ref<Player> bot, std::string skin) {

@@ -1,6 +1,7 @@
 #include "tutorial/battle/TutorialBot.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -71,6 +72,12 @@ void TutorialBot::FixedUpdate() {
     }
     movement->IsRunAnimation = running;
     body->setVelocity(Engine::Vector3::MoveTowards(body->velocity(), Engine::Vector3::zero, Damping * dt));
+}
+
+void AddTutorialBot(Player& avatar) {
+    if (!avatar.GetComponent<TutorialBot>()) {
+        avatar.gameObject().AddComponent<TutorialBot>()->Waypoints = {avatar.transform().position()};
+    }
 }
 
 } // namespace VT::Tutorial

@@ -56,4 +56,7 @@ private:
     bool _movementEnabled = false;
 };
 
+// Gives the avatar a walker standing where it is, unless it has one.
+void AddTutorialBot(Player& avatar);
+
 } // namespace VT::Tutorial
