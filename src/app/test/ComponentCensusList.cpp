@@ -76,6 +76,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperBox", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBox"}},
         {"HelperBoxTimer", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBoxTimer"}},
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"HintFingerStarter", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
+        {"HUDControl", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
         {"Lava", {"tutorial/battle/Lava.cpp: MarkZone"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
@@ -134,6 +136,12 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
+        {"TutorialBot", {"tutorial/battle/TutorialBot.cpp: AddTutorialBot"}},
+        {"TutorialLeaver", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"TutorialNotifier", {"tutorial/battle/TutorialBattleScene.cpp: AddNotifier"}},
+        {"PlayerAppear", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"TutorialAbilityTypeShower", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
+        {"TutorialTouchChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
         {"TutorialTextPanel", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBoxTimer"}},
         {"TutorialCharacterSelectionAnalyticsMediator", {"tutorial/battle/TutorialBattleScene.cpp: AddHeroChoice"}},
         {"TutorialCharacterSoundPlayer", {"tutorial/battle/TutorialBattleScene.cpp: AddHeroChoice"}},
@@ -155,6 +163,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},
         {"StepsRunner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"TutorialMusicChanger", {"platform/client/ClientPlatform.cpp: AddTutorialBattle"}},
+        {"TutorialLeaveMusicChanger", {"platform/client/ClientPlatform.cpp: AddTutorialBattle"}},
         {"DialogWindow", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"DialogWindowPptosHelper", {"menu/shell/MenuShellInstaller.cpp: BuildTextBlock"}},
         {"DialogWindowContent_Maintenance", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddMaintenance"}},
@@ -408,8 +417,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
     static const std::map<std::string, Awaiting> list = {
         {"CardSelectionGroup", {"DeckBlockView", "groups the card slots of a news post's deck block"}},
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
-        {"TutorialLeaveMusicChanger",
-         {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };
     return list;
 }

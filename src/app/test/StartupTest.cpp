@@ -3773,7 +3773,7 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
 // nothing shows or makes the component; a component made by nothing and listed nowhere fails.
 TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
     // A component class that nothing of the program makes.
-    const std::string unmade = "TutorialLeaveMusicChanger";
+    const std::string unmade = "CardSelector";
     const struct {
         const char* Case;
         std::map<std::string, Census::Awaiting> Awaiting;

@@ -27,7 +27,6 @@
 #include "match/flow/LobbyScreen.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
-#include "match/flow/PlayerAppear.h"
 #include "match/flow/QuestPanel.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/TeamPanels.h"
@@ -1020,7 +1019,6 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     }
 
     BuildInfoPanel(root, data);
-    root.AddComponent<PlayerAppear>();
     BuildScreenParts(root);
     BuildPopups(root);
     BuildCounters(*GroupOr(fades, Section(data, "Counters"), root), Section(data, "Counters"));

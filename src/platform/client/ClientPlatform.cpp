@@ -142,6 +142,7 @@
 #include "platform/social/SignInChooser.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialLeaver.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialUnit.h"
@@ -281,6 +282,14 @@ void AddTutorialBattle() {
     auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
     if (!helper) {
         return;
+    }
+    if (auto* leaver = helper->gameObject().GetComponent<Tutorial::TutorialLeaver>()) {
+        auto* jingle = leaver->gameObject().AddComponent<TutorialLeaveMusicChanger>();
+        leaver->OnLeaved.Subscribe([jingle = Engine::Ref<TutorialLeaveMusicChanger>(jingle)] {
+            if (jingle) {
+                jingle->OnTutorialLeft();
+            }
+        });
     }
     auto* music = helper->gameObject().AddComponent<TutorialMusicChanger>();
     music->OnTutorialStarted(Tutorial::Runner::BigState().value_or(0));

@@ -7,11 +7,15 @@
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HUDControl.h"
 #include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
+#include "tutorial/battle/TouchHints.h"
+#include "tutorial/battle/TutorialLeaver.h"
+#include "tutorial/battle/TutorialNotifier.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/TutorialTextPanel.h"
 
@@ -121,6 +125,25 @@ const Table& Operations() {
         Bind("GameplayTutorialHelperNew.SetActiveMeleeButton", &GameplayTutorialHelperNew::SetActiveMeleeButton),
         Bind("GameplayTutorialHelperNew.SetAvaibleMeleeButton", &GameplayTutorialHelperNew::SetAvaibleMeleeButton),
         Bind("GameplayTutorialHelperNew.SetUnavaibleMeleeButton", &GameplayTutorialHelperNew::SetUnavaibleMeleeButton),
+        Bind("GameplayTutorialHelperNew.SetAllActive", &GameplayTutorialHelperNew::SetAllActive),
+        Bind("GameplayTutorialHelperNew.SetActiveRingHexSystem", &GameplayTutorialHelperNew::SetActiveRingHexSystem),
+        Bind("GameplayTutorialHelperNew.SetActiveMovementJoystick",
+             &GameplayTutorialHelperNew::SetActiveMovementJoystick),
+        Bind("GameplayTutorialHelperNew.SetEnabledAbilityButton", &GameplayTutorialHelperNew::SetEnabledAbilityButton),
+        Bind("GameplayTutorialHelperNew.SetActiveManaBar", &GameplayTutorialHelperNew::SetActiveManaBar),
+        Bind("GameplayTutorialHelperNew.SetActiveTimer", &GameplayTutorialHelperNew::SetActiveTimer),
+        Bind("GameplayTutorialHelperNew.SetActiveGameplaySounds", &GameplayTutorialHelperNew::SetActiveGameplaySounds),
+        Bind("GameplayTutorialHelperNew.SetActiveIndicatorSystem",
+             &GameplayTutorialHelperNew::SetActiveIndicatorSystem),
+        Bind("GameplayTutorialHelperNew.SetActiveCameraOperator", &GameplayTutorialHelperNew::SetActiveCameraOperator),
+        Bind("GameplayTutorialHelperNew.SetActiveChatContainer", &GameplayTutorialHelperNew::SetActiveChatContainer),
+        Bind("GameplayTutorialHelperNew.ForceAbilityChange", &GameplayTutorialHelperNew::ForceAbilityChange),
+        Bind("GameplayTutorialHelperNew.InitCamera", &GameplayTutorialHelperNew::InitCamera),
+        Bind("HUDControl.BlockAll", &HUDControl::BlockAll),
+        Bind("HUDControl.UnblockAll", &HUDControl::UnblockAll),
+        Bind("HintFingerStarter.SetTrueBoolAnimator", &HintFingerStarter::SetTrueBoolAnimator),
+        Bind("HintFingerStarter.SetAsLastSibling", &HintFingerStarter::SetAsLastSibling),
+        Bind("TutorialTouchChecker.SetTapMode", &TutorialTouchChecker::SetTapMode),
         Bind("HelperHelper.Say", &HelperHelper::Say),
         Bind("HelperHelper.SayWithoutTap", &HelperHelper::SayWithoutTap),
         Bind("HelperHelper.SayLocalized", &HelperHelper::SayLocalized),
@@ -152,6 +175,9 @@ const Table& Operations() {
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
         Bind("Leave.PlayWin", &Leave::PlayWin),
         Bind("LifeAttention.Attach", &LifeAttention::Attach),
+        Bind("TutorialLeaver.Leave", &TutorialLeaver::Leave),
+        Bind("TutorialNotifier.ShowNotify", &TutorialNotifier::ShowNotify),
+        Bind("TutorialNotifier.Test", &TutorialNotifier::Test),
         Bind("Leave.SetGodlike", &Leave::SetGodlike),
     };
     return table;

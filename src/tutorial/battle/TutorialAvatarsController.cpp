@@ -13,6 +13,7 @@
 #include "match/session/damage/RegenerationBehaviour.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "tutorial/battle/TutorialBot.h"
 
 #include <utility>
 
@@ -132,6 +133,8 @@ void TutorialAvatarsController::OnBotSetup(Player& avatar) {
         }
     }
     avatar.AvatarId = 0;
+    // Standing where it was set up until something sets it walking.
+    AddTutorialBot(avatar);
 }
 
 Engine::Task<> TutorialAvatarsController::DressBot(Engine::Ref<Player> bot, std::string skin) {
@@ -144,8 +147,7 @@ Engine::Task<> TutorialAvatarsController::DressBot(Engine::Ref<Player> bot, std:
     }
 }
 
-void TutorialAvatarsController::SetPlayerLevel(Player& avatar, const KnownPlayer& sender,
-                                               const ProfileModel& profile) {
+void TutorialAvatarsController::SetPlayerLevel(Player& avatar, const KnownPlayer& sender, const ProfileModel& profile) {
     if (avatar.IsBot()) {
         avatar.Level(0);
         return;
@@ -153,8 +155,8 @@ void TutorialAvatarsController::SetPlayerLevel(Player& avatar, const KnownPlayer
     AvatarsController::SetPlayerLevel(avatar, sender, profile);
 }
 
-std::vector<std::string> TutorialAvatarsController::GetCardIds(const KnownPlayer& sender,
-                                                               std::vector<std::string> deck, Player& avatar) {
+std::vector<std::string> TutorialAvatarsController::GetCardIds(const KnownPlayer& sender, std::vector<std::string> deck,
+                                                               Player& avatar) {
     std::vector<std::string> tutorial = TutorialDeck(avatar.IsBot(), BigState());
     if (!tutorial.empty()) {
         return tutorial;
@@ -163,7 +165,7 @@ std::vector<std::string> TutorialAvatarsController::GetCardIds(const KnownPlayer
 }
 
 std::vector<std::int32_t> TutorialAvatarsController::GetCardsLevels(const std::vector<std::string>& cardsIds,
-                                                                   const ProfileModel& newValue) {
+                                                                    const ProfileModel& newValue) {
     if (TutorialDeck(false, BigState()).empty()) {
         return AvatarsController::GetCardsLevels(cardsIds, newValue);
     }

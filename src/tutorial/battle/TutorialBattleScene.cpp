@@ -16,14 +16,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/flow/Counters.h"
 #include "match/flow/InterfaceSwitching.h"
+#include "match/flow/MessagesController.h"
 #include "match/hud/bars/ManaBar.h"
+#include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/hud/overlays/Indicators.h"
+#include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "tutorial/battle/ArenaInitializer.h"
@@ -33,6 +41,7 @@
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HUDControl.h"
 #include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HelperHelper.h"
@@ -42,9 +51,13 @@
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/Lava.h"
 #include "tutorial/battle/LifeAttention.h"
+#include "tutorial/battle/PlayerAppear.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TouchHints.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
+#include "tutorial/battle/TutorialLeaver.h"
+#include "tutorial/battle/TutorialNotifier.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/TutorialTextPanel.h"
 #include "tutorial/battle/WaitAttack.h"
@@ -63,6 +76,7 @@ namespace {
 constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
 constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
+constexpr int PathHideDistance = 3;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
 // overload exists), a number, a flag or a text.
@@ -275,8 +289,8 @@ void AddHelperBox(Engine::GameObject& root) {
 void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
     Engine::Vector3 at;
     if (const auto target = script.find("PathTarget"); target != script.end() && target->is_array() &&
-                                                        target->size() == 3 && (*target)[0].is_number() &&
-                                                        (*target)[1].is_number() && (*target)[2].is_number()) {
+                                                       target->size() == 3 && (*target)[0].is_number() &&
+                                                       (*target)[1].is_number() && (*target)[2].is_number()) {
         at = {(*target)[0].get<float>(), (*target)[1].get<float>(), (*target)[2].get<float>()};
     }
     Engine::GameObject& marker = Engine::GameObject::Create("PathTargetMarker");
@@ -290,6 +304,9 @@ void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
     path.AddComponent<Engine::ParticleSystem>();
     auto* arrow = path.AddComponent<GameplayTutorialArrow>();
     arrow->To = &target.transform();
+    // Near the target the path has said what it had to.
+    arrow->CheckDistance = true;
+    arrow->_distanceToTarget = PathHideDistance;
 }
 
 // The close-up's description panel: the name plate with its glow and one text block per hero, each the hero's
@@ -305,7 +322,8 @@ TutorialUICharacterDescription* AddHeroDescription(Engine::Transform& parent) {
     Engine::GameObject& texts = Engine::CreateUIObject("Texts", &panel.transform());
     description->_textGroup = texts.AddComponent<Engine::CanvasGroup>();
     for (std::int32_t i = 0; i < 6; ++i) {
-        Engine::GameObject& block = Engine::CreateUIObject(("Description" + std::to_string(i)).c_str(), &texts.transform());
+        Engine::GameObject& block =
+            Engine::CreateUIObject(("Description" + std::to_string(i)).c_str(), &texts.transform());
         std::string skin = TutorialUICharacterSelector::GetSelectedCharacter(i).substr(0, 10);
         std::transform(skin.begin(), skin.end(), skin.begin(), [](unsigned char c) { return std::toupper(c); });
         block.AddComponent<Engine::Text>()->setText(Localization::GetText("UI_CUSTOMIZATION_HERO_DESC_" + skin));
@@ -331,7 +349,8 @@ std::shared_ptr<Engine::AnimatorController> HeroFigureController() {
     action.AddTransition("Selected").AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::SelectedBool);
     action.AddTransition("Idle").ExitTime(1);
     Engine::AnimatorState& selected = layer.AddState("Selected", 2.0F, true);
-    selected.AddTransition("Idle").AddCondition(Engine::AnimatorConditionMode::IfNot, 0, TutorialManneken::SelectedBool);
+    selected.AddTransition("Idle").AddCondition(Engine::AnimatorConditionMode::IfNot, 0,
+                                                TutorialManneken::SelectedBool);
     layer.AddState("Confirm", 2.0F);
     layer.AddAnyStateTransition("Confirm")
         .AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::ConfirmTrigger)
@@ -495,7 +514,8 @@ void AddHeroChoice(Engine::GameObject& root) {
     Engine::GameObject& frame = Engine::CreateUIObject("HeroVignette", &screen.transform());
     frame.SetActive(false);
     auto* vignette = frame.AddComponent<TutorialUIVignetteController>();
-    vignette->_highQualityImage = Engine::CreateUIObject("HighQuality", &frame.transform()).AddComponent<Engine::Image>();
+    vignette->_highQualityImage =
+        Engine::CreateUIObject("HighQuality", &frame.transform()).AddComponent<Engine::Image>();
     vignette->_lowQualityImage = Engine::CreateUIObject("LowQuality", &frame.transform()).AddComponent<Engine::Image>();
     vignette->_lowQualityImage->gameObject().SetActive(false);
     frame.SetActive(true);
@@ -654,6 +674,79 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     }
 }
 
+// The notice the controls' hints show in, over the card buttons; hidden until a hint comes.
+void AddNotifier(Engine::GameObject& root) {
+    Engine::Transform* parent = &root.transform();
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        parent = &hud->transform();
+    }
+    Engine::GameObject& object = Engine::CreateUIObject("TutorialNotifier", parent);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    auto* label = Engine::CreateUIObject("Text", &object.transform()).AddComponent<Engine::Text>();
+    label->setRaycastTarget(false);
+    // The controls are set before the notifier wakes: it listens to them then.
+    object.SetActive(false);
+    auto* notifier = object.AddComponent<TutorialNotifier>();
+    notifier->_text = label;
+    notifier->_joystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true);
+    object.SetActive(true);
+}
+
+// The rest of the HUD the switchboard gates, where the match built it, and the touch hints over the controls:
+// the first drag of the movement stick, the finger over the first card button and each button's card kind.
+void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
+    helper.RingHexSystemModel = RingHexSystemModel::Instance();
+    helper.ManaBar = Engine::Object::FindObjectOfType<Hud::ManaBar>(true);
+    // The gated pieces fade through a group of their own.
+    const auto groupOf = [](Engine::GameObject& piece) {
+        auto* group = piece.GetComponent<Engine::CanvasGroup>();
+        return group ? group : piece.AddComponent<Engine::CanvasGroup>();
+    };
+    if (auto* timer = Engine::Object::FindObjectOfType<TimerOfGroundFall>(true)) {
+        helper.Timer = groupOf(timer->gameObject());
+    }
+    helper.CameraOperator = CameraOperator::Instance();
+    helper.GameplaySounds = GameplaySounds::Instance();
+    helper.IndicatorSystem = Engine::Object::FindObjectOfType<Hud::IndicatorSystem>(true);
+    helper.ChatContainer = Engine::Object::FindObjectOfType<MessagesController>(true);
+    root.AddComponent<HUDControl>();
+    for (auto* stick : Engine::Object::FindObjectsOfType<Hud::JoystickModel>(true)) {
+        if (stick->gameObject().name() == Hud::MovementStickName) {
+            helper.JoystickModel = stick;
+            stick->gameObject().AddComponent<TutorialTouchChecker>();
+        }
+    }
+    if (auto* group = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
+        if (Engine::Transform* next = group->transform().Find("NextCard")) {
+            helper.AbilityNext = &next->gameObject();
+            groupOf(next->gameObject());
+            if (Engine::Transform* caption = next->Find("CooldownTime")) {
+                helper.AbilityNextText = &caption->gameObject();
+                groupOf(caption->gameObject());
+            }
+        }
+    }
+    for (std::size_t i = 0; i < helper.AbilityButtons.size(); ++i) {
+        Hud::AbilityJoystick* joystick = helper.AbilityButtons[i].Get();
+        if (!joystick) {
+            continue;
+        }
+        Engine::GameObject& label = Engine::CreateUIObject("AbilityType", &joystick->transform());
+        auto* shower = label.AddComponent<TutorialAbilityTypeShower>();
+        shower->text = label.AddComponent<Engine::Text>();
+        shower->text->setRaycastTarget(false);
+        shower->abilityJoystick = joystick;
+        if (i == 0) {
+            Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &joystick->transform());
+            auto* hint = joystick->gameObject().AddComponent<HintFingerStarter>();
+            hint->_animator = finger.AddComponent<Engine::Animator>();
+            hint->_abilityButton = joystick->GetComponent<Hud::AbilityButton>();
+        }
+    }
+}
+
 } // namespace
 
 bool IsTutorialBattle() {
@@ -691,7 +784,14 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
         }
     }
     helper->MeleeButton = Engine::Object::FindObjectOfType<Hud::MeleeButton>(true);
+    AddHudGates(root, *helper);
     root.AddComponent<Leave>();
+    root.AddComponent<PlayerAppear>();
+    auto* leaver = root.AddComponent<TutorialLeaver>();
+    for (auto* fade : Engine::Object::FindObjectsOfType<EndGameFadeOut>(true)) {
+        leaver->endGameFadeOuts.emplace_back(fade);
+    }
+    AddNotifier(root);
     root.AddComponent<HelperHelper>();
     Lava::MarkArenaZone();
     root.AddComponent<WaitAttack>();

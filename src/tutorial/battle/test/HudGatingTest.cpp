@@ -1,13 +1,17 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HUDControl.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +78,73 @@ TEST_F(HudGatingTest, TheMasksActOnTheHandsThreeButtonsBitByBit) {
         helper->SetUnavaibleMeleeButton(true);
         EXPECT_TRUE(helper->MeleeButton->Unavailable);
     });
+}
+
+// Blocking hides exactly the masked pieces; the next-card display comes back half a second after the buttons.
+TEST_F(HudGatingTest, AHudMaskBlocksAndUnblocksOnlyItsPieces) {
+    HUDControl* control = runtime.Run([] { return Engine::Object::FindObjectOfType<HUDControl>(true); });
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(helper->AbilityNext && helper->JoystickModel);
+    Engine::CanvasGroup* next = helper->AbilityNext->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(next);
+    Engine::GameObject& stick = helper->JoystickModel->gameObject();
+    EXPECT_EQ(control->HUDMask, 511);
+
+    control->HUDMask = HUDControl::PlayersPanel;
+    runtime.Run([&] { control->BlockAll(); });
+    runtime.RunFrames(40, 0.02);
+    EXPECT_TRUE(Button(1).gameObject().activeSelf());
+    EXPECT_TRUE(stick.activeSelf());
+    EXPECT_FLOAT_EQ(next->alpha(), 1);
+    EXPECT_FALSE(helper->MeleeButton->Unavailable);
+
+    control->HUDMask = HUDControl::Abilities;
+    runtime.Run([&] { control->BlockAll(); });
+    runtime.RunFrames(30, 0.02);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Button(i).gameObject().activeSelf()) << i;
+    }
+    EXPECT_FLOAT_EQ(next->alpha(), 0);
+    EXPECT_FALSE(next->interactable());
+    EXPECT_TRUE(stick.activeSelf());
+    EXPECT_FALSE(helper->MeleeButton->Unavailable);
+
+    runtime.Run([&] { control->UnblockAll(); });
+    EXPECT_TRUE(Button(0).gameObject().activeSelf());
+    runtime.RunFrames(20, 0.02);
+    EXPECT_FLOAT_EQ(next->alpha(), 0) << "the next card waits half a second";
+    runtime.RunFrames(40, 0.02);
+    EXPECT_FLOAT_EQ(next->alpha(), 1);
+    EXPECT_TRUE(next->interactable());
+
+    control->HUDMask = HUDControl::Movement | HUDControl::Melee;
+    runtime.Run([&] {
+        helper->JoystickModel->IsDragging(true);
+        control->BlockAll();
+    });
+    EXPECT_FALSE(stick.activeSelf());
+    EXPECT_FALSE(helper->JoystickModel->IsDragging());
+    EXPECT_TRUE(helper->MeleeButton->Unavailable);
+    EXPECT_TRUE(Button(0).gameObject().activeSelf());
+    runtime.Run([&] { control->UnblockAll(); });
+    EXPECT_TRUE(stick.activeSelf());
+    EXPECT_FALSE(helper->MeleeButton->Unavailable);
+}
+
+TEST_F(HudGatingTest, HasMaskIsTrueWhenAnyBitIsShared) {
+    HUDControl* control = runtime.Run([] { return Engine::Object::FindObjectOfType<HUDControl>(true); });
+    ASSERT_TRUE(control);
+    control->HUDMask = HUDControl::Abilities | HUDControl::Chat;
+    EXPECT_TRUE(control->HasMask(HUDControl::Chat | HUDControl::Timer));
+    EXPECT_TRUE(control->HasMask(HUDControl::Abilities));
+    EXPECT_FALSE(control->HasMask(HUDControl::Movement | HUDControl::PlayersPanel));
+    EXPECT_FALSE(control->HasMask(0));
+}
+
+TEST_F(HudGatingTest, InitCameraWithoutALocalAvatarOnlyLogs) {
+    Engine::LogCapture log;
+    runtime.Run([&] { helper->InitCamera(); });
+    EXPECT_TRUE(log.Contains("InitCamera"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "tutorial/battle/Step.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TutorialStepServerData.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -40,7 +42,13 @@ struct StepsRunnerTest : ::testing::Test {
         Engine::Resources::SetRoot(resources.Path().string());
         runtime.Run([] { ResetUtility::Reset(); });
     }
-    void TearDown() override { Engine::Resources::SetRoot({}); }
+    // The registry keeps the switches it loaded: dropped, they are not the next test's.
+    void TearDown() override {
+        if (const auto switches = MetaRegistryData::TutorialGPServerData()) {
+            switches->Destroy();
+        }
+        Engine::Resources::SetRoot({});
+    }
 
     void Frames(int count) { runtime.RunFrames(count, RunnerFrame); }
 

@@ -1,0 +1,138 @@
+#include "tutorial/battle/TouchHints.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Text.h"
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/spells/AbilityModel.h"
+#include "tutorial/battle/EventManager.h"
+
+#include <algorithm>
+
+namespace VT::Tutorial {
+
+VT_DESCRIBE(HintFingerStarter) {}
+VT_DESCRIBE(TutorialTouchChecker) {}
+VT_DESCRIBE(TutorialAbilityTypeShower) {}
+
+void HintFingerStarter::OnEnable() {
+    if (_animator) {
+        _animator->setEnabled(true);
+    }
+}
+
+void HintFingerStarter::OnDisable() {
+    Rest();
+}
+
+// The finger stops at its default pose.
+void HintFingerStarter::Rest() {
+    StopAllCoroutines();
+    if (_animator) {
+        _animator->setEnabled(false);
+        _animator->Rebind();
+    }
+}
+
+void HintFingerStarter::OnPointerDown(Engine::PointerEventData& /*eventData*/) {
+    if (_abilityButton && _abilityButton->IsMoving) {
+        return;
+    }
+    Rest();
+}
+
+void HintFingerStarter::OnPointerUp(Engine::PointerEventData& /*eventData*/) {
+    StopAllCoroutines();
+    StartCoroutine(Restart());
+    if (_animator) {
+        for (const AnimatorBoolParameter& parameter : _animatorBoolParameters) {
+            _animator->SetBool(parameter.Name, parameter.Value);
+        }
+    }
+}
+
+Engine::Task<> HintFingerStarter::Restart() {
+    co_await Engine::WaitForSeconds(RestartDelay);
+    if (_abilityButton) {
+        Engine::WaitUntil swapped([button = _abilityButton] { return !button || !button->IsMoving; });
+        co_await swapped;
+    }
+    if (_animator) {
+        _animator->setEnabled(true);
+    }
+}
+
+void HintFingerStarter::SetTrueBoolAnimator(std::string name) {
+    if (_animator) {
+        _animator->SetBool(name, true);
+    }
+    const auto found = std::find_if(_animatorBoolParameters.begin(), _animatorBoolParameters.end(),
+                                    [&name](const AnimatorBoolParameter& parameter) { return parameter.Name == name; });
+    if (found != _animatorBoolParameters.end()) {
+        found->SetValue(true);
+    } else {
+        _animatorBoolParameters.push_back({std::move(name), true});
+    }
+}
+
+void HintFingerStarter::SetAsLastSibling() {
+    transform().SetAsLastSibling();
+}
+
+void TutorialTouchChecker::SetTapMode() {
+    setEnabled(true);
+    _tapMode = true;
+}
+
+void TutorialTouchChecker::OnBeginDrag(Engine::PointerEventData& /*eventData*/) {
+    if (_firstTouch || !isActiveAndEnabled()) {
+        return;
+    }
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->ProlongedFire("FirstTouch");
+    }
+    _firstTouch = true;
+    setEnabled(false);
+}
+
+void TutorialTouchChecker::OnPointerDown(Engine::PointerEventData& /*eventData*/) {
+    if (!_tapMode || !isActiveAndEnabled()) {
+        return;
+    }
+    _tapMode = false;
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->ProlongedFire("Tap");
+    }
+    setEnabled(false);
+}
+
+std::string_view TutorialAbilityTypeShower::LabelOf(std::string_view cardId) {
+    if (cardId == "200005") {
+        return "<#B1E4FF>Slow</color>";
+    }
+    if (cardId == "200013" || cardId == "tutorial_fireball") {
+        return "<#FF3B3B>Damage</color>";
+    }
+    if (cardId == "200003") {
+        return "<#FE8D1D>Control</color>";
+    }
+    if (cardId == "200012") {
+        return "<#FFEE00>Shield</color>";
+    }
+    return "<#fff>Unknown</color>";
+}
+
+void TutorialAbilityTypeShower::OnEnable() {
+    if (!text) {
+        return;
+    }
+    const Gameplay::Abilities::AbilityModel* ability = abilityJoystick ? abilityJoystick->Ability.Get() : nullptr;
+    text->setText(std::string(LabelOf(ability ? ability->DataId.Get() : std::string())));
+}
+
+} // namespace VT::Tutorial

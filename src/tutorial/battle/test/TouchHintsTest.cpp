@@ -1,0 +1,140 @@
+#include "tutorial/battle/TouchHints.h"
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/TutorialBattleScene.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/EventSystem.h"
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace VT::Tutorial {
+namespace {
+
+// The touch hints as the tutorial scene puts them on the match's real controls.
+struct TouchHintsTest : ::testing::Test {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    GameplayTutorialHelperNew* helper = nullptr;
+    Engine::PointerEventData data;
+
+    void SetUp() override {
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        helper = runtime.Run([] {
+            ResetUtility::Reset();
+            Hud::BuildControlsHud();
+            BuildTutorialBattle("{}");
+            return GameplayTutorialHelperNew::Instance();
+        });
+        runtime.RunFrames(1, 0.02);
+    }
+    void TearDown() override { Engine::Resources::SetRoot({}); }
+
+    Hud::AbilityJoystick& Button0() { return *helper->AbilityButtons.at(0); }
+
+    // How often the trigger waits for a step: no step of this scene takes it.
+    static long Held(const std::string& key) {
+        const auto& keys = EventManager::Instance()->ProlongedKeys();
+        return std::count(keys.begin(), keys.end(), key);
+    }
+};
+
+TEST_F(TouchHintsTest, TheFirstDragOfTheStickAndAWantedTapBecomeTriggersOnce) {
+    ASSERT_TRUE(helper->JoystickModel);
+    auto* checker = helper->JoystickModel->GetComponent<TutorialTouchChecker>();
+    ASSERT_TRUE(checker);
+    runtime.Run([&] {
+        checker->OnPointerDown(data);
+        EXPECT_EQ(Held("Tap"), 0) << "no tap is wanted yet";
+        checker->OnBeginDrag(data);
+        EXPECT_EQ(Held("FirstTouch"), 1);
+        EXPECT_TRUE(checker->FirstTouchReported());
+        EXPECT_FALSE(checker->enabled());
+    });
+    runtime.RunFrames(1, 0.02);
+    runtime.Run([&] {
+        checker->SetTapMode();
+        EXPECT_TRUE(checker->enabled());
+        checker->OnBeginDrag(data);
+        EXPECT_EQ(Held("FirstTouch"), 1) << "the first drag is reported once";
+        checker->OnPointerDown(data);
+        EXPECT_EQ(Held("Tap"), 1);
+        EXPECT_FALSE(checker->TapWanted());
+        EXPECT_FALSE(checker->enabled());
+    });
+}
+
+TEST_F(TouchHintsTest, TheFingerRestsWhilePressedAndPlaysASecondAfterRelease) {
+    auto* finger = Button0().GetComponent<HintFingerStarter>();
+    ASSERT_TRUE(finger && finger->_animator && finger->_abilityButton);
+    Engine::Animator& animator = *finger->_animator;
+    runtime.Run([&] {
+        auto moves = std::make_shared<Engine::AnimatorController>();
+        moves->AddParameter("Drag", Engine::AnimatorControllerParameterType::Bool);
+        animator.setRuntimeAnimatorController(moves);
+        finger->SetTrueBoolAnimator("Drag");
+        finger->SetTrueBoolAnimator("Drag");
+        EXPECT_EQ(finger->_animatorBoolParameters.size(), 1U);
+        EXPECT_TRUE(animator.enabled());
+        finger->OnPointerDown(data);
+        EXPECT_FALSE(animator.enabled());
+        animator.SetBool("Drag", false);
+        finger->OnPointerUp(data);
+        EXPECT_TRUE(animator.GetBool("Drag")) << "a release sets the recorded parameters again";
+    });
+    runtime.RunFrames(45, 0.02);
+    EXPECT_FALSE(animator.enabled());
+    runtime.RunFrames(10, 0.02);
+    EXPECT_TRUE(animator.enabled());
+
+    // While the button swaps its card a press leaves the finger playing and the restart waits for the swap.
+    finger->_abilityButton->IsMoving = true;
+    runtime.Run([&] { finger->OnPointerDown(data); });
+    EXPECT_TRUE(animator.enabled());
+    runtime.Run([&] {
+        finger->OnPointerDown(data);
+        finger->_abilityButton->IsMoving = false;
+        finger->OnPointerDown(data);
+        finger->_abilityButton->IsMoving = true;
+        finger->OnPointerUp(data);
+    });
+    runtime.RunFrames(60, 0.02);
+    EXPECT_FALSE(animator.enabled());
+    finger->_abilityButton->IsMoving = false;
+    runtime.RunFrames(2, 0.02);
+    EXPECT_TRUE(animator.enabled());
+}
+
+TEST_F(TouchHintsTest, TheCardKindLabelNamesEachKnownCard) {
+    const struct {
+        const char* Card;
+        const char* Label;
+    } cases[] = {{"200005", "<#B1E4FF>Slow</color>"},
+                 {"200013", "<#FF3B3B>Damage</color>"},
+                 {"tutorial_fireball", "<#FF3B3B>Damage</color>"},
+                 {"200003", "<#FE8D1D>Control</color>"},
+                 {"200012", "<#FFEE00>Shield</color>"},
+                 {"200002", "<#fff>Unknown</color>"},
+                 {"", "<#fff>Unknown</color>"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TutorialAbilityTypeShower::LabelOf(c.Card), c.Label) << c.Card;
+    }
+    EXPECT_EQ(Button0().GetComponentsInChildren<TutorialAbilityTypeShower>(true).size(), 1U);
+}
+
+} // namespace
+} // namespace VT::Tutorial
