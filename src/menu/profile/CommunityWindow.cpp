@@ -17,8 +17,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/profile/NewsCarousel.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
@@ -129,8 +129,7 @@ NewsItemPresenterState NewsItemPresenter::Open() {
     switch (_news->Type) {
     case DataContainers::NewsType::External:
         if (window) {
-            window->OpenUrlFromNews(_news->LinkURL, NewsReportId(*_news), _news->PublicationDateStr,
-                                    _news->EndDateStr);
+            window->OpenUrlFromNews(_news->LinkURL, NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
         }
         return NewsItemPresenterState::ExternalOpened;
     case DataContainers::NewsType::Internal:
@@ -230,8 +229,8 @@ void CommunityWindowModel::FetchNews(std::function<void()> done) {
         }
         return;
     }
-    service->GetNews(Country(), [self = Engine::Ref<CommunityWindowModel>(this), fetch, done = std::move(done)](
-                                    bool success, const Transport::NewsService::NewsList& news) {
+    service->GetNews(Country(), [self = Engine::Ref<CommunityWindowModel>(this), fetch,
+                                 done = std::move(done)](bool success, const Transport::NewsService::NewsList& news) {
         CommunityWindowModel* model = self.Get();
         if (!model || fetch != model->_fetch) {
             return;
@@ -650,6 +649,35 @@ Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
     return object;
 }
 
+FixedNewsCarousel AddFixedNewsCarousel(Engine::GameObject& parent) {
+    Engine::GameObject& carousel = Engine::CreateUIChild(parent, "FixedNews");
+    Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
+    auto* pagesScroll = carousel.AddComponent<Engine::ScrollRect>();
+    pagesScroll->setVertical(false);
+    Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
+    pagesScroll->setViewport(&Engine::RectOf(pagesViewport));
+    Engine::GameObject& fixed = Engine::CreateUIChild(pagesViewport, "Pages");
+    Engine::RectTransform& pagesRect = Engine::RectOf(fixed);
+    pagesRect.setAnchorMin({0, 0});
+    pagesRect.setAnchorMax({0, 1});
+    pagesRect.setPivot({0, 0.5F});
+    pagesRect.setSizeDelta({0, 0});
+    auto* row = fixed.AddComponent<Engine::HorizontalLayoutGroup>();
+    row->setChildForceExpandWidth(false);
+    fixed.AddComponent<Engine::ContentSizeFitter>()->setHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    pagesScroll->setContent(&pagesRect);
+    auto* controller = carousel.AddComponent<FixedNewsController>();
+    controller->_scrollRectEx = pagesScroll;
+    return {fixed, *controller};
+}
+
+Engine::GameObject& AddFixedNewsPage(Engine::GameObject& pages) {
+    Engine::GameObject& page = AddNewsCard(pages, "FixedNewsItem");
+    page.AddComponent<Engine::LayoutElement>()->setPreferredWidth(PageWidth);
+    return page;
+}
+
 namespace {
 
 Engine::CanvasGroup& AddGroup(Engine::GameObject& parent, const char* name) {
@@ -677,26 +705,9 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
     Engine::CanvasGroup& content = AddGroup(window, "Content");
     view->_contentGroup = &content;
     // The pages scroll sideways under the carousel's viewport; the markers sit below them.
-    Engine::GameObject& carousel = Engine::CreateUIChild(content.gameObject(), "FixedNews");
-    Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
-    auto* pagesScroll = carousel.AddComponent<Engine::ScrollRect>();
-    pagesScroll->setVertical(false);
-    Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
-    pagesScroll->setViewport(&Engine::RectOf(pagesViewport));
-    Engine::GameObject& fixed = Engine::CreateUIChild(pagesViewport, "Pages");
-    Engine::RectTransform& pagesRect = Engine::RectOf(fixed);
-    pagesRect.setAnchorMin({0, 0});
-    pagesRect.setAnchorMax({0, 1});
-    pagesRect.setPivot({0, 0.5F});
-    pagesRect.setSizeDelta({0, 0});
-    auto* row = fixed.AddComponent<Engine::HorizontalLayoutGroup>();
-    row->setChildForceExpandWidth(false);
-    fixed.AddComponent<Engine::ContentSizeFitter>()->setHorizontalFit(
-        Engine::ContentSizeFitter::FitMode::PreferredSize);
-    pagesScroll->setContent(&pagesRect);
-    view->_fixedNewsHolder = &fixed;
-    auto* controller = carousel.AddComponent<FixedNewsController>();
-    controller->_scrollRectEx = pagesScroll;
+    const FixedNewsCarousel carousel = AddFixedNewsCarousel(content.gameObject());
+    view->_fixedNewsHolder = &carousel.Pages;
+    FixedNewsController* controller = &carousel.Controller;
     view->_fixedNewsController = controller;
     Engine::GameObject& markers = Engine::CreateUIChild(content.gameObject(), "FixedNewsMarkers");
     auto* indicator = markers.AddComponent<FixedNewsIndicator>();
@@ -711,11 +722,7 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
         return marker;
     };
     view->_fixedNewsIndicator = indicator;
-    view->_fixedNewsTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
-        Engine::GameObject& page = AddNewsCard(parent, "FixedNewsItem");
-        page.AddComponent<Engine::LayoutElement>()->setPreferredWidth(PageWidth);
-        return page;
-    };
+    view->_fixedNewsTemplate = AddFixedNewsPage;
     Engine::GameObject& list = Engine::CreateUIChild(content.gameObject(), "CommonNews");
     auto* scroll = list.AddComponent<Engine::ScrollRect>();
     scroll->setHorizontal(false);
@@ -726,9 +733,8 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
     auto* common = list.AddComponent<InfinityNewsScrollView>();
     common->setPoolSize(CommonNewsPool);
     common->setRowSize(CommonNewsRowSize);
-    common->setRowFactory([](Engine::RectTransform& parent) -> Engine::GameObject& {
-        return AddNewsCard(parent.gameObject(), "item");
-    });
+    common->setRowFactory(
+        [](Engine::RectTransform& parent) -> Engine::GameObject& { return AddNewsCard(parent.gameObject(), "item"); });
     view->_infinityCommonNewsScrollView = common;
 
     Engine::CanvasGroup& loading = AddGroup(window, "Loading");

@@ -218,9 +218,9 @@ class CommunityWindowPresenter : public Engine::MonoBehaviour,
                                  public Shell::IRegisteringWindow,
                                  public Shell::ICommunityWindow {
 public:
-    using ReadNewsPostEvent = Engine::Event<void(const std::string& action, const std::string& newsId,
-                                                 const std::string& publicationDate, const std::string& endDate,
-                                                 const std::string& value)>;
+    using ReadNewsPostEvent =
+        Engine::Event<void(const std::string& action, const std::string& newsId, const std::string& publicationDate,
+                           const std::string& endDate, const std::string& value)>;
     using ExternalLinkEvent =
         Engine::Event<void(const std::string& action, const std::string& newsId, const std::string& value)>;
 
@@ -288,6 +288,16 @@ private:
 
 // A news card: its title, description, "new" marker and the press area over it, bound by its Reload.
 Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name);
+
+// The carousel of fixed news on the parent: the sideways scroll over the row of pages, and the controller that
+// pages it.
+struct FixedNewsCarousel {
+    Engine::GameObject& Pages;
+    FixedNewsController& Controller;
+};
+FixedNewsCarousel AddFixedNewsCarousel(Engine::GameObject& parent);
+// One page of the carousel's row: a news card as wide as the carousel.
+Engine::GameObject& AddFixedNewsPage(Engine::GameObject& pages);
 
 // The window, hidden until the hub's news button opens it, with the badge poll, under the menu's canvas.
 CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
