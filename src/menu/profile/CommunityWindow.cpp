@@ -3,11 +3,14 @@
 #include "app/SessionStores.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +27,7 @@
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
@@ -88,6 +92,45 @@ std::string NewsItemPresenter::CutTitle(const std::string& title) {
     return FirstCharacters(title, TITLE_TEXT_MAX_LENGTH) + "...";
 }
 
+void NewsDateViewComponent::Build(const Models::NewsModel& news) {
+    if (TimeSpanTextView* date = _dateView.Get()) {
+        date->SetTime(news.PublicationDate, std::string());
+    }
+}
+
+void NewsThemeComponent::Build(const Models::NewsModel& news) {
+    Engine::Text* text = _themeText.Get();
+    if (!text) {
+        return;
+    }
+    const DataContainers::NewsThemeData theme =
+        _viewResources ? _viewResources->GetData(news.Theme) : DataContainers::NewsThemeData{};
+    text->setText(Localization::GetText(theme.TextId));
+    text->setColor(theme.Color);
+}
+
+void NewsLinkButtonComponent::Build(const Models::NewsModel& news) {
+    Engine::GameObject* internal = _internalNewsButton.Get();
+    Engine::GameObject* external = _externalNewsButton.Get();
+    if (!internal || !external) {
+        return;
+    }
+    switch (news.Type) {
+    case DataContainers::NewsType::Internal:
+        internal->SetActive(true);
+        external->SetActive(false);
+        break;
+    case DataContainers::NewsType::External:
+        internal->SetActive(false);
+        external->SetActive(true);
+        break;
+    case DataContainers::NewsType::Banner:
+        internal->SetActive(false);
+        external->SetActive(false);
+        break;
+    }
+}
+
 const std::string& NewsItemPresenter::GetNewsId() const {
     static const std::string none;
     return _news ? _news->Id : none;
@@ -106,6 +149,9 @@ void NewsItemPresenter::Reload(InfinityNewsScrollView* /*list*/, int index,
     }
     if (Engine::Text* description = _descriptionText.Get()) {
         description->setText(news->Description);
+    }
+    for (NewsBaseComponent* part : gameObject().GetComponents<NewsBaseComponent>()) {
+        part->Build(*news);
     }
 }
 
@@ -624,6 +670,7 @@ constexpr int CommonNewsPool = 6;
 constexpr float PageWidth = 960.0F;
 constexpr float PageHeight = 420.0F;
 constexpr float CommonNewsRowSize = 320.0F;
+constexpr const char* NewsViewResourcesPath = "DataContainers/Application/View/NewsViewResources";
 
 Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -637,6 +684,24 @@ Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
     auto* card = object.AddComponent<NewsItemPresenter>();
     card->_titleText = &AddLabel(object, "Title");
     card->_descriptionText = &AddLabel(object, "Description");
+    auto* date = object.AddComponent<NewsDateViewComponent>();
+    Engine::GameObject& dateObject = Engine::CreateUIChild(object, "Date");
+    auto* dateView = dateObject.AddComponent<TimeSpanTextView>();
+    dateView->_timeText = dateObject.AddComponent<Engine::Text>();
+    date->_dateView = dateView;
+    auto* theme = object.AddComponent<NewsThemeComponent>();
+    theme->_themeText = &AddLabel(object, "Theme");
+    theme->_viewResources = Engine::Resources::Load<DataContainers::NewsViewResources>(NewsViewResourcesPath);
+    // Only marks of what a press does: the card's own button takes the press.
+    auto* links = object.AddComponent<NewsLinkButtonComponent>();
+    const auto mark = [&object](const char* markName) {
+        Engine::GameObject& button = Engine::CreateUIChild(object, markName);
+        button.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        button.SetActive(false);
+        return &button;
+    };
+    links->_internalNewsButton = mark("InternalButton");
+    links->_externalNewsButton = mark("ExternalButton");
     Engine::GameObject& marker = Engine::CreateUIChild(object, "New");
     marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
     marker.SetActive(false);

@@ -31,11 +31,16 @@ class Text;
 
 namespace VT {
 class IPlayerClientDataAdapter;
+class TimeSpanTextView;
 namespace Shell {
 class IWindowAnimator;
 class LoadingAnimation;
 } // namespace Shell
 } // namespace VT
+
+namespace VT::DataContainers {
+class NewsViewResources;
+}
 
 namespace VT::MainMenu {
 
@@ -52,6 +57,36 @@ enum class NewsItemPresenterState : std::int32_t { InternalOpened = 0, ExternalO
 class InfinityNewsScrollView;
 class FixedNewsController;
 class FixedNewsIndicator;
+
+// A part of a news card that fills one of its widgets from the card's record; a card builds its parts in the
+// order they sit on it.
+class NewsBaseComponent : public Engine::MonoBehaviour {
+public:
+    virtual void Build(const Models::NewsModel& news) = 0;
+};
+
+// The time since the publication, kept current.
+class NewsDateViewComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<TimeSpanTextView> _dateView;
+    void Build(const Models::NewsModel& news) override;
+};
+
+// The theme's caption in the theme's colour.
+class NewsThemeComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<Engine::Text> _themeText;
+    std::shared_ptr<const DataContainers::NewsViewResources> _viewResources;
+    void Build(const Models::NewsModel& news) override;
+};
+
+// Which of the two buttons the news type shows: a post to read, a page to open, or neither for a banner.
+class NewsLinkButtonComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<Engine::GameObject> _internalNewsButton;
+    Engine::Ref<Engine::GameObject> _externalNewsButton;
+    void Build(const Models::NewsModel& news) override;
+};
 
 // One news card: its title, description and "new" marker, and what a press does by the news type.
 class NewsItemPresenter : public Engine::MonoBehaviour {

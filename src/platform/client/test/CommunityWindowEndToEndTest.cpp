@@ -5,6 +5,7 @@
 // the backend raises again for every news newer than the last seen; a pressed card reports and opens by its type.
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -49,9 +50,8 @@ std::string At(int hour) {
 
 nlohmann::json News(const std::string& id, int hour, const std::string& category = "Common",
                     const std::string& type = "Banner") {
-    return {{"id", id},          {"title", "Title " + id}, {"category", category},
-            {"type", type},      {"theme", "News"},        {"publicationDate", At(hour)},
-            {"endDate", At(100)}, {"content", ""}};
+    return {{"id", id},        {"title", "Title " + id},      {"category", category}, {"type", type},
+            {"theme", "News"}, {"publicationDate", At(hour)}, {"endDate", At(100)},   {"content", ""}};
 }
 
 struct Report {
@@ -71,23 +71,26 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
     void SetUp() override {
         ClientStartupFixture::SetUp();
         feed = std::make_unique<FeedRoutes>(backend);
-        feed->SetNews(nlohmann::json::array({News("f1", 1, "Fixed"), News("c1", 2), News("f2", 3, "Fixed"),
-                                             News("c2", 4), News("c1", 5)})
+        feed->SetNews(nlohmann::json::array(
+                          {News("f1", 1, "Fixed"), News("c1", 2), News("f2", 3, "Fixed"), News("c2", 4), News("c1", 5)})
                           .dump());
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3,
                                   "LastNewsPublicationDateTime": "2023-11-14T22:13:20.000Z"})",
                               3);
+        WriteAsset("DataContainers/Application/View/NewsViewResources", "NewsViewResources",
+                   R"("themes": [{"Key": 1, "TextId": "THEME_PATCH", "Color": {"a": 1, "r": 1, "g": 0, "b": 0}},)"
+                   R"({"Key": 2, "TextId": "THEME_ESPORTS", "Color": {"a": 1, "r": 0, "g": 0, "b": 1}}])");
         Install();
         Consent();
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
         Play(0.5);
         Platform::PlatformUrlOpener = [this](const std::string& url) { opened.push_back(url); };
-        Presenter().OnReadNewsPost.Subscribe(
-            [reports = reports](const std::string& action, const std::string& id, const std::string& date,
-                                const std::string& end, const std::string& value) {
-                reports->push_back({action, id, date, end, value});
-            });
+        Presenter().OnReadNewsPost.Subscribe([reports = reports](const std::string& action, const std::string& id,
+                                                                 const std::string& date, const std::string& end,
+                                                                 const std::string& value) {
+            reports->push_back({action, id, date, end, value});
+        });
         Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance();
         ASSERT_NE(badges, nullptr);
         badges->OnElementAdded().Subscribe([count = newsBadges](std::shared_ptr<const Shell::MenuNotification> n) {
@@ -168,8 +171,8 @@ TEST_F(CommunityWindowEndToEndTest, TheNewsButtonShowsFixedPagesAndCommonCardsNe
     EXPECT_FALSE(View().Opened());
     auto retitled = News("c1", 2);
     retitled["title"] = "Changed";
-    feed->SetNews(nlohmann::json::array({retitled, News("f2", 3, "Fixed"), News("c3", 6), News("f3", 7, "Fixed")})
-                      .dump());
+    feed->SetNews(
+        nlohmann::json::array({retitled, News("f2", 3, "Fixed"), News("c3", 6), News("f3", 7, "Fixed")}).dump());
     OpenFromHub();
     EXPECT_EQ(Ids(Presenter().GetCommonNews()), (std::vector<std::string>{"c3:Title c3", "c1:Title c1"}))
         << "the record already shown stays as it was";
@@ -183,8 +186,13 @@ TEST_F(CommunityWindowEndToEndTest, NoNewsShowsTheStubAndAFailedFetchKeepsTheLas
     const auto* stub = Presenter().gameObject().transform().Find("Window/Stub");
     ASSERT_NE(stub, nullptr);
     EXPECT_EQ(stub->gameObject().GetComponent<Engine::CanvasGroup>()->alpha(), 1.0F);
-    EXPECT_EQ(Presenter().gameObject().transform().Find("Window/Content")->gameObject()
-                  .GetComponent<Engine::CanvasGroup>()->alpha(),
+    EXPECT_EQ(Presenter()
+                  .gameObject()
+                  .transform()
+                  .Find("Window/Content")
+                  ->gameObject()
+                  .GetComponent<Engine::CanvasGroup>()
+                  ->alpha(),
               0.0F);
     View().CancelButtonClicked();
 
@@ -204,8 +212,8 @@ TEST_F(CommunityWindowEndToEndTest, CommonCardsInViewAreReportedWatchedOnceAndRe
     Engine::PlayerPrefs::DeleteKey(CommunityWindowModel::VIEWED_NEWS_KEY);
     OpenFromHub();
     Play(0.5);
-    EXPECT_EQ(Watches(*reports), (std::vector<Report>{{"watch", "x2_en", At(4), At(100), "-1"},
-                                                      {"watch", "c1", At(2), At(100), "-1"}}))
+    EXPECT_EQ(Watches(*reports),
+              (std::vector<Report>{{"watch", "x2_en", At(4), At(100), "-1"}, {"watch", "c1", At(2), At(100), "-1"}}))
         << "a fixed news is never watched; the report names the item's cross id and language";
 
     // The registry's hide keeps nothing: the next opening reports them again.
@@ -300,6 +308,38 @@ TEST_F(CommunityWindowEndToEndTest, APressedCardRecordsItsDateClearsItsMarkAndRe
     card(0).Open();
     card(3).Open();
     EXPECT_TRUE(Until([] { return LastSeen() == TimeUtils::UnixSecondsToUtc(1700003600); }, 10));
+}
+
+TEST_F(CommunityWindowEndToEndTest, ACardShowsItsThemeInItsColourItsAgeAndTheMarkOfWhatAPressOpens) {
+    auto patch = News("c1", 1, "Common", "Internal");
+    patch["theme"] = "PatchNotes";
+    auto esports = News("c2", 2, "Common", "External");
+    esports["theme"] = "Esports";
+    feed->SetNews(nlohmann::json::array({News("c0", 0), patch, esports}).dump());
+    OpenFromHub();
+    const struct {
+        int index;
+        std::string id;
+        std::string themeKey;
+        Engine::Color colour;
+        bool internal, external;
+    } cases[] = {
+        {0, "c2", "THEME_ESPORTS", Engine::Color(0, 0, 1, 1), false, true},
+        {1, "c1", "THEME_PATCH", Engine::Color(1, 0, 0, 1), true, false},
+        // A theme the data has no entry for: no caption, and the empty entry's colour.
+        {2, "c0", "", Engine::Color(0, 0, 0, 0), false, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.id);
+        Engine::GameObject& card = *List().RowObject(each.index);
+        ASSERT_EQ(card.GetComponent<NewsItemPresenter>()->GetNewsId(), each.id);
+        const Engine::Text* theme = card.transform().Find("Theme")->GetComponent<Engine::Text>();
+        EXPECT_EQ(theme->text(), Localization::GetText(each.themeKey));
+        EXPECT_EQ(theme->color(), each.colour);
+        EXPECT_FALSE(card.transform().Find("Date")->GetComponent<Engine::Text>()->text().empty());
+        EXPECT_EQ(card.transform().Find("InternalButton")->gameObject().activeSelf(), each.internal);
+        EXPECT_EQ(card.transform().Find("ExternalButton")->gameObject().activeSelf(), each.external);
+    }
 }
 
 // The carousel starts on its third page, or the last of fewer, and moves on every five seconds, sliding onto
