@@ -3,6 +3,8 @@
 #include "app/SessionStores.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
 #include "data/records/ViewRecords.h"
@@ -662,6 +664,54 @@ void NewsNotificationHandler::NewsReceived(bool success, const Transport::NewsSe
     }
 }
 
+// ---- SocialButton ----
+
+void SocialButton::Awake() {
+    Button::Awake();
+    onClick().AddListener({this, &SocialButton::OpenUrl});
+}
+
+std::string SocialButton::Address(SocialUrl url) {
+    const std::shared_ptr<DataContainers::SocialNetworksData> data = BalanceRegistryData::SocialNetworksData();
+    if (!data) {
+        return {};
+    }
+    switch (url) {
+    case SocialUrl::VoidtideDiscord:
+        return data->VoidtideDiscordUrl;
+    case SocialUrl::VoidtideTwitter:
+        return data->VoidtideTwitterUrl;
+    case SocialUrl::VoidtideYouTube:
+        return data->VoidtideYouTubeUrl;
+    case SocialUrl::VoidtideInstagram:
+        return data->VoidtideInstagramUrl;
+    case SocialUrl::VoidtideFacebook:
+        return data->VoidtideFacebookUrl;
+    case SocialUrl::VoidtideReddit:
+        return data->VoidtideRedditUrl;
+    case SocialUrl::VoidtideVK:
+        return data->VoidtideVkUrl;
+    case SocialUrl::None:
+        break;
+    }
+    return {};
+}
+
+void SocialButton::OpenUrl() {
+    const bool known = _url > SocialUrl::None && _url <= SocialUrl::VoidtideVK;
+    if (!known) {
+        KLogger::LogError("Unexpected " + (_url == SocialUrl::None ? std::string("NULL")
+                                                                   : std::to_string(static_cast<std::int32_t>(_url))));
+        return;
+    }
+    const std::string address = Address(_url);
+    if (CommunityWindowPresenter* window = CommunityWindowPresenter::Instance()) {
+        window->OpenUrl(address);
+    } else if (_openUrl && !address.empty()) {
+        _openUrl(address);
+    }
+}
+
 // ---- assembly ----
 
 namespace {
@@ -824,6 +874,26 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
             live->CancelButtonClicked();
         }
     });
+
+    // The game's social pages.
+    Engine::GameObject& social = Engine::CreateUIChild(content.gameObject(), "SocialButtons");
+    social.AddComponent<Engine::HorizontalLayoutGroup>();
+    const std::pair<SocialUrl, const char*> networks[] = {
+        {SocialUrl::VoidtideDiscord, "Discord"},
+        {SocialUrl::VoidtideTwitter, "Twitter"},
+        {SocialUrl::VoidtideYouTube, "YouTube"},
+        {SocialUrl::VoidtideInstagram, "Instagram"},
+        {SocialUrl::VoidtideFacebook, "Facebook"},
+        {SocialUrl::VoidtideReddit, "Reddit"},
+        {SocialUrl::VoidtideVK, "VK"},
+    };
+    for (const auto& [url, name] : networks) {
+        Engine::GameObject& object = Engine::CreateUIChild(social, name);
+        object.AddComponent<Engine::Image>();
+        auto* button = object.AddComponent<SocialButton>();
+        button->_url = url;
+        button->_openUrl = openUrl;
+    }
 
     holder.AddComponent<CommunityWindowModel>();
     auto* presenter = holder.AddComponent<CommunityWindowPresenter>();

@@ -11,6 +11,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/RecycledListView.h"
+#include "engine/ui/Selectable.h"
 #include "menu/services/NewsService.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -246,6 +247,33 @@ private:
 };
 
 enum class CommunityWindowState : std::int32_t { HasNews = 0, NoNews = 1 };
+
+// The game's page on a social network, by the address field of the social networks record it reads.
+enum class SocialUrl : std::int32_t {
+    None = 0,
+    VoidtideDiscord = 1,
+    VoidtideTwitter = 2,
+    VoidtideYouTube = 3,
+    VoidtideInstagram = 4,
+    VoidtideFacebook = 5,
+    VoidtideReddit = 6,
+    VoidtideVK = 7
+};
+
+// A button that opens one of the game's social pages through the community window, which reports the follow;
+// without the window, through the opener it was given.
+class SocialButton : public Engine::Button {
+public:
+    SocialUrl _url = SocialUrl::None;
+    std::function<void(const std::string& url)> _openUrl;
+
+    void OpenUrl();
+    // The record's address for the value; empty for None and for values outside the list.
+    static std::string Address(SocialUrl url);
+
+protected:
+    void Awake() override;
+};
 
 // Opens the window with a fresh fetch merged into what earlier openings built, and raises the reads, watches
 // and follows of the news. The view and the model are components of its own object, added before it.

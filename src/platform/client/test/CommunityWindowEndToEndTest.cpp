@@ -5,6 +5,8 @@
 // the backend raises again for every news newer than the last seen; a pressed card reports and opens by its type.
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -28,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +81,12 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3,
                                   "LastNewsPublicationDateTime": "2023-11-14T22:13:20.000Z"})",
                               3);
+        // The game's own social pages, in the data the client starts on.
+        std::ifstream social(std::string(VT_SOURCE_DIR) +
+                             "/resources/DataContainers/Server/Social/SocialNetworksData.json");
+        ASSERT_TRUE(social.good());
+        resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
+                        std::string(std::istreambuf_iterator<char>(social), {}));
         WriteAsset("DataContainers/Application/View/NewsViewResources", "NewsViewResources",
                    R"("themes": [{"Key": 1, "TextId": "THEME_PATCH", "Color": {"a": 1, "r": 1, "g": 0, "b": 0}},)"
                    R"({"Key": 2, "TextId": "THEME_ESPORTS", "Color": {"a": 1, "r": 0, "g": 0, "b": 1}}])");
@@ -339,6 +349,30 @@ TEST_F(CommunityWindowEndToEndTest, ACardShowsItsThemeInItsColourItsAgeAndTheMar
         EXPECT_FALSE(card.transform().Find("Date")->GetComponent<Engine::Text>()->text().empty());
         EXPECT_EQ(card.transform().Find("InternalButton")->gameObject().activeSelf(), each.internal);
         EXPECT_EQ(card.transform().Find("ExternalButton")->gameObject().activeSelf(), each.external);
+    }
+}
+
+TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheWindow) {
+    OpenFromHub();
+    const auto data = BalanceRegistryData::SocialNetworksData();
+    ASSERT_NE(data, nullptr);
+    const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"Discord", data->VoidtideDiscordUrl},
+        {"Twitter", data->VoidtideTwitterUrl},
+        {"YouTube", data->VoidtideYouTubeUrl},
+        {"Instagram", data->VoidtideInstagramUrl},
+        {"Facebook", data->VoidtideFacebookUrl},
+        {"Reddit", data->VoidtideRedditUrl},
+        {"VK", data->VoidtideVkUrl},
+    };
+    for (const auto& [name, address] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(address.empty());
+        opened.clear();
+        Engine::Transform* button = View()._window->transform().Find("Content/SocialButtons/" + name);
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
+        EXPECT_EQ(opened, std::vector<std::string>{address});
     }
 }
 
