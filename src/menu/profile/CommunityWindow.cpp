@@ -29,6 +29,7 @@
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -767,7 +768,7 @@ Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
 FixedNewsCarousel AddFixedNewsCarousel(Engine::GameObject& parent) {
     Engine::GameObject& carousel = Engine::CreateUIChild(parent, "FixedNews");
     Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
-    auto* pagesScroll = carousel.AddComponent<Engine::ScrollRect>();
+    auto* pagesScroll = carousel.AddComponent<ScrollRectEx>();
     pagesScroll->setVertical(false);
     Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
     pagesScroll->setViewport(&Engine::RectOf(pagesViewport));

@@ -19,6 +19,7 @@
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/NewsCarousel.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -438,6 +439,7 @@ TEST_F(CommunityWindowEndToEndTest, ASwipeBeyondItsThresholdTurnsThePageWithinTh
     feed->SetNews(
         nlohmann::json::array({News("f0", 1, "Fixed"), News("f1", 2, "Fixed"), News("f2", 3, "Fixed")}).dump());
     OpenFromHub();
+    EXPECT_EQ(Carousel()._scrollRectEx->dragThreashold, Carousel()._threshold) << "handed over at each opening";
     const float width = static_cast<float>(Engine::Screen::width());
     ASSERT_GT(width, 0.0F);
     const struct {
