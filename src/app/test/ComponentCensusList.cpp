@@ -170,6 +170,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"FriendModel", {"menu/squads/SquadUnit.cpp: AddFriendEntry"}},
+        // A row's league view when the friends unit is built without the profile screens' emblem.
+        {"FriendItemTopRankView", {"menu/friends/FriendsUnit.cpp: AddTopRank"}},
+        {"FriendOnlinePlaceView", {"menu/friends/FriendsUnit.cpp: AddTopRank"}},
         {"FriendPresenter", {"menu/squads/SquadUnit.cpp: AddFriendEntry"}},
         {"FriendView", {"menu/squads/SquadUnit.cpp: AddFriendEntry"}},
         {"FromToIntegerText", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
