@@ -25,6 +25,7 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/profile/NewsCarousel.h"
+#include "menu/profile/NewsWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
@@ -184,6 +185,9 @@ NewsItemPresenterState NewsItemPresenter::Open() {
     case DataContainers::NewsType::Internal:
         if (window) {
             window->ReadNewsPost(NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
+        }
+        if (NewsWindowPresenter* reader = NewsWindowPresenter::Instance()) {
+            reader->Open(_news);
         }
         return NewsItemPresenterState::InternalOpened;
     default:
@@ -721,7 +725,6 @@ constexpr int CommonNewsPool = 6;
 constexpr float PageWidth = 960.0F;
 constexpr float PageHeight = 420.0F;
 constexpr float CommonNewsRowSize = 320.0F;
-constexpr const char* NewsViewResourcesPath = "DataContainers/Application/View/NewsViewResources";
 
 Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();

@@ -47,6 +47,9 @@ namespace VT::MainMenu {
 
 using NewsItems = std::vector<std::shared_ptr<Models::NewsModel>>;
 
+// The themes' captions and colours of the news screens.
+inline constexpr const char* NewsViewResourcesPath = "DataContainers/Application/View/NewsViewResources";
+
 // What every report of a news item names it by: one id for all language versions of the item where it has one.
 std::string NewsReportId(const Models::NewsModel& news);
 

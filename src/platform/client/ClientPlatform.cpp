@@ -80,6 +80,7 @@
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
+#include "menu/profile/NewsWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/PlayerInitWindow.h"
@@ -640,6 +641,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The news behind the hub's news button, and the poll that keeps that button's badge.
         MainMenu::AddCommunityWindow(menuCanvas, OpenUrl);
+        // The reader of the internal posts the news cards open, here and on the welcome screen.
+        MainMenu::AddNewsWindow(menuCanvas, OpenUrl);
         // The new player's nickname and avatar window, which only the scene would open.
         MainMenuClasses::View::TutorialClasses::AddPlayerInitWindow(menuCanvas);
         // The rate-the-game prompt, the start-up order's check after the welcome screen's.

@@ -15,9 +15,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/NewsCarousel.h"
+#include "menu/profile/NewsWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "platform/client/ClientPlatform.h"
@@ -88,6 +90,12 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
         ASSERT_TRUE(social.good());
         resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
                         std::string(std::istreambuf_iterator<char>(social), {}));
+        // Six spell cards costing 1..6 mana, for the posts' decks.
+        for (int i = 1; i <= 6; ++i) {
+            const std::string id = "c" + std::to_string(i);
+            WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
+        }
         WriteAsset("DataContainers/Application/View/NewsViewResources", "NewsViewResources",
                    R"("themes": [{"Key": 1, "TextId": "THEME_PATCH", "Color": {"a": 1, "r": 1, "g": 0, "b": 0}},)"
                    R"({"Key": 2, "TextId": "THEME_ESPORTS", "Color": {"a": 1, "r": 0, "g": 0, "b": 1}}])");
@@ -375,6 +383,63 @@ TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheW
         button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
         EXPECT_EQ(opened, std::vector<std::string>{address});
     }
+}
+
+// A pressed internal card opens the reader on its post: the blocks in content order without the shares and polls,
+// then the paging row, which pages through the internal posts of the list.
+TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPagesThroughTheInternalPosts) {
+    const nlohmann::json content = nlohmann::json::array({
+        {{"type", "text"}, {"Text", "Hello"}},
+        {{"type", "share"}, {"Text", "x"}, {"URL", "https://example.com"}},
+        {{"type", "deck"}, {"Header", "Deck"}, {"Subheader", "Six"}, {"Ids", {"c1", "c2", "c3", "c4", "c5", "c6"}}},
+        {{"type", "poll"}, {"Header", "?"}},
+        {{"type", "divider"}},
+        {{"type", "deck"}, {"Header", "Short"}, {"Subheader", "Three"}, {"Ids", {"c4", "c4", "c4"}}},
+    });
+    auto first = News("p1", 3, "Common", "Internal");
+    first["content"] = content.dump();
+    auto second = News("p2", 2, "Common", "Internal");
+    second["content"] = nlohmann::json::array({{{"type", "divider"}}}).dump();
+    feed->SetNews(nlohmann::json::array({first, News("b1", 1), second}).dump());
+    OpenFromHub();
+    auto* reader = MainMenu::NewsWindowPresenter::Instance();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->IsOpen());
+    NewsItemPresenter& card = *List().RowObject(0)->GetComponent<NewsItemPresenter>();
+    ASSERT_EQ(card.GetNewsId(), "p1");
+    EXPECT_EQ(card.Open(), MainMenu::NewsItemPresenterState::InternalOpened);
+    ASSERT_TRUE(reader->IsOpen());
+    ASSERT_EQ(reader->GetData()->Id, "p1");
+    const auto blocks = [reader] {
+        std::vector<std::string> names;
+        for (const auto& block : reader->Blocks()) {
+            names.push_back(block ? block->name() : "(gone)");
+        }
+        return names;
+    };
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"TextBlock", "DeckBlock", "DividerBlock", "DeckBlock"}));
+    Engine::Transform& holder = *reader->_holder;
+    EXPECT_EQ(holder.GetChild(holder.childCount() - 1)->gameObject().name(), "NewsChanger");
+    EXPECT_EQ(reader->Blocks()[0]->GetComponent<MainMenu::TextBlockView>()->_text->text(), "Hello");
+    // The deck's average is always over six slots.
+    const std::string averagePrefix = "<color=#bcbec4>" + Localization::GetText("UI_CARDS_COLLECTION_TXT_AVERAGEMANA") +
+                                      "</color> <color=#fceca1><size=120%>";
+    EXPECT_EQ(reader->Blocks()[1]->GetComponent<MainMenu::DeckBlockView>()->_avgManaCount->text(),
+              averagePrefix + "3.5");
+    EXPECT_EQ(reader->Blocks()[3]->GetComponent<MainMenu::DeckBlockView>()->_avgManaCount->text(), averagePrefix + "2");
+
+    // The internal posts of the list, newest first: p1, then p2; the banner between them is skipped.
+    EXPECT_FALSE(reader->_previousArticleButton->interactable());
+    EXPECT_TRUE(reader->_nextArticleButton->interactable());
+    reader->_nextArticleButton->onClick().Invoke();
+    ASSERT_EQ(reader->GetData()->Id, "p2");
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"DividerBlock"}));
+    EXPECT_TRUE(reader->_previousArticleButton->interactable());
+    EXPECT_FALSE(reader->_nextArticleButton->interactable());
+
+    reader->HideWindow();
+    EXPECT_FALSE(reader->IsOpen());
+    EXPECT_TRUE(reader->Blocks().empty());
 }
 
 // The carousel starts on its third page, or the last of fewer, and moves on every five seconds, sliding onto
