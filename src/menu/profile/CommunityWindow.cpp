@@ -797,6 +797,17 @@ Engine::GameObject& AddFixedNewsPage(Engine::GameObject& pages) {
     return page;
 }
 
+NewsPopup AddNewsPopup(Engine::GameObject& menuCanvas, const char* name) {
+    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, name);
+    holder.SetActive(false);
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    window.SetActive(false);
+    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    return {holder, window};
+}
+
 namespace {
 
 Engine::CanvasGroup& AddGroup(Engine::GameObject& parent, const char* name) {
@@ -810,14 +821,10 @@ Engine::CanvasGroup& AddGroup(Engine::GameObject& parent, const char* name) {
 
 CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
                                              std::function<void(const std::string& url)> openUrl) {
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "CommunityWindow");
     // Built whole before it wakes: the view prepares its list when it does.
-    holder.SetActive(false);
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
-    window.SetActive(false);
-    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
-    animator->_window = &window.transform();
-    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    const NewsPopup popup = AddNewsPopup(menuCanvas, "CommunityWindow");
+    Engine::GameObject& holder = popup.Holder;
+    Engine::GameObject& window = popup.Window;
     auto* view = holder.AddComponent<CommunityWindowView>();
     view->_window = &window;
 

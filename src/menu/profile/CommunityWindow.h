@@ -362,6 +362,13 @@ struct FixedNewsCarousel {
     FixedNewsController& Controller;
 };
 FixedNewsCarousel AddFixedNewsCarousel(Engine::GameObject& parent);
+// A news pop-up under the menu's canvas: its holder, asleep until built whole and woken by the caller, with the
+// pop-up animator over its hidden window.
+struct NewsPopup {
+    Engine::GameObject& Holder;
+    Engine::GameObject& Window;
+};
+NewsPopup AddNewsPopup(Engine::GameObject& menuCanvas, const char* name);
 // One page of the carousel's row: a news card as wide as the carousel.
 Engine::GameObject& AddFixedNewsPage(Engine::GameObject& pages);
 

@@ -365,13 +365,9 @@ DeckBlockView& AddDeckBlock(Engine::Transform& holder) {
 
 NewsWindowPresenter& AddNewsWindow(Engine::GameObject& menuCanvas,
                                    std::function<void(const std::string& url)> openUrl) {
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "NewsWindow");
-    holder.SetActive(false);
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
-    window.SetActive(false);
-    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
-    animator->_window = &window.transform();
-    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    const NewsPopup popup = AddNewsPopup(menuCanvas, "NewsWindow");
+    Engine::GameObject& holder = popup.Holder;
+    Engine::GameObject& window = popup.Window;
     window.AddComponent<Engine::Image>();
     auto* presenter = holder.AddComponent<NewsWindowPresenter>();
     presenter->_window = &window;
@@ -395,7 +391,8 @@ NewsWindowPresenter& AddNewsWindow(Engine::GameObject& menuCanvas,
     presenter->_holder = &content.transform();
     Engine::GameObject& changer = Engine::CreateUIChild(content, "NewsChanger");
     presenter->_newsChanger = &changer;
-    presenter->_previousArticleButton = &AddReaderButton(changer, "Previous", *presenter, &NewsWindowPresenter::Previous);
+    presenter->_previousArticleButton =
+        &AddReaderButton(changer, "Previous", *presenter, &NewsWindowPresenter::Previous);
     presenter->_nextArticleButton = &AddReaderButton(changer, "Next", *presenter, &NewsWindowPresenter::Next);
     AddReaderButton(window, "CloseButton", *presenter, &NewsWindowPresenter::HideWindow);
     presenter->_textTemplate = [openUrl = std::move(openUrl)](Engine::Transform& parent) -> TextBlockView& {

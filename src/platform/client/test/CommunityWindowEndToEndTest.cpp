@@ -431,11 +431,13 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
     // The internal posts of the list, newest first: p1, then p2; the banner between them is skipped.
     EXPECT_FALSE(reader->_previousArticleButton->interactable());
     EXPECT_TRUE(reader->_nextArticleButton->interactable());
+    EXPECT_FALSE(reader->CanChange(0)) << "no direction is no move";
     reader->_nextArticleButton->onClick().Invoke();
     ASSERT_EQ(reader->GetData()->Id, "p2");
     EXPECT_EQ(blocks(), (std::vector<std::string>{"DividerBlock"}));
     EXPECT_TRUE(reader->_previousArticleButton->interactable());
     EXPECT_FALSE(reader->_nextArticleButton->interactable());
+    EXPECT_FALSE(reader->CanChange(0));
 
     reader->HideWindow();
     EXPECT_FALSE(reader->IsOpen());
