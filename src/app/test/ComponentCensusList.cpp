@@ -38,6 +38,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"CardItemHintPresenter", {"menu/shop/store/CardItemHint.cpp: AddCardItemHint"}},
         {"CardItemHintView", {"menu/shop/store/CardItemHint.cpp: AddCardItemHint"}},
+        {"CardSelectionGroup", {"menu/profile/NewsWindow.cpp: AddDeckBlock"}},
+        {"CardSelector", {"menu/profile/NewsWindow.cpp: AddDeckBlock"}},
         {"CardNameView", {"menu/chests/ChestsUnit.cpp: AddCardPicture", true}},
         {"CardTitleAndCountView", {"menu/chests/ChestsUnit.cpp: BuildCardTile"}},
         {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
@@ -173,6 +175,10 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DialogWindowContent_Text", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddText"}},
         {"DivineWaveProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: PiercingWave"}},
         {"DivineWaveProjectileView", {"match/scene/SpellViews.cpp: DivineWave"}},
+        // Each made with a news post's blocks, as the post reader opens the post.
+        {"DeckBlockView", {"menu/profile/NewsWindow.cpp: AddDeckBlock"}},
+        {"DividerBlock", {"menu/profile/NewsWindow.cpp: AddDividerBlock"}},
+        {"TextBlockView", {"menu/profile/NewsWindow.cpp: AddTextBlock"}},
         {"DnsResolver", {"platform/device/DnsResolver.cpp: DnsResolver::Instance"}},
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
@@ -181,6 +187,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"FriendModel", {"menu/squads/SquadUnit.cpp: AddFriendEntry"}},
+        // A row's league view when the friends unit is built without the profile screens' emblem.
+        {"FriendItemTopRankView", {"menu/friends/FriendsUnit.cpp: AddTopRank"}},
+        {"FriendOnlinePlaceView", {"menu/friends/FriendsUnit.cpp: AddTopRank"}},
         {"FriendPresenter", {"menu/squads/SquadUnit.cpp: AddFriendEntry"}},
         {"FriendView", {"menu/squads/SquadUnit.cpp: AddFriendEntry"}},
         {"FromToIntegerText", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
@@ -415,8 +424,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, Awaiting>& AwaitingItsMaker() {
     static const std::map<std::string, Awaiting> list = {
-        {"CardSelectionGroup", {"DeckBlockView", "groups the card slots of a news post's deck block"}},
-        {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
     };
     return list;
 }

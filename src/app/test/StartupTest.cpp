@@ -117,6 +117,7 @@
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
+#include "menu/profile/NewsCarousel.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/RemoveProfileWindow.h"
 #include "menu/services/ChatService.h"
@@ -2968,7 +2969,14 @@ TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItem
     ASSERT_NE(windowRect, nullptr);
     Engine::GameObject* window = &windowRect->gameObject();
     EXPECT_TRUE(window->activeSelf());
-    EXPECT_EQ(window->transform().Find("NewsHolder")->childCount(), 2);
+    // One carousel page per critical item, the carousel started on its start page: the last of fewer pages.
+    Engine::Transform* pages = window->transform().Find("FixedNews/Viewport/Pages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->childCount(), 2);
+    auto* carousel = window->GetComponentInChildren<MainMenu::FixedNewsController>(true);
+    ASSERT_NE(carousel, nullptr);
+    EXPECT_EQ(carousel->PagesCount(), 2);
+    EXPECT_EQ(carousel->FocusPageIndex(), 1);
     // Written by a profile operation, applied in a frame or two.
     EXPECT_TRUE(Until([] {
         return Profile::Instance()->CurrentProfile()->LastCriticalNewsPublicationDateTime ==
@@ -3773,7 +3781,7 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
 // nothing shows or makes the component; a component made by nothing and listed nowhere fails.
 TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
     // A component class that nothing of the program makes.
-    const std::string unmade = "CardSelector";
+    const std::string unmade = "BackgroundSizeController";
     const struct {
         const char* Case;
         std::map<std::string, Census::Awaiting> Awaiting;

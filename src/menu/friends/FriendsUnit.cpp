@@ -38,13 +38,13 @@
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendServices.h"
-#include "menu/friends/FriendsTab.h"
 #include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendsTab.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/ProfileInfoPanel.h"
 #include "menu/friends/ProfileItems.h"
-#include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/QuickGifts.h"
 #include "menu/friends/ShortPlayerCard.h"
 #include "menu/friends/SquadInvite.h"
@@ -299,8 +299,9 @@ TimeSpanTextView& AddCardTime(Engine::GameObject& card, const char* name) {
 }
 
 // A short player card's pieces beside its data holder on the card object.
-Card::InfinityShortProfileDataView& BuildShortPlayerCard(
-    Engine::GameObject& card, const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData) {
+Card::InfinityShortProfileDataView&
+BuildShortPlayerCard(Engine::GameObject& card,
+                     const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData) {
     auto* holder = card.AddComponent<Card::InfinityShortProfileDataView>();
     Engine::GameObject& avatar = Engine::CreateUIChild(card, "Avatar");
     card.AddComponent<Card::PlayerAvatar>()->_avatarImage = avatar.AddComponent<Engine::Image>();
@@ -383,9 +384,9 @@ Engine::GameObject& BuildFriendListRow(Engine::RectTransform& content, const Rat
 
 // A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
 // short profiles whose rows keep their records. Starts hidden, waiting for its opener.
-ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view,
-                             std::function<Engine::GameObject&(Engine::RectTransform&)> rowFactory =
-                                 BuildShortProfileRow) {
+ScrollRectEx&
+BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view,
+               std::function<Engine::GameObject&(Engine::RectTransform&)> rowFactory = BuildShortProfileRow) {
     view._canvasGroup = tab.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(tab, "Rows"));
     view._itemsHolderCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
@@ -426,8 +427,14 @@ void AddCollectAllButton(Engine::GameObject& unit) {
     object.AddComponent<CollectAllButtonPresenter>();
 }
 
-// A row's top-league place badge, hidden until the row has a ranked player.
-void AddTopRank(Engine::GameObject& row, const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData) {
+// A row's league view: the maker's when given, else the top-league place badge, hidden until the row has a ranked
+// player.
+void AddTopRank(Engine::GameObject& row, const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData,
+                const LeagueViewMaker& leagueView) {
+    if (leagueView) {
+        leagueView(row);
+        return;
+    }
     Engine::GameObject& placeObject = Engine::CreateUIChild(row, "TopRank");
     auto* place = placeObject.AddComponent<FriendOnlinePlaceView>();
     place->_placeIcon = Engine::CreateUIChild(placeObject, "Icon").AddComponent<Engine::Image>();
@@ -439,11 +446,11 @@ void AddTopRank(Engine::GameObject& row, const std::shared_ptr<const DataContain
 
 // A friends-list row: the friend's widgets, the status or last-seen line, the Facebook name, the squad invite and
 // recommend buttons and the action button, each part on the row's object so the row's container finds it.
-void BuildFriendRow(Engine::GameObject& row) {
+void BuildFriendRow(Engine::GameObject& row, const LeagueViewMaker& leagueView) {
     Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
     const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
     row.AddComponent<ProfileItemPresenter>();
-    AddTopRank(row, viewData);
+    AddTopRank(row, viewData, leagueView);
     auto* status = row.AddComponent<FriendItemStatusView>();
     status->_statusText = AddText(row, "Status");
     status->_friendItemViewData = viewData;
@@ -576,7 +583,7 @@ void AddFriendInviteItem(Engine::GameObject& card, const std::string& source) {
 
 // A search result row: the player's card with its place badge and add-friend button over one group, the
 // spinner of a loading row over another.
-void BuildSearchRow(Engine::GameObject& row) {
+void BuildSearchRow(Engine::GameObject& row, const LeagueViewMaker& leagueView) {
     Engine::RectOf(row).setSizeDelta({900.0F, SearchRowHeight});
     auto* view = row.AddComponent<FriendSearchItemView>();
     Engine::GameObject& profile = Engine::StretchOverParent(Engine::CreateUIChild(row, "Profile"));
@@ -584,7 +591,7 @@ void BuildSearchRow(Engine::GameObject& row) {
     Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(row, "Loading"));
     view->_loadingGroup = loading.AddComponent<Engine::CanvasGroup>();
     view->_loadingAnimation = &AddSpinner(loading);
-    AddTopRank(row, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
+    AddTopRank(row, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath), leagueView);
     AddFriendInviteItem(row, "FriendSearch");
     auto* open = row.AddComponent<ProfileItemOpenView>();
     Engine::Button& avatar = AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
@@ -634,8 +641,8 @@ FriendSearchWindowPresenter& AddFriendSearchWindow(Engine::GameObject& unit) {
 
 // A squad invite row: the friends window's row, whose squad invite button sends the invitation, under one
 // content object, beside the empty placeholder, with the place number and icon.
-void BuildInviteRow(Engine::GameObject& row) {
-    BuildFriendRow(row);
+void BuildInviteRow(Engine::GameObject& row, const LeagueViewMaker& leagueView) {
+    BuildFriendRow(row, leagueView);
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(row, "Content"));
     for (int index = row.transform().childCount() - 1; index >= 0; --index) {
         Engine::Transform* child = row.transform().GetChild(index);
@@ -679,7 +686,8 @@ FriendInviteWindowPresenter& AddFriendInviteWindow(Engine::GameObject& unit) {
 
 // The squad invite button beside the play button, its two places and the suggested friend's tooltip, with a
 // container of its own: it lives in the play area, away from the unit's objects.
-void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPresenter& window) {
+void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPresenter& window,
+                           const LeagueViewMaker& leagueView) {
     Engine::GameObject& left = Engine::CreateUIChild(playArea, "FriendInviteLeft");
     Engine::RectOf(left).setAnchoredPosition({-300.0F, -300.0F});
     Engine::GameObject& right = Engine::CreateUIChild(playArea, "FriendInviteRight");
@@ -700,7 +708,8 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
     tooltip.transform().setLocalScale({0.0F, 0.0F, 0.0F});
     AddCaption(tooltip, "Caption", "UI_SOCIAL_FRIENDS_TABFRIENDS");
     // The tooltip's card: the suggested friend's place badge.
-    AddTopRank(tooltip, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
+    AddTopRank(tooltip, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath),
+               leagueView);
     tooltip.AddComponent<ProfileItemPresenter>();
     control.AddComponent<FriendInviteButtonModel>();
     control.AddComponent<FriendInviteButtonPresenter>();
@@ -714,9 +723,10 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
 FriendsTabView& AddFriendsTab(Engine::GameObject& parent, RatingPanelMaker ratingPanel) {
     Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialFriendsTab"));
     auto* view = tab.AddComponent<FriendsTabView>();
-    BuildSocialTab(tab, *view, [ratingPanel = std::move(ratingPanel)](Engine::RectTransform& content) -> Engine::GameObject& {
-        return BuildFriendListRow(content, ratingPanel);
-    });
+    BuildSocialTab(tab, *view,
+                   [ratingPanel = std::move(ratingPanel)](Engine::RectTransform& content) -> Engine::GameObject& {
+                       return BuildFriendListRow(content, ratingPanel);
+                   });
     // The rows now, so that the unit's container injects them with the rest of the unit.
     view->_infinityShortProfileScrollView->Init();
     return *view;
@@ -775,25 +785,24 @@ ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
     return *view;
 }
 
-
-void RegisterFriendTemplates() {
-    Engine::ObjectTemplates::Register(FriendTemplates::FriendRow, [](Engine::GameObject& root) {
+void RegisterFriendTemplates(const LeagueViewMaker& leagueView) {
+    Engine::ObjectTemplates::Register(FriendTemplates::FriendRow, [leagueView](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
             root.AddComponent<Engine::RectTransform>();
         }
-        BuildFriendRow(root);
+        BuildFriendRow(root, leagueView);
     });
-    Engine::ObjectTemplates::Register(FriendTemplates::InviteRow, [](Engine::GameObject& root) {
+    Engine::ObjectTemplates::Register(FriendTemplates::InviteRow, [leagueView](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
             root.AddComponent<Engine::RectTransform>();
         }
-        BuildInviteRow(root);
+        BuildInviteRow(root, leagueView);
     });
-    Engine::ObjectTemplates::Register(FriendTemplates::SearchRow, [](Engine::GameObject& root) {
+    Engine::ObjectTemplates::Register(FriendTemplates::SearchRow, [leagueView](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
             root.AddComponent<Engine::RectTransform>();
         }
-        BuildSearchRow(root);
+        BuildSearchRow(root, leagueView);
     });
     Engine::ObjectTemplates::Register(FriendTemplates::ActivityRow, [](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
@@ -822,9 +831,8 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
     c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     // The registry's services through one access object, unless a stand-in is given for one.
-    const bool everyService =
-        !_activityService || !_activityPoster || !_inboxService || !_globalGiftService || !_playerService ||
-        !_profileService || !_friendService;
+    const bool everyService = !_activityService || !_activityPoster || !_inboxService || !_globalGiftService ||
+                              !_playerService || !_profileService || !_friendService;
     if (everyService) {
         c.Bind<RegistryServicesAccess>().AsSingle();
     }
@@ -834,17 +842,8 @@ void FriendsUnitInstaller::InstallBindings() {
     if (_topSystemAccess) {
         c.Bind<ITopSystemAccess>().FromInstance(*_topSystemAccess);
     }
-    c.Bind<IProfileInfoPanelModel>().To<ProfileInfoPanelModel>().FromComponentOnAsker();
-    c.Bind<IProfileInfoPanelView>().To<ProfileInfoPanelView>().FromComponentOnAsker();
     c.Bind<IFriendRequestActions>().To<FriendRequestActionsAccess>().AsSingle();
     c.Bind<IServerTimeInformer>().To<ServerTimeAccess>().AsSingle();
-    // The profile cards' parts, on every card of the unit's rows.
-    c.Bind<IProfileItemGiftAmountView>().To<ProfileItemGiftAmountView>().FromComponentOnAsker();
-    c.Bind<IProfileItemInviteView>().To<ProfileItemInviteView>().FromComponentOnAsker();
-    c.Bind<IProfileItemOpenView>().To<ProfileItemOpenView>().FromComponentOnAsker();
-    c.Bind<IProfileItemFriendInviteModel>().To<ProfileItemFriendInviteModel>().FromComponentOnAsker();
-    c.Bind<IProfileItemFriendInviteView>().To<ProfileItemFriendInviteView>().FromComponentOnAsker();
-    c.Bind<IProfileItemLeagueView>().To<FriendItemTopRankView>().FromComponentOnAsker();
     // The cards start with nobody: each gets its player as its row is bound.
     c.Bind<ShortProfileModel>().FromInstance(_nobody);
     // The squad state and service every row, the invite window and its model follow: one each for the unit.
@@ -868,6 +867,26 @@ void FriendsUnitInstaller::InstallBindings() {
     if (_homeScreenTipPresenter) {
         c.Bind<Shell::IHomeScreenTipPresenter>().FromInstance(*_homeScreenTipPresenter);
     }
+}
+
+void ProfileInfoPanelInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    if (ProfileInfoPanelPresenter* presenter = _presenter.Get()) {
+        c.Bind<IProfileInfoPanelPresenter>().FromInstance(*presenter);
+    }
+    c.Bind<IProfileInfoPanelView>().FromComponentOnAsker();
+    c.Bind<IProfileInfoPanelModel>().FromComponentOnAsker();
+}
+
+void ProfileItemInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    // On every card of the unit's rows, whichever views the card's maker put there.
+    c.Bind<IProfileItemFriendInviteModel>().FromComponentOnAsker();
+    c.Bind<IProfileItemOpenView>().FromComponentOnAsker();
+    c.Bind<IProfileItemFriendInviteView>().FromComponentOnAsker();
+    c.Bind<IProfileItemInviteView>().FromComponentOnAsker();
+    c.Bind<IProfileItemGiftAmountView>().FromComponentOnAsker();
+    c.Bind<IProfileItemLeagueView>().FromComponentOnAsker();
 }
 
 void FriendInstaller::InstallBindings() {
@@ -1029,8 +1048,9 @@ Shell::IFriendTipPresenter* FriendsUnitInstaller::FriendTips() const {
                                                            : nullptr;
 }
 
-Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel) {
-    RegisterFriendTemplates();
+Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel,
+                               const LeagueViewMaker& leagueView) {
+    RegisterFriendTemplates(leagueView);
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
     auto* context = unit.AddComponent<Engine::UnitContext>();
@@ -1052,6 +1072,11 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker 
     // The window with the friends list, and beside it the feed and the collect-all button, which run before the
     // window first shows them.
     FriendsWindowPresenter& window = AddFriendsWindow(unit);
+    // The player cards' parts on every row of the unit, and the player's own panel on the window.
+    context->AddInstaller(*unit.AddComponent<ProfileItemInstaller>());
+    auto* panel = unit.AddComponent<ProfileInfoPanelInstaller>();
+    panel->_presenter = window.gameObject().GetComponentInChildren<ProfileInfoPanelPresenter>(true);
+    context->AddInstaller(*panel);
     auto& windowParts = part(window.gameObject(), std::type_identity<FriendsWindowInstaller>{});
     windowParts._friendsWindow = &window;
     windowParts._friendOnlineService = online;
@@ -1067,7 +1092,7 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker 
     FriendInviteWindowPresenter& invite = AddFriendInviteWindow(unit);
     part(invite.gameObject(), std::type_identity<FriendInviteWindowInstaller>{})._friendInviteWindow = &invite;
     if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
-        AddFriendInviteButton(play->gameObject(), invite);
+        AddFriendInviteButton(play->gameObject(), invite, leagueView);
     }
     // The pushed statuses' relay, before the social tabs that follow it start: the list tab of players and the
     // activity tab.

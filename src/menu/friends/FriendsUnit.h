@@ -47,6 +47,8 @@ class FriendGiftSender;
 class FriendOnlineService;
 class FriendsWindowPresenter;
 class FriendInviteWindowPresenter;
+class IProfileItemLeagueView;
+class ProfileInfoPanelPresenter;
 class IFriendItemData;
 class IFriendSearchWindowPresenter;
 class GiftsManagerModel;
@@ -102,6 +104,20 @@ protected:
         const FriendsUnitInstaller* unit = _unit.Get();
         return unit ? unit->*field : nullptr;
     }
+};
+
+// The player's own panel: its presenter, and its view and model on the asking object.
+class ProfileInfoPanelInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<ProfileInfoPanelPresenter> _presenter;
+
+    void InstallBindings() override;
+};
+
+// A player card's parts with an interface of their own, each found on the asking card's object.
+class ProfileItemInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
 };
 
 // The friends controller, the statuses and the friend tips.
@@ -190,7 +206,13 @@ struct FriendTemplates {
     static constexpr const char* InviteRow = "Prefabs/UI/Friends/FriendInviteRow";
 };
 
-void RegisterFriendTemplates();
+// Puts a row's league view on the row's object: a component that is an IProfileItemLeagueView and an item handler
+// of the row's profile, the profile screens' emblem, which this unit cannot make itself. Without it a row shows
+// only its top-league place.
+using LeagueViewMaker = std::function<IProfileItemLeagueView&(Engine::GameObject& row)>;
+
+// The rows' templates, whose rows take their league views from the maker when given.
+void RegisterFriendTemplates(const LeagueViewMaker& leagueView = {});
 
 class FriendsTabView;
 class ActivitiesTabView;
@@ -209,6 +231,7 @@ TrayNotification& AddTrayNotification(Engine::GameObject& parent);
 
 // Builds the unit under the menu's canvas and hands its window, its access point and its tips to the shell's
 // installers found there. Returns its root ("Friends"); the window is its child "FriendsWindow".
-Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel = {});
+Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel = {},
+                               const LeagueViewMaker& leagueView = {});
 
 } // namespace VT::MainMenu::Friend

@@ -7,6 +7,7 @@
 #include "data/records/ViewRecords.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -118,7 +119,8 @@ void ProfileInfoPanelPresenter::LevelChanged(std::int32_t, std::int32_t newValue
 
 void ProfileInfoPanelView::ShowNickname(const std::string& nickname) {
     if (Engine::Text* text = _nicknameText.Get()) {
-        text->setText(nickname);
+        // What the player typed shows as typed, never as markup.
+        text->setText(Engine::TextMarkup::Escape(nickname));
     }
 }
 

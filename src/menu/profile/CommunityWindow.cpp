@@ -3,11 +3,16 @@
 #include "app/SessionStores.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
+#include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,13 +22,16 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/profile/NewsCarousel.h"
+#include "menu/profile/NewsWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
@@ -88,6 +96,45 @@ std::string NewsItemPresenter::CutTitle(const std::string& title) {
     return FirstCharacters(title, TITLE_TEXT_MAX_LENGTH) + "...";
 }
 
+void NewsDateViewComponent::Build(const Models::NewsModel& news) {
+    if (TimeSpanTextView* date = _dateView.Get()) {
+        date->SetTime(news.PublicationDate, std::string());
+    }
+}
+
+void NewsThemeComponent::Build(const Models::NewsModel& news) {
+    Engine::Text* text = _themeText.Get();
+    if (!text) {
+        return;
+    }
+    const DataContainers::NewsThemeData theme =
+        _viewResources ? _viewResources->GetData(news.Theme) : DataContainers::NewsThemeData{};
+    text->setText(Localization::GetText(theme.TextId));
+    text->setColor(theme.Color);
+}
+
+void NewsLinkButtonComponent::Build(const Models::NewsModel& news) {
+    Engine::GameObject* internal = _internalNewsButton.Get();
+    Engine::GameObject* external = _externalNewsButton.Get();
+    if (!internal || !external) {
+        return;
+    }
+    switch (news.Type) {
+    case DataContainers::NewsType::Internal:
+        internal->SetActive(true);
+        external->SetActive(false);
+        break;
+    case DataContainers::NewsType::External:
+        internal->SetActive(false);
+        external->SetActive(true);
+        break;
+    case DataContainers::NewsType::Banner:
+        internal->SetActive(false);
+        external->SetActive(false);
+        break;
+    }
+}
+
 const std::string& NewsItemPresenter::GetNewsId() const {
     static const std::string none;
     return _news ? _news->Id : none;
@@ -106,6 +153,9 @@ void NewsItemPresenter::Reload(InfinityNewsScrollView* /*list*/, int index,
     }
     if (Engine::Text* description = _descriptionText.Get()) {
         description->setText(news->Description);
+    }
+    for (NewsBaseComponent* part : gameObject().GetComponents<NewsBaseComponent>()) {
+        part->Build(*news);
     }
 }
 
@@ -129,13 +179,15 @@ NewsItemPresenterState NewsItemPresenter::Open() {
     switch (_news->Type) {
     case DataContainers::NewsType::External:
         if (window) {
-            window->OpenUrlFromNews(_news->LinkURL, NewsReportId(*_news), _news->PublicationDateStr,
-                                    _news->EndDateStr);
+            window->OpenUrlFromNews(_news->LinkURL, NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
         }
         return NewsItemPresenterState::ExternalOpened;
     case DataContainers::NewsType::Internal:
         if (window) {
             window->ReadNewsPost(NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
+        }
+        if (NewsWindowPresenter* reader = NewsWindowPresenter::Instance()) {
+            reader->Open(_news);
         }
         return NewsItemPresenterState::InternalOpened;
     default:
@@ -230,8 +282,8 @@ void CommunityWindowModel::FetchNews(std::function<void()> done) {
         }
         return;
     }
-    service->GetNews(Country(), [self = Engine::Ref<CommunityWindowModel>(this), fetch, done = std::move(done)](
-                                    bool success, const Transport::NewsService::NewsList& news) {
+    service->GetNews(Country(), [self = Engine::Ref<CommunityWindowModel>(this), fetch,
+                                 done = std::move(done)](bool success, const Transport::NewsService::NewsList& news) {
         CommunityWindowModel* model = self.Get();
         if (!model || fetch != model->_fetch) {
             return;
@@ -622,6 +674,54 @@ void NewsNotificationHandler::NewsReceived(bool success, const Transport::NewsSe
     }
 }
 
+// ---- SocialButton ----
+
+void SocialButton::Awake() {
+    Button::Awake();
+    onClick().AddListener({this, &SocialButton::OpenUrl});
+}
+
+std::string SocialButton::Address(SocialUrl url) {
+    const std::shared_ptr<DataContainers::SocialNetworksData> data = BalanceRegistryData::SocialNetworksData();
+    if (!data) {
+        return {};
+    }
+    switch (url) {
+    case SocialUrl::VoidtideDiscord:
+        return data->VoidtideDiscordUrl;
+    case SocialUrl::VoidtideTwitter:
+        return data->VoidtideTwitterUrl;
+    case SocialUrl::VoidtideYouTube:
+        return data->VoidtideYouTubeUrl;
+    case SocialUrl::VoidtideInstagram:
+        return data->VoidtideInstagramUrl;
+    case SocialUrl::VoidtideFacebook:
+        return data->VoidtideFacebookUrl;
+    case SocialUrl::VoidtideReddit:
+        return data->VoidtideRedditUrl;
+    case SocialUrl::VoidtideVK:
+        return data->VoidtideVkUrl;
+    case SocialUrl::None:
+        break;
+    }
+    return {};
+}
+
+void SocialButton::OpenUrl() {
+    const bool known = _url > SocialUrl::None && _url <= SocialUrl::VoidtideVK;
+    if (!known) {
+        KLogger::LogError("Unexpected " + (_url == SocialUrl::None ? std::string("NULL")
+                                                                   : std::to_string(static_cast<std::int32_t>(_url))));
+        return;
+    }
+    const std::string address = Address(_url);
+    if (CommunityWindowPresenter* window = CommunityWindowPresenter::Instance()) {
+        window->OpenUrl(address);
+    } else if (_openUrl && !address.empty()) {
+        _openUrl(address);
+    }
+}
+
 // ---- assembly ----
 
 namespace {
@@ -643,6 +743,24 @@ Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
     auto* card = object.AddComponent<NewsItemPresenter>();
     card->_titleText = &AddLabel(object, "Title");
     card->_descriptionText = &AddLabel(object, "Description");
+    auto* date = object.AddComponent<NewsDateViewComponent>();
+    Engine::GameObject& dateObject = Engine::CreateUIChild(object, "Date");
+    auto* dateView = dateObject.AddComponent<TimeSpanTextView>();
+    dateView->_timeText = dateObject.AddComponent<Engine::Text>();
+    date->_dateView = dateView;
+    auto* theme = object.AddComponent<NewsThemeComponent>();
+    theme->_themeText = &AddLabel(object, "Theme");
+    theme->_viewResources = Engine::Resources::Load<DataContainers::NewsViewResources>(NewsViewResourcesPath);
+    // Only marks of what a press does: the card's own button takes the press.
+    auto* links = object.AddComponent<NewsLinkButtonComponent>();
+    const auto mark = [&object](const char* markName) {
+        Engine::GameObject& button = Engine::CreateUIChild(object, markName);
+        button.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        button.SetActive(false);
+        return &button;
+    };
+    links->_internalNewsButton = mark("InternalButton");
+    links->_externalNewsButton = mark("ExternalButton");
     Engine::GameObject& marker = Engine::CreateUIChild(object, "New");
     marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
     marker.SetActive(false);
@@ -653,6 +771,46 @@ Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
         }
     });
     return object;
+}
+
+FixedNewsCarousel AddFixedNewsCarousel(Engine::GameObject& parent) {
+    Engine::GameObject& carousel = Engine::CreateUIChild(parent, "FixedNews");
+    Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
+    auto* pagesScroll = carousel.AddComponent<ScrollRectEx>();
+    pagesScroll->setVertical(false);
+    Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
+    pagesScroll->setViewport(&Engine::RectOf(pagesViewport));
+    Engine::GameObject& fixed = Engine::CreateUIChild(pagesViewport, "Pages");
+    Engine::RectTransform& pagesRect = Engine::RectOf(fixed);
+    pagesRect.setAnchorMin({0, 0});
+    pagesRect.setAnchorMax({0, 1});
+    pagesRect.setPivot({0, 0.5F});
+    pagesRect.setSizeDelta({0, 0});
+    auto* row = fixed.AddComponent<Engine::HorizontalLayoutGroup>();
+    row->setChildForceExpandWidth(false);
+    fixed.AddComponent<Engine::ContentSizeFitter>()->setHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    pagesScroll->setContent(&pagesRect);
+    auto* controller = carousel.AddComponent<FixedNewsController>();
+    controller->_scrollRectEx = pagesScroll;
+    return {fixed, *controller};
+}
+
+Engine::GameObject& AddFixedNewsPage(Engine::GameObject& pages) {
+    Engine::GameObject& page = AddNewsCard(pages, "FixedNewsItem");
+    page.AddComponent<Engine::LayoutElement>()->setPreferredWidth(PageWidth);
+    return page;
+}
+
+NewsPopup AddNewsPopup(Engine::GameObject& menuCanvas, const char* name) {
+    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, name);
+    holder.SetActive(false);
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    window.SetActive(false);
+    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    return {holder, window};
 }
 
 namespace {
@@ -668,40 +826,19 @@ Engine::CanvasGroup& AddGroup(Engine::GameObject& parent, const char* name) {
 
 CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
                                              std::function<void(const std::string& url)> openUrl) {
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "CommunityWindow");
     // Built whole before it wakes: the view prepares its list when it does.
-    holder.SetActive(false);
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
-    window.SetActive(false);
-    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
-    animator->_window = &window.transform();
-    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    const NewsPopup popup = AddNewsPopup(menuCanvas, "CommunityWindow");
+    Engine::GameObject& holder = popup.Holder;
+    Engine::GameObject& window = popup.Window;
     auto* view = holder.AddComponent<CommunityWindowView>();
     view->_window = &window;
 
     Engine::CanvasGroup& content = AddGroup(window, "Content");
     view->_contentGroup = &content;
     // The pages scroll sideways under the carousel's viewport; the markers sit below them.
-    Engine::GameObject& carousel = Engine::CreateUIChild(content.gameObject(), "FixedNews");
-    Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
-    auto* pagesScroll = carousel.AddComponent<Engine::ScrollRect>();
-    pagesScroll->setVertical(false);
-    Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
-    pagesScroll->setViewport(&Engine::RectOf(pagesViewport));
-    Engine::GameObject& fixed = Engine::CreateUIChild(pagesViewport, "Pages");
-    Engine::RectTransform& pagesRect = Engine::RectOf(fixed);
-    pagesRect.setAnchorMin({0, 0});
-    pagesRect.setAnchorMax({0, 1});
-    pagesRect.setPivot({0, 0.5F});
-    pagesRect.setSizeDelta({0, 0});
-    auto* row = fixed.AddComponent<Engine::HorizontalLayoutGroup>();
-    row->setChildForceExpandWidth(false);
-    fixed.AddComponent<Engine::ContentSizeFitter>()->setHorizontalFit(
-        Engine::ContentSizeFitter::FitMode::PreferredSize);
-    pagesScroll->setContent(&pagesRect);
-    view->_fixedNewsHolder = &fixed;
-    auto* controller = carousel.AddComponent<FixedNewsController>();
-    controller->_scrollRectEx = pagesScroll;
+    const FixedNewsCarousel carousel = AddFixedNewsCarousel(content.gameObject());
+    view->_fixedNewsHolder = &carousel.Pages;
+    FixedNewsController* controller = &carousel.Controller;
     view->_fixedNewsController = controller;
     Engine::GameObject& markers = Engine::CreateUIChild(content.gameObject(), "FixedNewsMarkers");
     auto* indicator = markers.AddComponent<FixedNewsIndicator>();
@@ -716,11 +853,7 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
         return marker;
     };
     view->_fixedNewsIndicator = indicator;
-    view->_fixedNewsTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
-        Engine::GameObject& page = AddNewsCard(parent, "FixedNewsItem");
-        page.AddComponent<Engine::LayoutElement>()->setPreferredWidth(PageWidth);
-        return page;
-    };
+    view->_fixedNewsTemplate = AddFixedNewsPage;
     Engine::GameObject& list = Engine::CreateUIChild(content.gameObject(), "CommonNews");
     auto* scroll = list.AddComponent<Engine::ScrollRect>();
     scroll->setHorizontal(false);
@@ -731,9 +864,8 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
     auto* common = list.AddComponent<InfinityNewsScrollView>();
     common->setPoolSize(CommonNewsPool);
     common->setRowSize(CommonNewsRowSize);
-    common->setRowFactory([](Engine::RectTransform& parent) -> Engine::GameObject& {
-        return AddNewsCard(parent.gameObject(), "item");
-    });
+    common->setRowFactory(
+        [](Engine::RectTransform& parent) -> Engine::GameObject& { return AddNewsCard(parent.gameObject(), "item"); });
     view->_infinityCommonNewsScrollView = common;
 
     Engine::CanvasGroup& loading = AddGroup(window, "Loading");
@@ -758,6 +890,26 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
             live->CancelButtonClicked();
         }
     });
+
+    // The game's social pages.
+    Engine::GameObject& social = Engine::CreateUIChild(content.gameObject(), "SocialButtons");
+    social.AddComponent<Engine::HorizontalLayoutGroup>();
+    const std::pair<SocialUrl, const char*> networks[] = {
+        {SocialUrl::VoidtideDiscord, "Discord"},
+        {SocialUrl::VoidtideTwitter, "Twitter"},
+        {SocialUrl::VoidtideYouTube, "YouTube"},
+        {SocialUrl::VoidtideInstagram, "Instagram"},
+        {SocialUrl::VoidtideFacebook, "Facebook"},
+        {SocialUrl::VoidtideReddit, "Reddit"},
+        {SocialUrl::VoidtideVK, "VK"},
+    };
+    for (const auto& [url, name] : networks) {
+        Engine::GameObject& object = Engine::CreateUIChild(social, name);
+        object.AddComponent<Engine::Image>();
+        auto* button = object.AddComponent<SocialButton>();
+        button->_url = url;
+        button->_openUrl = openUrl;
+    }
 
     holder.AddComponent<CommunityWindowModel>();
     auto* presenter = holder.AddComponent<CommunityWindowPresenter>();

@@ -11,6 +11,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/RecycledListView.h"
+#include "engine/ui/Selectable.h"
 #include "menu/services/NewsService.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -31,15 +32,23 @@ class Text;
 
 namespace VT {
 class IPlayerClientDataAdapter;
+class TimeSpanTextView;
 namespace Shell {
 class IWindowAnimator;
 class LoadingAnimation;
 } // namespace Shell
 } // namespace VT
 
+namespace VT::DataContainers {
+class NewsViewResources;
+}
+
 namespace VT::MainMenu {
 
 using NewsItems = std::vector<std::shared_ptr<Models::NewsModel>>;
+
+// The themes' captions and colours of the news screens.
+inline constexpr const char* NewsViewResourcesPath = "DataContainers/Application/View/NewsViewResources";
 
 // What every report of a news item names it by: one id for all language versions of the item where it has one.
 std::string NewsReportId(const Models::NewsModel& news);
@@ -52,6 +61,36 @@ enum class NewsItemPresenterState : std::int32_t { InternalOpened = 0, ExternalO
 class InfinityNewsScrollView;
 class FixedNewsController;
 class FixedNewsIndicator;
+
+// A part of a news card that fills one of its widgets from the card's record; a card builds its parts in the
+// order they sit on it.
+class NewsBaseComponent : public Engine::MonoBehaviour {
+public:
+    virtual void Build(const Models::NewsModel& news) = 0;
+};
+
+// The time since the publication, kept current.
+class NewsDateViewComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<TimeSpanTextView> _dateView;
+    void Build(const Models::NewsModel& news) override;
+};
+
+// The theme's caption in the theme's colour.
+class NewsThemeComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<Engine::Text> _themeText;
+    std::shared_ptr<const DataContainers::NewsViewResources> _viewResources;
+    void Build(const Models::NewsModel& news) override;
+};
+
+// Which of the two buttons the news type shows: a post to read, a page to open, or neither for a banner.
+class NewsLinkButtonComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<Engine::GameObject> _internalNewsButton;
+    Engine::Ref<Engine::GameObject> _externalNewsButton;
+    void Build(const Models::NewsModel& news) override;
+};
 
 // One news card: its title, description and "new" marker, and what a press does by the news type.
 class NewsItemPresenter : public Engine::MonoBehaviour {
@@ -212,15 +251,42 @@ private:
 
 enum class CommunityWindowState : std::int32_t { HasNews = 0, NoNews = 1 };
 
+// The game's page on a social network, by the address field of the social networks record it reads.
+enum class SocialUrl : std::int32_t {
+    None = 0,
+    VoidtideDiscord = 1,
+    VoidtideTwitter = 2,
+    VoidtideYouTube = 3,
+    VoidtideInstagram = 4,
+    VoidtideFacebook = 5,
+    VoidtideReddit = 6,
+    VoidtideVK = 7
+};
+
+// A button that opens one of the game's social pages through the community window, which reports the follow;
+// without the window, through the opener it was given.
+class SocialButton : public Engine::Button {
+public:
+    SocialUrl _url = SocialUrl::None;
+    std::function<void(const std::string& url)> _openUrl;
+
+    void OpenUrl();
+    // The record's address for the value; empty for None and for values outside the list.
+    static std::string Address(SocialUrl url);
+
+protected:
+    void Awake() override;
+};
+
 // Opens the window with a fresh fetch merged into what earlier openings built, and raises the reads, watches
 // and follows of the news. The view and the model are components of its own object, added before it.
 class CommunityWindowPresenter : public Engine::MonoBehaviour,
                                  public Shell::IRegisteringWindow,
                                  public Shell::ICommunityWindow {
 public:
-    using ReadNewsPostEvent = Engine::Event<void(const std::string& action, const std::string& newsId,
-                                                 const std::string& publicationDate, const std::string& endDate,
-                                                 const std::string& value)>;
+    using ReadNewsPostEvent =
+        Engine::Event<void(const std::string& action, const std::string& newsId, const std::string& publicationDate,
+                           const std::string& endDate, const std::string& value)>;
     using ExternalLinkEvent =
         Engine::Event<void(const std::string& action, const std::string& newsId, const std::string& value)>;
 
@@ -294,6 +360,23 @@ private:
 
 // A news card: its title, description, "new" marker and the press area over it, bound by its Reload.
 Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name);
+
+// The carousel of fixed news on the parent: the sideways scroll over the row of pages, and the controller that
+// pages it.
+struct FixedNewsCarousel {
+    Engine::GameObject& Pages;
+    FixedNewsController& Controller;
+};
+FixedNewsCarousel AddFixedNewsCarousel(Engine::GameObject& parent);
+// A news pop-up under the menu's canvas: its holder, asleep until built whole and woken by the caller, with the
+// pop-up animator over its hidden window.
+struct NewsPopup {
+    Engine::GameObject& Holder;
+    Engine::GameObject& Window;
+};
+NewsPopup AddNewsPopup(Engine::GameObject& menuCanvas, const char* name);
+// One page of the carousel's row: a news card as wide as the carousel.
+Engine::GameObject& AddFixedNewsPage(Engine::GameObject& pages);
 
 // The window, hidden until the hub's news button opens it, with the badge poll, under the menu's canvas.
 CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,

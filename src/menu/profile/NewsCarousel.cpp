@@ -8,6 +8,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/ScrollRect.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,8 @@ void FixedNewsController::Init(int pagesCount) {
     // With fewer than two pages there is no distance between pages to divide by.
     _delta = _pagesCount > 1 ? 1.0F / static_cast<float>(_pagesCount - 1) : 0.0F;
     _focusPivot = _startNormalizedPosition;
-    if (Engine::ScrollRect* scroll = _scrollRectEx.Get()) {
+    if (ScrollRectEx* scroll = _scrollRectEx.Get()) {
+        scroll->dragThreashold = _threshold;
         scroll->setHorizontalNormalizedPosition(_startNormalizedPosition);
     }
     _focusIndex = _startFocusIndex;

@@ -14,8 +14,11 @@
 
 namespace Engine {
 class GameObject;
-class ScrollRect;
 } // namespace Engine
+
+namespace VT {
+class ScrollRectEx;
+}
 
 namespace VT::MainMenu {
 
@@ -24,7 +27,9 @@ class FixedNewsController : public Engine::MonoBehaviour,
                             public Engine::IBeginDragHandler,
                             public Engine::IEndDragHandler {
 public:
-    Engine::Ref<Engine::ScrollRect> _scrollRectEx;
+    Engine::Ref<ScrollRectEx> _scrollRectEx;
+    // Pixels a drag must cover before the pages follow it, handed to the scroll area.
+    float _threshold = 10.0F;
     float _smoothTime = 0.2F;
     // A swipe longer than this share of the screen's width turns the page.
     float _magicFloat = 0.1F;

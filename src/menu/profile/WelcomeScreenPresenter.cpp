@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/profile/CommunityWindow.h"
+#include "menu/profile/NewsCarousel.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WindowAnimators.h"
@@ -110,7 +111,7 @@ void WelcomeScreenView::CreateNews(const std::shared_ptr<Models::NewsModel>& new
     if (!holder || !news) {
         return;
     }
-    AddNewsCard(*holder, "News").GetComponent<NewsItemPresenter>()->Reload(nullptr, 0, news);
+    AddFixedNewsPage(*holder).GetComponent<NewsItemPresenter>()->Reload(nullptr, 0, news);
 }
 
 void WelcomeScreenView::Open() {
@@ -132,7 +133,9 @@ void WelcomeScreenView::Close() {
 }
 
 void WelcomeScreenView::InitFixedNewsController(int count) {
-    _pageCount = count;
+    if (FixedNewsController* carousel = _fixedNewsController.Get()) {
+        carousel->Init(count);
+    }
 }
 
 // ---- WelcomeScreenPresenter ----
@@ -236,7 +239,7 @@ Engine::GameObject& AddWelcomeScreen(Engine::GameObject& menuCanvas) {
     Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     window.SetActive(false);
     auto* group = window.AddComponent<Engine::CanvasGroup>();
-    Engine::GameObject& news = Engine::CreateUIChild(window, "NewsHolder");
+    const FixedNewsCarousel news = AddFixedNewsCarousel(window);
     Engine::GameObject& close = Engine::CreateUIChild(window, "Close");
     close.AddComponent<Engine::Image>();
     auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
@@ -244,7 +247,8 @@ Engine::GameObject& AddWelcomeScreen(Engine::GameObject& menuCanvas) {
     animator->_canvasGroup = group;
     auto* view = holder.AddComponent<WelcomeScreenView>();
     view->_window = &window;
-    view->_newsHolder = &news;
+    view->_newsHolder = &news.Pages;
+    view->_fixedNewsController = &news.Controller;
     close.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<WelcomeScreenView>(view)] {
         if (WelcomeScreenView* live = target.Get()) {
             live->CloseButtonPressed();

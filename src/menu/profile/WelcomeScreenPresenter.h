@@ -32,6 +32,8 @@ class IWindowAnimator;
 
 namespace VT::MainMenu {
 
+class FixedNewsController;
+
 using NewsItems = std::vector<std::shared_ptr<Models::NewsModel>>;
 
 class IWelcomeScreenModel {
@@ -84,7 +86,9 @@ private:
 class WelcomeScreenView : public Engine::MonoBehaviour, public IWelcomeScreenView {
 public:
     Engine::Ref<Engine::GameObject> _window;
+    // The carousel's row of pages, and the carousel.
     Engine::Ref<Engine::GameObject> _newsHolder;
+    Engine::Ref<FixedNewsController> _fixedNewsController;
 
     Engine::Event<void()>& OnCloseButtonPressed() override { return _onCloseButtonPressed; }
     void CreateNews(const std::shared_ptr<Models::NewsModel>& news) override;
@@ -93,15 +97,12 @@ public:
     void InitFixedNewsController(int count) override;
     void CloseButtonPressed() override { _onCloseButtonPressed.Invoke(); }
 
-    int PageCount() const { return _pageCount; }
-
 protected:
     void Awake() override;
 
 private:
     Shell::IWindowAnimator* _animator = nullptr;
     Engine::Event<void()> _onCloseButtonPressed;
-    int _pageCount = 0;
 };
 
 // Decides whether the welcome screen shows, queues it with the menu's pop-ups, shows and hides it. The

@@ -32,9 +32,9 @@
 #include "devtools/league/LeagueCheat.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/di/DiContainer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
 #include "engine/perworld/PerWorld.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/flow/ScreenParts.h"
@@ -80,16 +80,18 @@
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
-#include "menu/profile/SettingsWindow.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
+#include "menu/profile/NewsWindow.h"
+#include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
-#include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/PlayerInitWindow.h"
+#include "menu/profile/window/ProfileItemLeagueView.h"
+#include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/profile/window/ProfileWindowInstaller.h"
 #include "menu/profile/window/RemoveProfileWindow.h"
-#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
@@ -98,6 +100,7 @@
 #include "menu/quests/progress/QuestReceivingWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/quests/window/QuestTipWindowView.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
@@ -108,7 +111,6 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
-#include "profile/model/ProfileModel.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
@@ -120,13 +122,13 @@
 #include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanHelpRequestMenu.h"
-#include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
+#include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
-#include "platform/client/TutorialDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
+#include "platform/client/TutorialDemoRun.h"
 #include "platform/device/DnsResolver.h"
 #include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
@@ -140,6 +142,7 @@
 #include "platform/social/HelpshiftInit.h"
 #include "platform/social/ProfileUnbindSyncIdWindow.h"
 #include "platform/social/SignInChooser.h"
+#include "profile/model/ProfileModel.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialLeaver.h"
@@ -307,17 +310,22 @@ namespace {
 
 void AddProfileWindows(Engine::GameObject& menuCanvas) {
     using MainMenuClasses::View::ProfileWindowClasses::ProfileTipPresenter;
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowInstaller;
     using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
     ProfileWindowManager& manager = MainMenuClasses::View::ProfileWindowClasses::AddProfileWindows(menuCanvas);
+    // The manager and the avatar tip for the whole menu: the hub's buttons and the quests window's tip look them
+    // up in the menu's container.
+    auto* installer = manager.gameObject().AddComponent<ProfileWindowInstaller>();
+    installer->_profileWindowManager = &manager;
+    installer->_profileTipPresenter = manager.gameObject().GetComponent<ProfileTipPresenter>();
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
-        home->SetProfileWindow(manager, manager);
+        home->SetProfileWindowInstaller(*installer);
     }
-    // The quests window's avatar tip looks the profile tip up in the menu's container.
     if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
-        menu->Publish(manager, [tip = Engine::Ref<ProfileTipPresenter>(
-                                    manager.gameObject().GetComponent<ProfileTipPresenter>())](Engine::DiContainer& c) {
-            c.Bind<Shell::IProfileTipPresenter>().FromMethod(
-                [tip]() -> Shell::IProfileTipPresenter* { return tip.Get(); });
+        menu->Publish(*installer, [live = Engine::Ref<ProfileWindowInstaller>(installer)](Engine::DiContainer& c) {
+            if (const ProfileWindowInstaller* bindings = live.Get()) {
+                bindings->InstallInto(c);
+            }
         });
     }
     auto open = [](const std::string& userId) {
@@ -346,7 +354,8 @@ void AddProfileWindows(Engine::GameObject& menuCanvas) {
 
 void AddAvatarWindow(Engine::GameObject& menuCanvas) {
     using MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow;
-    ChangeAvatarWindow& window = MainMenuClasses::Controller::ChangeAvatarWindowClasses::AddChangeAvatarWindow(menuCanvas);
+    ChangeAvatarWindow& window =
+        MainMenuClasses::Controller::ChangeAvatarWindowClasses::AddChangeAvatarWindow(menuCanvas);
     auto* claim = menuCanvas.GetComponentInChildren<MainMenu::AvatarTrophyClaimWindowPresenter>(true);
     if (!claim) {
         return;
@@ -447,7 +456,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         // The gold reminder follows the friends' activity tab's earliest listed gift.
-        root.AddComponent<LocalNotifications>()->OlderGoldDate = &MainMenu::Friend::FriendsActivityHandler::OlderGoldDate;
+        root.AddComponent<LocalNotifications>()->OlderGoldDate =
+            &MainMenu::Friend::FriendsActivityHandler::OlderGoldDate;
         root.AddComponent<HelpshiftInit>();
         // Binds a Facebook identity the player signs in with to a profile, with its dialogs.
         root.AddComponent<Social::FacebookSyncModel>();
@@ -610,9 +620,13 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Lootbox::AddChests(menuCanvas);
         // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
         // the activity feed with its friend requests and quick gifts.
-        Engine::GameObject& friends =
-            MainMenu::Friend::AddFriends(menuCanvas, [](Engine::GameObject& object) -> Engine::MonoBehaviour& {
+        Engine::GameObject& friends = MainMenu::Friend::AddFriends(
+            menuCanvas,
+            [](Engine::GameObject& object) -> Engine::MonoBehaviour& {
                 return MainMenuClasses::View::ProfileWindowClasses::AddRating(object);
+            },
+            [](Engine::GameObject& row) -> MainMenu::Friend::IProfileItemLeagueView& {
+                return MainMenuClasses::View::ProfileWindowClasses::AddProfileItemLeagueView(row);
             });
         *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
         // The achievements' sender follows the leaderboard window's posted scores.
@@ -644,6 +658,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The news behind the hub's news button, and the poll that keeps that button's badge.
         MainMenu::AddCommunityWindow(menuCanvas, OpenUrl);
+        // The reader of the internal posts the news cards open, here and on the welcome screen.
+        MainMenu::AddNewsWindow(menuCanvas, OpenUrl);
         // The new player's nickname and avatar window, which only the scene would open.
         MainMenuClasses::View::TutorialClasses::AddPlayerInitWindow(menuCanvas);
         // The rate-the-game prompt, the start-up order's check after the welcome screen's.

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "menu/friends/test/FriendsTesting.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,10 @@ TEST_F(ProfileInfoPanelTest, ShowsThePlayerAsItStartsWithTheNextLevelsExperience
     EXPECT_EQ(Text("Experience/Figures"), "25/100");
     EXPECT_FLOAT_EQ(Fill(), 0.25F);
 
-    record.Nickname = "Bea";
+    record.Nickname = "<b>Bea</b>";
     profile->UpdateFrom(record);
     Frames(1);
-    EXPECT_EQ(Text("Nickname"), "Bea");
+    EXPECT_EQ(Text("Nickname"), Engine::TextMarkup::Escape("<b>Bea</b>")) << "a typed name is never read as markup";
 }
 
 TEST_F(ProfileInfoPanelTest, TheMaximumIsTheEntryAfterTheLevelAndTheLastPastTheTable) {

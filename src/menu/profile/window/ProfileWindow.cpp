@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -470,6 +471,7 @@ void ProfileWindow::CopyUserId() {
     if (!_profile) {
         return;
     }
+    Engine::Clipboard::SetText(_profile->UserId);
     Toast("UI_PROFILE_PROFILE_TXT_PLAYERIDCOPY", transform().position());
 }
 

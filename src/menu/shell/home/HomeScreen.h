@@ -256,6 +256,12 @@ public:
         _profileWindowOwner = &owner;
         _profileWindowManager = &manager;
     }
+    // The profile windows' installer, which binds the manager for the menu itself: while it lives the stand-in
+    // stays out.
+    void SetProfileWindowInstaller(Engine::MonoBehaviour& installer) {
+        _profileWindowOwner = &installer;
+        _profileWindowManager = nullptr;
+    }
     // The friend unit's window presenter, kept with its component; without it the stand-in answers.
     void SetFriendsWindow(Engine::MonoBehaviour& owner, IFriendsWindowPresenter& presenter) {
         _friendsWindowOwner = &owner;

@@ -5,6 +5,9 @@
 // the backend raises again for every news newer than the last seen; a pressed card reports and opens by its type.
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -12,10 +15,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/NewsCarousel.h"
+#include "menu/profile/NewsWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -27,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +57,8 @@ std::string At(int hour) {
 
 nlohmann::json News(const std::string& id, int hour, const std::string& category = "Common",
                     const std::string& type = "Banner") {
-    return {{"id", id},          {"title", "Title " + id}, {"category", category},
-            {"type", type},      {"theme", "News"},        {"publicationDate", At(hour)},
-            {"endDate", At(100)}, {"content", ""}};
+    return {{"id", id},        {"title", "Title " + id},      {"category", category}, {"type", type},
+            {"theme", "News"}, {"publicationDate", At(hour)}, {"endDate", At(100)},   {"content", ""}};
 }
 
 struct Report {
@@ -71,23 +78,38 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
     void SetUp() override {
         ClientStartupFixture::SetUp();
         feed = std::make_unique<FeedRoutes>(backend);
-        feed->SetNews(nlohmann::json::array({News("f1", 1, "Fixed"), News("c1", 2), News("f2", 3, "Fixed"),
-                                             News("c2", 4), News("c1", 5)})
+        feed->SetNews(nlohmann::json::array(
+                          {News("f1", 1, "Fixed"), News("c1", 2), News("f2", 3, "Fixed"), News("c2", 4), News("c1", 5)})
                           .dump());
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3,
                                   "LastNewsPublicationDateTime": "2023-11-14T22:13:20.000Z"})",
                               3);
+        // The game's own social pages, in the data the client starts on.
+        std::ifstream social(std::string(VT_SOURCE_DIR) +
+                             "/resources/DataContainers/Server/Social/SocialNetworksData.json");
+        ASSERT_TRUE(social.good());
+        resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
+                        std::string(std::istreambuf_iterator<char>(social), {}));
+        // Six spell cards costing 1..6 mana, for the posts' decks.
+        for (int i = 1; i <= 6; ++i) {
+            const std::string id = "c" + std::to_string(i);
+            WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
+        }
+        WriteAsset("DataContainers/Application/View/NewsViewResources", "NewsViewResources",
+                   R"("themes": [{"Key": 1, "TextId": "THEME_PATCH", "Color": {"a": 1, "r": 1, "g": 0, "b": 0}},)"
+                   R"({"Key": 2, "TextId": "THEME_ESPORTS", "Color": {"a": 1, "r": 0, "g": 0, "b": 1}}])");
         Install();
         Consent();
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
         Play(0.5);
         Platform::PlatformUrlOpener = [this](const std::string& url) { opened.push_back(url); };
-        Presenter().OnReadNewsPost.Subscribe(
-            [reports = reports](const std::string& action, const std::string& id, const std::string& date,
-                                const std::string& end, const std::string& value) {
-                reports->push_back({action, id, date, end, value});
-            });
+        Presenter().OnReadNewsPost.Subscribe([reports = reports](const std::string& action, const std::string& id,
+                                                                 const std::string& date, const std::string& end,
+                                                                 const std::string& value) {
+            reports->push_back({action, id, date, end, value});
+        });
         Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance();
         ASSERT_NE(badges, nullptr);
         badges->OnElementAdded().Subscribe([count = newsBadges](std::shared_ptr<const Shell::MenuNotification> n) {
@@ -168,8 +190,8 @@ TEST_F(CommunityWindowEndToEndTest, TheNewsButtonShowsFixedPagesAndCommonCardsNe
     EXPECT_FALSE(View().Opened());
     auto retitled = News("c1", 2);
     retitled["title"] = "Changed";
-    feed->SetNews(nlohmann::json::array({retitled, News("f2", 3, "Fixed"), News("c3", 6), News("f3", 7, "Fixed")})
-                      .dump());
+    feed->SetNews(
+        nlohmann::json::array({retitled, News("f2", 3, "Fixed"), News("c3", 6), News("f3", 7, "Fixed")}).dump());
     OpenFromHub();
     EXPECT_EQ(Ids(Presenter().GetCommonNews()), (std::vector<std::string>{"c3:Title c3", "c1:Title c1"}))
         << "the record already shown stays as it was";
@@ -183,8 +205,13 @@ TEST_F(CommunityWindowEndToEndTest, NoNewsShowsTheStubAndAFailedFetchKeepsTheLas
     const auto* stub = Presenter().gameObject().transform().Find("Window/Stub");
     ASSERT_NE(stub, nullptr);
     EXPECT_EQ(stub->gameObject().GetComponent<Engine::CanvasGroup>()->alpha(), 1.0F);
-    EXPECT_EQ(Presenter().gameObject().transform().Find("Window/Content")->gameObject()
-                  .GetComponent<Engine::CanvasGroup>()->alpha(),
+    EXPECT_EQ(Presenter()
+                  .gameObject()
+                  .transform()
+                  .Find("Window/Content")
+                  ->gameObject()
+                  .GetComponent<Engine::CanvasGroup>()
+                  ->alpha(),
               0.0F);
     View().CancelButtonClicked();
 
@@ -204,8 +231,8 @@ TEST_F(CommunityWindowEndToEndTest, CommonCardsInViewAreReportedWatchedOnceAndRe
     Engine::PlayerPrefs::DeleteKey(CommunityWindowModel::VIEWED_NEWS_KEY);
     OpenFromHub();
     Play(0.5);
-    EXPECT_EQ(Watches(*reports), (std::vector<Report>{{"watch", "x2_en", At(4), At(100), "-1"},
-                                                      {"watch", "c1", At(2), At(100), "-1"}}))
+    EXPECT_EQ(Watches(*reports),
+              (std::vector<Report>{{"watch", "x2_en", At(4), At(100), "-1"}, {"watch", "c1", At(2), At(100), "-1"}}))
         << "a fixed news is never watched; the report names the item's cross id and language";
 
     // The registry's hide keeps nothing: the next opening reports them again.
@@ -302,6 +329,121 @@ TEST_F(CommunityWindowEndToEndTest, APressedCardRecordsItsDateClearsItsMarkAndRe
     EXPECT_TRUE(Until([] { return LastSeen() == TimeUtils::UnixSecondsToUtc(1700003600); }, 10));
 }
 
+TEST_F(CommunityWindowEndToEndTest, ACardShowsItsThemeInItsColourItsAgeAndTheMarkOfWhatAPressOpens) {
+    auto patch = News("c1", 1, "Common", "Internal");
+    patch["theme"] = "PatchNotes";
+    auto esports = News("c2", 2, "Common", "External");
+    esports["theme"] = "Esports";
+    feed->SetNews(nlohmann::json::array({News("c0", 0), patch, esports}).dump());
+    OpenFromHub();
+    const struct {
+        int index;
+        std::string id;
+        std::string themeKey;
+        Engine::Color colour;
+        bool internal, external;
+    } cases[] = {
+        {0, "c2", "THEME_ESPORTS", Engine::Color(0, 0, 1, 1), false, true},
+        {1, "c1", "THEME_PATCH", Engine::Color(1, 0, 0, 1), true, false},
+        // A theme the data has no entry for: no caption, and the empty entry's colour.
+        {2, "c0", "", Engine::Color(0, 0, 0, 0), false, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.id);
+        Engine::GameObject& card = *List().RowObject(each.index);
+        ASSERT_EQ(card.GetComponent<NewsItemPresenter>()->GetNewsId(), each.id);
+        const Engine::Text* theme = card.transform().Find("Theme")->GetComponent<Engine::Text>();
+        EXPECT_EQ(theme->text(), Localization::GetText(each.themeKey));
+        EXPECT_EQ(theme->color(), each.colour);
+        EXPECT_FALSE(card.transform().Find("Date")->GetComponent<Engine::Text>()->text().empty());
+        EXPECT_EQ(card.transform().Find("InternalButton")->gameObject().activeSelf(), each.internal);
+        EXPECT_EQ(card.transform().Find("ExternalButton")->gameObject().activeSelf(), each.external);
+    }
+}
+
+TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheWindow) {
+    OpenFromHub();
+    const auto data = BalanceRegistryData::SocialNetworksData();
+    ASSERT_NE(data, nullptr);
+    const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"Discord", data->VoidtideDiscordUrl},
+        {"Twitter", data->VoidtideTwitterUrl},
+        {"YouTube", data->VoidtideYouTubeUrl},
+        {"Instagram", data->VoidtideInstagramUrl},
+        {"Facebook", data->VoidtideFacebookUrl},
+        {"Reddit", data->VoidtideRedditUrl},
+        {"VK", data->VoidtideVkUrl},
+    };
+    for (const auto& [name, address] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(address.empty());
+        opened.clear();
+        Engine::Transform* button = View()._window->transform().Find("Content/SocialButtons/" + name);
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
+        EXPECT_EQ(opened, std::vector<std::string>{address});
+    }
+}
+
+// A pressed internal card opens the reader on its post: the blocks in content order without the shares and polls,
+// then the paging row, which pages through the internal posts of the list.
+TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPagesThroughTheInternalPosts) {
+    const nlohmann::json content = nlohmann::json::array({
+        {{"type", "text"}, {"Text", "Hello"}},
+        {{"type", "share"}, {"Text", "x"}, {"URL", "https://example.com"}},
+        {{"type", "deck"}, {"Header", "Deck"}, {"Subheader", "Six"}, {"Ids", {"c1", "c2", "c3", "c4", "c5", "c6"}}},
+        {{"type", "poll"}, {"Header", "?"}},
+        {{"type", "divider"}},
+        {{"type", "deck"}, {"Header", "Short"}, {"Subheader", "Three"}, {"Ids", {"c4", "c4", "c4"}}},
+    });
+    auto first = News("p1", 3, "Common", "Internal");
+    first["content"] = content.dump();
+    auto second = News("p2", 2, "Common", "Internal");
+    second["content"] = nlohmann::json::array({{{"type", "divider"}}}).dump();
+    feed->SetNews(nlohmann::json::array({first, News("b1", 1), second}).dump());
+    OpenFromHub();
+    auto* reader = MainMenu::NewsWindowPresenter::Instance();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->IsOpen());
+    NewsItemPresenter& card = *List().RowObject(0)->GetComponent<NewsItemPresenter>();
+    ASSERT_EQ(card.GetNewsId(), "p1");
+    EXPECT_EQ(card.Open(), MainMenu::NewsItemPresenterState::InternalOpened);
+    ASSERT_TRUE(reader->IsOpen());
+    ASSERT_EQ(reader->GetData()->Id, "p1");
+    const auto blocks = [reader] {
+        std::vector<std::string> names;
+        for (const auto& block : reader->Blocks()) {
+            names.push_back(block ? block->name() : "(gone)");
+        }
+        return names;
+    };
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"TextBlock", "DeckBlock", "DividerBlock", "DeckBlock"}));
+    Engine::Transform& holder = *reader->_holder;
+    EXPECT_EQ(holder.GetChild(holder.childCount() - 1)->gameObject().name(), "NewsChanger");
+    EXPECT_EQ(reader->Blocks()[0]->GetComponent<MainMenu::TextBlockView>()->_text->text(), "Hello");
+    // The deck's average is always over six slots.
+    const std::string averagePrefix = "<color=#bcbec4>" + Localization::GetText("UI_CARDS_COLLECTION_TXT_AVERAGEMANA") +
+                                      "</color> <color=#fceca1><size=120%>";
+    EXPECT_EQ(reader->Blocks()[1]->GetComponent<MainMenu::DeckBlockView>()->_avgManaCount->text(),
+              averagePrefix + "3.5");
+    EXPECT_EQ(reader->Blocks()[3]->GetComponent<MainMenu::DeckBlockView>()->_avgManaCount->text(), averagePrefix + "2");
+
+    // The internal posts of the list, newest first: p1, then p2; the banner between them is skipped.
+    EXPECT_FALSE(reader->_previousArticleButton->interactable());
+    EXPECT_TRUE(reader->_nextArticleButton->interactable());
+    EXPECT_FALSE(reader->CanChange(0)) << "no direction is no move";
+    reader->_nextArticleButton->onClick().Invoke();
+    ASSERT_EQ(reader->GetData()->Id, "p2");
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"DividerBlock"}));
+    EXPECT_TRUE(reader->_previousArticleButton->interactable());
+    EXPECT_FALSE(reader->_nextArticleButton->interactable());
+    EXPECT_FALSE(reader->CanChange(0));
+
+    reader->HideWindow();
+    EXPECT_FALSE(reader->IsOpen());
+    EXPECT_TRUE(reader->Blocks().empty());
+}
+
 // The carousel starts on its third page, or the last of fewer, and moves on every five seconds, sliding onto
 // page 0 from page 1 after the last; a single page never moves, and no page divides by nothing.
 TEST_F(CommunityWindowEndToEndTest, TheCarouselStartsOnTheThirdOrLastPageAndAdvancesEveryFiveSeconds) {
@@ -364,6 +506,7 @@ TEST_F(CommunityWindowEndToEndTest, ASwipeBeyondItsThresholdTurnsThePageWithinTh
     feed->SetNews(
         nlohmann::json::array({News("f0", 1, "Fixed"), News("f1", 2, "Fixed"), News("f2", 3, "Fixed")}).dump());
     OpenFromHub();
+    EXPECT_EQ(Carousel()._scrollRectEx->dragThreashold, Carousel()._threshold) << "handed over at each opening";
     const float width = static_cast<float>(Engine::Screen::width());
     ASSERT_GT(width, 0.0F);
     const struct {

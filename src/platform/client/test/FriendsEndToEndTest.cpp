@@ -36,6 +36,8 @@
 #include "menu/friends/SquadInvite.h"
 #include "menu/friends/TrayNotification.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/profile/window/ProfileItemLeagueView.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
@@ -335,9 +337,8 @@ TEST_F(FriendsEndToEndTest, TheHubsFriendsButtonOpensTheWindowListingFriendsWith
 
 // The unit's fixed captions show their texts in the selected language, never their keys.
 TEST_F(FriendsEndToEndTest, TheUnitsCaptionsShowTheirTextsNotTheirKeys) {
-    resources.Write("Localization/English.json",
-                    R"({"Culture": "en-US", "UI_SOCIAL_FRIENDS_TABFRIENDS": "Friends", )"
-                    R"("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE": "Friend request"})");
+    resources.Write("Localization/English.json", R"({"Culture": "en-US", "UI_SOCIAL_FRIENDS_TABFRIENDS": "Friends", )"
+                                                 R"("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE": "Friend request"})");
     Run();
     CreateClientFirstScene();
     ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
@@ -564,6 +565,12 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
     ASSERT_NE(row, nullptr);
     auto* card = row->GetComponent<Shell::IItemPresenter<ShortProfileModel>>();
     ASSERT_EQ(card->GetData().UserId, "p-1");
+    // The row's league view is the profile screens' emblem, the one league view the row's parts find.
+    const auto leagues = row->GetComponents<MainMenu::Friend::IProfileItemLeagueView>();
+    ASSERT_EQ(leagues.size(), 1U);
+    auto* league = dynamic_cast<MainMenuClasses::View::ProfileWindowClasses::ProfileItemLeagueView*>(leagues[0]);
+    ASSERT_TRUE(league && league->_leagueIcon);
+    EXPECT_FALSE(league->_leagueIcon->_rankDisplay->gameObject().activeSelf()) << "no place below the top league";
     auto* add = row->GetComponent<MainMenu::Friend::ProfileItemFriendInviteView>();
     ASSERT_EQ(add->State(), MainMenu::Friend::FriendInviteViewState::CanInvite);
     ASSERT_TRUE(Press(*add, "AddFriend"));

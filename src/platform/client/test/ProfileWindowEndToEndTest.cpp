@@ -3,45 +3,46 @@
 // is looked up by id from the menu's callers (a results bar, a board row, a trophy-road friend), the deck's copy
 // permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
 #include "app/DialogWindowSystem.h"
+#include "core/util/DateTime.h"
+#include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Clipboard.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "match/results/ResultsMenuHooks.h"
+#include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
-#include "menu/cards/collection/DeckCopying.h"
+#include "menu/match/MatchHistoryWindow.h"
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
-#include "menu/shell/PlayerBadges.h"
-#include "menu/shell/WarningWindow.h"
-#include "menu/shell/widgets/ScrollRectEx.h"
-#include "menu/match/MatchHistoryWindow.h"
 #include "menu/profile/window/MatchHistoryList.h"
-#include "menu/services/MatchRecords.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/profile/window/SocialHandler.h"
-#include "menu/services/Friends.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
+#include "menu/services/Friends.h"
+#include "menu/services/MatchRecords.h"
+#include "menu/shell/PlayerBadges.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testbackend/FriendRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
-#include "core/util/DateTime.h"
-#include "data/localization/Localization.h"
-#include "data/localization/TimeHelper.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST_F(ProfileWindowEndToEndTest, EachCallerOpensAnotherPlayersLookedUpProfile) 
     const ResultsMenuHooks& results = ResultsMenuHooks::Current();
     ASSERT_TRUE(results.HasProfileWindow && results.HasProfileWindow());
     const std::vector<std::function<void(const std::string&)>> callers = {results.OpenProfile, board->OpenProfile,
-                                                                           road->_openers.ProfileWindow};
+                                                                          road->_openers.ProfileWindow};
     for (std::size_t i = 0; i < callers.size(); ++i) {
         SCOPED_TRACE(i);
         const std::size_t before = Lookups();
@@ -194,6 +195,15 @@ TEST_F(ProfileWindowEndToEndTest, EachCallerOpensAnotherPlayersLookedUpProfile) 
         EXPECT_EQ(Lookups(), before + 1);
         Window(0).HideWindow();
     }
+}
+
+TEST_F(ProfileWindowEndToEndTest, TheIdFieldCopiesTheShownPlayersIdAndSaysSo) {
+    Engine::Clipboard::SetText("before");
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    Press(Window(0), "PlayerIdButton");
+    EXPECT_EQ(Engine::Clipboard::Text(), "player-2");
+    EXPECT_EQ(Toast(), Localization::GetText("UI_PROFILE_PROFILE_TXT_PLAYERIDCOPY"));
 }
 
 TEST_F(ProfileWindowEndToEndTest, TheDeckCanBeCopiedOnlyWithSixOrMoreCardsAllOwned) {
@@ -452,10 +462,11 @@ struct MatchHistoryTabTest : ProfileWindowEndToEndTest {
             "r-" + std::to_string(n),
             R"({"id":"r-)" + std::to_string(n) + R"(","matchId":")" + id + R"(","type":")" + type +
                 R"(","map":"Castle","succeeded":true,"processedPlayers":["player-1","player-2"],"players":[)"
-                R"({"playerId":"player-1","team":")" + team + R"(","place":)" + std::to_string(place) +
-                R"(,"ratingChange":)" + std::to_string(ratingChange) +
+                R"({"playerId":"player-1","team":")" +
+                team + R"(","place":)" + std::to_string(place) + R"(,"ratingChange":)" + std::to_string(ratingChange) +
                 R"(,"stat":{"damage":250,"amuletsChange":2,"deaths":1}},)"
-                R"({"playerId":"player-2","team":")" + otherTeam + R"(","place":)" + std::to_string(otherPlace) +
+                R"({"playerId":"player-2","team":")" +
+                otherTeam + R"(","place":)" + std::to_string(otherPlace) +
                 R"(,"ratingChange":0,"stat":{"damage":10,"amuletsChange":1}}]})");
     }
     // The own profile opened from the hub, on its history tab.
@@ -537,9 +548,9 @@ TEST_F(MatchHistoryTabTest, EntriesShowTheResultOfTheirModeAndTheSignedRatingCha
         const char* Rating;
         bool Pressable;
     };
-    for (const Case& expected : {Case{"m-1", 5, "Lose", "-12", true}, Case{"m-2", 0, "Win", "+7", true},
-                                 Case{"m-3", 5, "Lose", "0", false}, Case{"m-4", 0, "<size=70>1<size=45>st", "+7", true},
-                                 Case{"m-5", 5, "<size=70>6<size=45>", "0", true}}) {
+    for (const Case& expected :
+         {Case{"m-1", 5, "Lose", "-12", true}, Case{"m-2", 0, "Win", "+7", true}, Case{"m-3", 5, "Lose", "0", false},
+          Case{"m-4", 0, "<size=70>1<size=45>st", "+7", true}, Case{"m-5", 5, "<size=70>6<size=45>", "0", true}}) {
         const Item* item = EntryOf(history, expected.Match);
         ASSERT_NE(item, nullptr) << expected.Match;
         EXPECT_EQ(Text(item->_placeTexts[expected.PlaceText]), expected.Result) << expected.Match;
