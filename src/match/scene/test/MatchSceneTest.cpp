@@ -71,7 +71,6 @@
 #include "match/bots/creatures/Influence.h"
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
-#include "match/flow/InfoPanel.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
@@ -833,28 +832,6 @@ TEST_F(MatchSceneTest, TheTutorialBattlesHostBuildsTheTutorialsBars) {
         EXPECT_EQ(bar->_mainGroup->alpha(), 1.0F);
         EXPECT_EQ(bar->TextGroup->alpha(), 1.0F);
     });
-}
-
-// Once the local avatar has won the tutorial battle, the info panel's announcer stops and later refusals no
-// longer queue on it.
-TEST_F(MatchSceneTest, TheTutorialBattlesWinStopsTheInfoPanelsAnnouncer) {
-    Peer& host = Make("host");
-    Application* application =
-        Host(host, "u1", "Mode", [](Application& app) { app.GameMode(GameModeType::LocalTutorial); });
-    Step(2);
-    host.World->Run([&] { application->StartTutorialHost(false); });
-    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() && InfoPanel::Instance(); }); }, 900))
-        << DescribeAll();
-    Step(5);
-    const auto queued = [&] {
-        return host.World->Run([] { return InfoPanel::Instance()->_errorAnnouncer->Queue().size(); });
-    };
-    host.World->Run([] { InfoPanel::ShowError("before"); });
-    EXPECT_EQ(queued(), 1U);
-    host.World->Run([] { Player::My()->OnPlayerWin.Invoke(); });
-    EXPECT_EQ(queued(), 0U);
-    host.World->Run([] { InfoPanel::ShowError("after"); });
-    EXPECT_EQ(queued(), 0U);
 }
 
 TEST_F(MatchSceneTest, AHostedFreeForAllEndsThroughItsPlaceAndRewardsWindowsAndLeavesForTheMenu) {

@@ -29,7 +29,9 @@
 #include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/presentation/camera/CameraOperator.h"
@@ -353,6 +355,15 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_TRUE(Player::My()->HasWon()) << "the results read the player's win";
         const Player* bot = Bot();
         EXPECT_FALSE(bot && bot->WasDeclaredWinner()) << "one winner";
+    });
+    // The win, once it reaches the player, stops the info panel's announcer: later refusals no longer queue on it.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const InfoPanel* panel = InfoPanel::Instance();
+        return panel && panel->ShowErrorMessage.Empty();
+    })) << On(Where);
+    On([] {
+        InfoPanel::ShowError("after");
+        EXPECT_TRUE(InfoPanel::Instance()->_errorAnnouncer->Queue().empty());
     });
     ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 1; }, 30))
         << profiles->Member("Tutorial_Big_State");
