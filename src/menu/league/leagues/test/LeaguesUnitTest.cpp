@@ -73,6 +73,7 @@
 #include "profile/service/ProfileService.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,9 @@ struct LeaguesUnitTest : ::testing::Test {
         for (int i = 0; i < frames && !done(); ++i) {
             runtime.RunFrames(1, 1e-3);
         }
-        return done();
+        // What the game time did not bring may still be on its way from the backend over loopback: frames
+        // that take no game time wait for it in real time.
+        return done() || VT::Testing::RunFramesUntil(runtime, done, 10, 0);
     }
     template <class T> T* Find() const { return unit->GetComponentInChildren<T>(true); }
     std::vector<BackendRequest> RequestsTo(const std::string& method, const std::string& prefix) const {
