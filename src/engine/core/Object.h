@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -24,7 +26,12 @@ class World;
 // Non-template search over the scene graph keeps the templates in this header small.
 using ObjectMatcher = bool (*)(const Object*);
 template <class T> bool IsObjectOf(const Object* object) {
-    return dynamic_cast<const T*>(object) != nullptr;
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from it: the exact type answers, without the cast's walk of the object's bases.
+        return object && typeid(*object) == typeid(T);
+    } else {
+        return dynamic_cast<const T*>(object) != nullptr;
+    }
 }
 
 // Enters the world of an object while something is made for it (a component whose constructor reads the
