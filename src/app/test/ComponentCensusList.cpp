@@ -95,6 +95,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Cheat", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"GameSessionTimerCheat", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"GameSessionTimeChanger", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"RecordVideoText", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"SoundDebugger", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"SkinCardLockModel", {"menu/customization/SkinCardTemplates.cpp: AddLock"}},
         {"SkinCardLockPresenter", {"menu/customization/SkinCardTemplates.cpp: AddLock"}},
         {"SkinCardLockView", {"menu/customization/SkinCardTemplates.cpp: AddLock"}},

@@ -3,6 +3,7 @@
 #include "app/audio/AudioEvent.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/lifetime/ResetUtility.h"
+#include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -182,6 +183,13 @@ void InstallLoggers() {
         AddLoggerObject(std::string_view(name) == SoundsLogger::ObjectName
                             ? static_cast<BaseLogger&>(*holder.AddComponent<SoundsLogger>())
                             : *holder.AddComponent<EventSystemLogger>());
+    }
+}
+
+void RecordVideoText::OnClick() {
+    const ImageSequenceRecorder* recorder = ImageSequenceRecorder::Instance();
+    if (Engine::Text* label = Label.Get()) {
+        label->setText(recorder && recorder->IsRecording ? StopRecord : StartRecord);
     }
 }
 

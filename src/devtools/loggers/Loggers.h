@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devtools/loggers/BaseLogger.h"
+#include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 
@@ -9,7 +10,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class Text;
+} // namespace Engine
 
 namespace VT::DevTools {
 
@@ -83,10 +85,30 @@ private:
 
 // A logger that shows nothing.
 class AnalyticLogger : public BaseLogger {
+public:
+    // Nothing makes one the instance.
+    static AnalyticLogger* Instance() { return nullptr; }
+
 protected:
     void OnCreated() override {}
     void OnDestroyed() override {}
     void ToggleLogger() override {}
+};
+
+// The record button's label: what pressing it next does to the screen-frame recorder.
+class RecordVideoText : public Engine::MonoBehaviour {
+public:
+    std::string StopRecord = "Stop Record";
+    std::string StartRecord = "Start Record";
+    Engine::Ref<Engine::Text> Label;
+    void OnClick();
+};
+
+// The music system's sound debugger slot; nothing sets the instance or reads the switch.
+class SoundDebugger : public Engine::MonoBehaviour {
+public:
+    bool Active = false;
+    static SoundDebugger* Instance() { return nullptr; }
 };
 
 // Keeps the object it sits on hidden.

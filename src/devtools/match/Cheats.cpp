@@ -15,6 +15,8 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/bars/DeveloperInfo.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -129,6 +131,20 @@ void Cheats::NextNoCD() {
     } else {
         group->CooldownTime = _nextAbilityDefaultTime.value_or(group->CooldownTime);
         Colour(NextNoCDLabel, Engine::Color::white);
+    }
+}
+
+void Cheats::TestForAbilityButtons() {
+    Hud::JoystickGroupView* view = JoystickGroup.Get();
+    Hud::JoystickGroup* group = view ? view->Group() : nullptr;
+    if (!group) {
+        return;
+    }
+    for (const auto& joystick : group->AbilityJoysticks) {
+        Engine::Transform* check = joystick.Get() ? joystick->transform().Find(AbilityCheckName) : nullptr;
+        if (check) {
+            check->gameObject().SetActive(!check->gameObject().activeSelf());
+        }
     }
 }
 

@@ -86,6 +86,7 @@ public:
     static constexpr const char* TestersInfoName = "TestersInfo";
     static constexpr const char* PlayerEffectsName = "Effects";
     static constexpr const char* BodySlot = "Body";
+    static constexpr const char* AbilityCheckName = "ForCheck";
 
     // Camera.
     void CamAngleAdd();
@@ -149,6 +150,8 @@ public:
     void ShowPing();
     void ShowDistance();
     void NextNoCD();
+    // Each ability joystick's check marker, where it has one.
+    void TestForAbilityButtons();
     void ToggleBotTargets();
     void ToggleDebugSyncTransform();
     void AutoPilotEnableDisable();

@@ -225,6 +225,9 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     buttons.AddComponent<GameSessionTimeChanger>();
     buttons.AddComponent<SpellSet>();
     buttons.AddComponent<AbilitiesChanger>();
+    buttons.AddComponent<SoundDebugger>();
+    Engine::GameObject& record = child("RecordVideo");
+    record.AddComponent<RecordVideoText>()->Label = record.AddComponent<Engine::Text>();
     return *panel;
 }
 

@@ -1,12 +1,19 @@
 #include "devtools/options/DebugPanelOptions.h"
 
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsServices.h"
 #include "backend/client/DefaultEndpoint.h"
+#include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "match/session/Player.h"
+#include "menu/services/ClanOperations.h"
+#include "profile/service/ProfileService.h"
 
 #include <cstdlib>
 
@@ -158,6 +165,10 @@ VT_DESCRIBE(DebugPanelCheatsHelper) {
     VT_METHOD(EnableWrongEndpoint);
     VT_METHOD(DisableWrongEndpoint);
     VT_METHOD(CrashServer);
+    VT_METHOD(ResetCardRequestTimer);
+    VT_METHOD(ResetProfileProgress);
+    VT_METHOD(FastKStats);
+    VT_METHOD(SlowKStats);
 }
 
 std::string DebugPanelCheatsHelper::WrongHost() {
@@ -182,6 +193,32 @@ void DebugPanelCheatsHelper::SetCheatState(bool enabled) {
 void DebugPanelCheatsHelper::CrashServer() {
     if (Player* my = Player::My()) {
         my->CrashServer();
+    }
+}
+
+void DebugPanelCheatsHelper::ResetCardRequestTimer() {
+    const auto balance = BalanceRegistryData::CardDonationData();
+    if (!balance) {
+        KLogger::LogWarning("[DebugPanelCheatsHelper] no card donation data: the card request timer is kept");
+        return;
+    }
+    // One full delay in the past, so a help request can be made at once.
+    auto request = std::make_shared<Requests::PlayerNextClanHelpTimeUpdateRequest>();
+    request->MinutesOverride = -balance->RequestDelay;
+    request->Execute();
+}
+
+void DebugPanelCheatsHelper::ResetProfileProgress() {
+    ServiceRef<ProfileService> service = ServiceManager::GetService<ProfileService>();
+    if (service && service->IsAuthorized()) {
+        (void)service->ResetProgress(nullptr);
+    }
+}
+
+void DebugPanelCheatsHelper::SetCollectorInterval(std::int32_t seconds) {
+    AnalyticsClasses::Analytics* hub = AnalyticsClasses::Analytics::Instance();
+    if (AnalyticsClasses::KStats* collector = hub ? hub->CollectorSink() : nullptr) {
+        collector->SetAutoSendTimer(seconds);
     }
 }
 

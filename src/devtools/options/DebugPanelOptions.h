@@ -4,6 +4,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,13 @@ public:
     void EnableWrongEndpoint() { SetCheatState(true); }
     void DisableWrongEndpoint() { SetCheatState(false); }
     void CrashServer();
+    void ResetCardRequestTimer();
+    void ResetProfileProgress();
+    // The collector sink's upload interval; nothing without a collector sink.
+    static constexpr std::int32_t FastKStatsSeconds = 3;
+    static constexpr std::int32_t SlowKStatsSeconds = 30;
+    void FastKStats() { SetCollectorInterval(FastKStatsSeconds); }
+    void SlowKStats() { SetCollectorInterval(SlowKStatsSeconds); }
 
     const std::string& PreviousEndpoint() const { return _prevEndpoint; }
 
@@ -91,6 +99,7 @@ protected:
     void Awake() override;
 
 private:
+    static void SetCollectorInterval(std::int32_t seconds);
     std::string _prevEndpoint;
 };
 

@@ -3,6 +3,7 @@
 
 #include "devtools/loggers/Loggers.h"
 #include "app/audio/AudioEvent.h"
+#include "core/scene/ImageSequenceRecorder.h"
 #include "devtools/loggers/BarGraph.h"
 #include "devtools/loggers/Ping.h"
 #include "engine/core/GameObject.h"
@@ -219,6 +220,21 @@ TEST_F(LoggersTest, TheCheatMarkerKeepsItsObjectHidden) {
     buttons.SetActive(true);
     Advance(0.1);
     EXPECT_FALSE(buttons.activeSelf()) << "hidden again in the frame it was found shown";
+}
+
+TEST_F(LoggersTest, TheRecordLabelNamesWhatTheRecorderIsDoing) {
+    Engine::GameObject& button = Engine::GameObject::Create("RecordVideo");
+    auto* text = button.AddComponent<RecordVideoText>();
+    text->Label = button.AddComponent<Engine::Text>();
+    text->OnClick();
+    EXPECT_EQ(text->Label->text(), "Start Record") << "no recorder";
+    auto* recorder = Engine::GameObject::Create("Recorder").AddComponent<ImageSequenceRecorder>();
+    ASSERT_EQ(ImageSequenceRecorder::Instance(), recorder);
+    for (const bool recording : {true, false}) {
+        recorder->IsRecording = recording;
+        text->OnClick();
+        EXPECT_EQ(text->Label->text(), recording ? "Stop Record" : "Start Record");
+    }
 }
 
 TEST_F(LoggersTest, QuestLinesLiveFiveSecondsOldestFirstAndKeepArrivingWhileSwitchedOff) {

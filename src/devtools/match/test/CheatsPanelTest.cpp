@@ -29,6 +29,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/hud/bars/DeveloperInfo.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/presentation/camera/CameraOperator.h"
@@ -139,6 +141,16 @@ TEST_F(CheatsPanelTest, TogglesOfThePanelRestoreWhatTheyChanged) {
         panel.NextNoCD();
         EXPECT_EQ(group.CooldownTime, 1.7F) << "the time seen at the first press";
         EXPECT_EQ(panel.NextNoCDLabel->color(), Engine::Color::white);
+
+        // Only joysticks that carry the check marker have anything to flip.
+        ASSERT_NE(group.Group(), nullptr);
+        ASSERT_GE(group.Group()->AbilityJoysticks.size(), 2U);
+        Engine::GameObject& check = Engine::GameObject::Create(Cheats::AbilityCheckName);
+        check.transform().SetParent(&group.Group()->AbilityJoysticks[0]->transform(), false);
+        for (const bool shown : {false, true}) {
+            panel.TestForAbilityButtons();
+            EXPECT_EQ(check.activeSelf(), shown);
+        }
 
         int raised = 0;
         Cheats::DisplayBotsTargetsChanged().Subscribe([&raised] { ++raised; });
@@ -300,7 +312,7 @@ TEST_F(CheatsPanelTest, ThePitchButtonsPlaceTheMatchCameraAndTheFreeButtonsMoveI
         ASSERT_NE(fog, nullptr) << "the match camera carries its fog";
         ASSERT_EQ(Engine::Camera::main(), lens);
         const std::vector<std::tuple<float, bool, float>> fogSteps = {
-            {9.4F, true, 9.9F}, {9.6F, true, 10.0F}, {10.0F, true, 10.0F},
+            {9.4F, true, 9.9F},  {9.6F, true, 10.0F},   {10.0F, true, 10.0F},
             {0.6F, false, 0.1F}, {0.4F, false, 0.001F}, {0.001F, false, 0.001F},
         };
         for (const auto& [from, up, expected] : fogSteps) {

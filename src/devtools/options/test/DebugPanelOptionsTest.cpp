@@ -2,6 +2,9 @@
 // switch through the application object's helper, and the actions whose target objects may be missing.
 
 #include "devtools/options/DebugPanelOptions.h"
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsServices.h"
+#include "analytics/hub/KStatsClient.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +111,31 @@ TEST_F(DebugPanelOptionsTest, TechWindowActionsWithoutTheirTargetObjectsAreRepor
     PlayerPrefs::SetInt(DebugPanelOptions::WEAK_DEVICE_CONFIRMED, 1);
     options.ResetWeakDevicesCheck();
     EXPECT_EQ(PlayerPrefs::GetInt(DebugPanelOptions::WEAK_DEVICE_CONFIRMED, 1), 0);
+}
+
+// The send-rate switch reaches the collector sink through the application object's helper, and only that sink.
+TEST_F(DebugPanelOptionsTest, TheQuickSendSwitchSetsTheCollectorsIntervalThroughTheApplicationObject) {
+    using AnalyticsClasses::Analytics;
+    setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there
+    Engine::GameObject::Create(DebugPanelOptions::ApplicationObject).AddComponent<DebugPanelCheatsHelper>();
+    Engine::GameObject& object = Engine::GameObject::Create("Analytics");
+    object.SetActive(false);
+    Analytics* hub = object.AddComponent<Analytics>();
+    hub->SaveImmediately = false;
+    object.SetActive(true);
+    options.KStatsEventQuickSend(true); // no collector sink yet: nothing to set
+
+    auto collector = std::make_shared<AnalyticsClasses::KStats>("dev", "android", 20, 30.0F);
+    hub->AddService(Analytics::Service::KSTATS, collector);
+    options.KStatsEventQuickSend(true);
+    EXPECT_EQ(collector->Client().SendTimerMax(), 3.0F);
+    options.KStatsEventQuickSend(false);
+    EXPECT_EQ(collector->Client().SendTimerMax(), 30.0F);
+    options.KStatsEventQuickSend(true);
+    hub->RemoveService(Analytics::Service::KSTATS);
+    options.KStatsEventQuickSend(false);
+    EXPECT_EQ(collector->Client().SendTimerMax(), 3.0F) << "no longer the hub's collector sink";
+    unsetenv(kstats::KStats::HostSetting);
 }
 
 } // namespace

@@ -41,6 +41,8 @@ public:
 
     // The balance's reload time per card, taken when the panel starts.
     float CooldownTime = 2;
+    // The group on the same object, once the view has woken.
+    JoystickGroup* Group() const { return _joystickGroup.Get(); }
     Engine::Ref<Engine::CanvasGroup> _panel;
     std::vector<Engine::Ref<Engine::CanvasGroup>> _rageCanvasGroups;
     Engine::Ref<Engine::Image> _nextImage;
