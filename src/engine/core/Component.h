@@ -18,7 +18,7 @@ using ComponentMatcher = bool (*)(const Component*);
 template <class T> bool IsComponentOf(const Component* component) {
     if constexpr (std::is_final_v<T>) {
         // Nothing derives from it: the exact type answers, without the cast's walk of the component's bases.
-        return component && typeid(*component) == typeid(T);
+        return IsExactly<T>(component);
     } else {
         return dynamic_cast<const T*>(component) != nullptr;
     }

@@ -25,10 +25,15 @@ class World;
 
 // Non-template search over the scene graph keeps the templates in this header small.
 using ObjectMatcher = bool (*)(const Object*);
+// Whether the object is exactly a T, read when the object's type is complete.
+template <class T, class O> bool IsExactly(const O* object) {
+    return object && typeid(*object) == typeid(T);
+}
+
 template <class T> bool IsObjectOf(const Object* object) {
     if constexpr (std::is_final_v<T>) {
         // Nothing derives from it: the exact type answers, without the cast's walk of the object's bases.
-        return object && typeid(*object) == typeid(T);
+        return IsExactly<T>(object);
     } else {
         return dynamic_cast<const T*>(object) != nullptr;
     }
