@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/ComponentsStamp.h"
 #include "engine/core/detail/ObjectWorld.h"
@@ -54,6 +55,10 @@ Component* FindComponent(const GameObject& gameObject, ComponentMatcher matcher)
 
 void FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {
     World::FindComponents(gameObject, matcher, out);
+}
+
+bool VisitComponents(const GameObject& gameObject, ComponentMatcher matcher, ComponentVisitor visit, void* context) {
+    return World::VisitComponents(gameObject, matcher, visit, context);
 }
 
 std::uint64_t ComponentsStamp(const GameObject& gameObject) {

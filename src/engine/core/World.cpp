@@ -737,6 +737,18 @@ void World::FindComponents(const GameObject& gameObject, ComponentMatcher matche
     }
 }
 
+bool World::VisitComponents(const GameObject& gameObject, ComponentMatcher matcher, ComponentVisitor visit,
+                            void* context) {
+    // By index: a visit may add a component, which can move the list.
+    for (std::size_t i = 0; i < gameObject._components.size(); ++i) {
+        Component* component = gameObject._components[i].get();
+        if (IsLive(*component) && matcher(component) && !visit(component, context)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Component* World::FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher,
                                           bool includeInactive) {
     if (!includeInactive && !gameObject.activeInHierarchy()) {

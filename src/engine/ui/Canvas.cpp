@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -13,23 +14,24 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
 namespace {
-// The object's components of a type that the canvases' frame work asks every ancestor of each element about. Most
-// objects hold none, which the object's cached single answer says without testing each of its components.
-template <class T> std::vector<T*> ComponentsOn(const GameObject& gameObject) {
-    return gameObject.GetComponent<T>() ? gameObject.GetComponents<T>() : std::vector<T*>{};
+// The canvases' frame work asks every ancestor of each element about these components. Most objects hold none,
+// which the object's cached single answer says without testing each of its components.
+template <class T, class F> bool ForEachOn(const GameObject& gameObject, F&& visit) {
+    return !gameObject.GetComponent<T>() || ForEachComponent<T>(gameObject, std::forward<F>(visit));
 }
 
 Canvas* EnabledCanvasOn(const GameObject& gameObject) {
-    for (Canvas* canvas : ComponentsOn<Canvas>(gameObject)) {
-        if (canvas->isActiveAndEnabled()) {
-            return canvas;
-        }
-    }
-    return nullptr;
+    Canvas* found = nullptr;
+    ForEachOn<Canvas>(gameObject, [&found](Canvas& canvas) {
+        found = canvas.isActiveAndEnabled() ? &canvas : nullptr;
+        return found == nullptr;
+    });
+    return found;
 }
 
 Canvas* ParentCanvas(const Canvas& canvas) {
@@ -282,12 +284,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         if (node != &canvas->transform() && EnabledCanvasOn(object)) {
             continue;
         }
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        ForEachComponent<Graphic>(object, [&](Graphic& graphic) {
             ++depth;
-            if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) {
-                graphics.emplace_back(graphic, depth);
+            if (graphic.isActiveAndEnabled() && graphic.raycastTarget()) {
+                graphics.emplace_back(&graphic, depth);
             }
-        }
+            return true;
+        });
         for (int i = node->childCount() - 1; i >= 0; --i) {
             stack.push_back(node->GetChild(i));
         }
@@ -330,14 +333,15 @@ namespace {
 template <class F> bool WalkGroups(const GameObject& gameObject, F&& visit) {
     for (const GameObject* current = &gameObject; current;) {
         bool stop = false;
-        for (CanvasGroup* group : ComponentsOn<CanvasGroup>(*current)) {
-            if (!group->isActiveAndEnabled()) {
-                continue;
+        const bool wentOn = ForEachOn<CanvasGroup>(*current, [&](CanvasGroup& group) {
+            if (!group.isActiveAndEnabled()) {
+                return true;
             }
-            if (!visit(*group)) {
-                return false;
-            }
-            stop = stop || group->ignoreParentGroups();
+            stop = stop || group.ignoreParentGroups();
+            return static_cast<bool>(visit(group));
+        });
+        if (!wentOn) {
+            return false;
         }
         if (stop) {
             break;

@@ -1,5 +1,6 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -22,18 +23,18 @@ bool Enabled(const Component& component) {
 float LayoutProperty(const RectTransform& rect, float (*property)(const ILayoutElement&), float fallback) {
     int bestPriority = INT_MIN;
     float result = fallback;
-    for (Component* component : rect.gameObject().GetComponents<Component>()) {
-        const auto* element = dynamic_cast<const ILayoutElement*>(component);
-        if (!element || !Enabled(*component)) {
-            continue;
+    ForEachComponent<Component>(rect.gameObject(), [&](const Component& component) {
+        const auto* element = dynamic_cast<const ILayoutElement*>(&component);
+        if (!element || !Enabled(component)) {
+            return true;
         }
         const int priority = element->layoutPriority();
         if (priority < bestPriority) {
-            continue;
+            return true;
         }
         const float value = property(*element);
         if (value < 0.0F) {
-            continue;
+            return true;
         }
         if (priority > bestPriority) {
             result = value;
@@ -41,17 +42,15 @@ float LayoutProperty(const RectTransform& rect, float (*property)(const ILayoutE
         } else if (value > result) {
             result = value;
         }
-    }
+        return true;
+    });
     return result;
 }
 
 bool HasEnabledGroup(const GameObject& gameObject) {
-    for (Component* component : gameObject.GetComponents<Component>()) {
-        if (dynamic_cast<ILayoutGroup*>(component) && Enabled(*component)) {
-            return true;
-        }
-    }
-    return false;
+    return !ForEachComponent<Component>(gameObject, [](const Component& component) {
+        return !(dynamic_cast<const ILayoutGroup*>(&component) && Enabled(component));
+    });
 }
 
 void Calculate(RectTransform& rect, bool horizontal) {
@@ -63,30 +62,28 @@ void Calculate(RectTransform& rect, bool horizontal) {
             Calculate(*child, horizontal);
         }
     }
-    for (Component* component : rect.gameObject().GetComponents<Component>()) {
-        if (auto* element = dynamic_cast<ILayoutElement*>(component); element && Enabled(*component)) {
+    ForEachComponent<Component>(rect.gameObject(), [horizontal](Component& component) {
+        if (auto* element = dynamic_cast<ILayoutElement*>(&component); element && Enabled(component)) {
             horizontal ? element->CalculateLayoutInputHorizontal() : element->CalculateLayoutInputVertical();
         }
-    }
+        return true;
+    });
 }
 
 void Control(RectTransform& rect, bool horizontal) {
     if (!rect.gameObject().activeInHierarchy()) {
         return;
     }
-    const std::vector<Component*> components = rect.gameObject().GetComponents<Component>();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (Component* component : components) {
-            auto* controller = dynamic_cast<ILayoutController*>(component);
-            if (!controller || !Enabled(*component)) {
-                continue;
+    // Self controllers first, then the rest.
+    for (const bool selfPass : {true, false}) {
+        ForEachComponent<Component>(rect.gameObject(), [&](Component& component) {
+            auto* controller = dynamic_cast<ILayoutController*>(&component);
+            if (controller && Enabled(component) &&
+                (dynamic_cast<ILayoutSelfController*>(&component) != nullptr) == selfPass) {
+                horizontal ? controller->SetLayoutHorizontal() : controller->SetLayoutVertical();
             }
-            const bool self = dynamic_cast<ILayoutSelfController*>(component) != nullptr;
-            if ((pass == 0) != self) {
-                continue;
-            }
-            horizontal ? controller->SetLayoutHorizontal() : controller->SetLayoutVertical();
-        }
+            return true;
+        });
     }
     for (int i = 0; i < rect.childCount(); ++i) {
         if (RectTransform* child = AsRect(rect.GetChild(i))) {

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -13,14 +14,11 @@ namespace Engine {
 
 namespace {
 bool IgnoresLayout(const GameObject& gameObject) {
-    for (Component* component : gameObject.GetComponents<Component>()) {
-        const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(component);
-        const auto* behaviour = dynamic_cast<const Behaviour*>(component);
-        if (ignorer && (!behaviour || behaviour->isActiveAndEnabled()) && ignorer->ignoreLayout()) {
-            return true;
-        }
-    }
-    return false;
+    return !ForEachComponent<Component>(gameObject, [](const Component& component) {
+        const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(&component);
+        const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+        return !(ignorer && (!behaviour || behaviour->isActiveAndEnabled()) && ignorer->ignoreLayout());
+    });
 }
 int CeilToInt(float value) {
     return static_cast<int>(std::ceil(value));

@@ -8,6 +8,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/ObjectTemplates.h"
@@ -141,6 +142,8 @@ public:
     // Searches.
     static Component* FindComponent(const GameObject& gameObject, ComponentMatcher matcher);
     static void FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out);
+    static bool VisitComponents(const GameObject& gameObject, ComponentMatcher matcher, ComponentVisitor visit,
+                                void* context);
     static Component* FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher,
                                               bool includeInactive);
     static void FindComponentsInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive,

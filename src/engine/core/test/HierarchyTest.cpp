@@ -1,5 +1,6 @@
 #include "engine/core/test/CoreFixture.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -135,6 +136,41 @@ TEST_F(HierarchyTest, GetComponentSeesEveryChangeOfTheComponentsSinceTheLastAsk)
 
 template <int N> class Kind : public MonoBehaviour {};
 
+// The frame's searches visit an object's components in place: in order, the destroyed left out, stopping where a
+// visit says so, a component a visit adds seen too, and nothing allocated.
+TEST_F(HierarchyTest, ForEachComponentVisitsInOrderStopsWhenToldAndAllocatesNothing) {
+    a.AddComponent<Marked>("second");
+    Marked* gone = a.AddComponent<Marked>("gone");
+    a.AddComponent<Marked>("last");
+    Object::DestroyImmediate(gone);
+    std::vector<std::string> seen;
+    seen.reserve(8);
+    AllocationProbe probe;
+    const bool wentOn = ForEachComponent<IMarker>(a, [&seen](IMarker& marker) {
+        seen.push_back(marker.Label());
+        return true;
+    });
+    const bool stopped = !ForEachComponent<IMarker>(a, [&seen](IMarker& marker) {
+        seen.push_back(marker.Label());
+        return marker.Label() != "second";
+    });
+    EXPECT_EQ(probe.Count(), 0u);
+    EXPECT_TRUE(wentOn);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Join(seen), "a second last a second");
+
+    int visits = 0;
+    ForEachComponent<Marked>(a, [&](Marked& marker) {
+        ++visits;
+        if (marker.Label() == "last") {
+            a.AddComponent<Marked>("added");
+        }
+        return true;
+    });
+    EXPECT_EQ(visits, 4) << "the one added while visiting too";
+    EXPECT_TRUE(ForEachComponent<Kind<0>>(a, [](Kind<0>&) { return false; })) << "none to visit";
+}
+
 // More types asked of one object than its look-ups hold in place: each keeps its own answer, and every one,
 // the overflow's too, sees the components change.
 TEST_F(HierarchyTest, GetComponentKeepsTheAnswersOfManyTypesApart) {
@@ -162,7 +198,7 @@ TEST_F(HierarchyTest, GetComponentKeepsTheAnswersOfManyTypesApart) {
 // every object that spills after it.
 TEST_F(HierarchyTest, AnObjectAskedManyTypesAllocatesOnlyAsItFirstSpillsPastTheHeldAnswers) {
     constexpr int MostKinds = 70;
-    const auto ask = [&]<int... N>(GameObject& object, int kinds, std::integer_sequence<int, N...>) {
+    const auto ask = [&]<int... N>(GameObject & object, int kinds, std::integer_sequence<int, N...>) {
         AllocationProbe probe;
         ((N < kinds ? static_cast<void>(object.GetComponent<Kind<N>>()) : void()), ...);
         return probe.Count();
