@@ -23,9 +23,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/profile/window/MatchHistoryList.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
-#include "menu/profile/window/MatchHistoryList.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -134,15 +134,14 @@ void InboxMessageItem::SetMessage(const Models::InboxMessageModel& messageData) 
     if (!profiles) {
         return;
     }
-    profiles->GetShortProfiles(
-        {SenderId}, [self = Engine::Ref<InboxMessageItem>(this),
-                     message = messageData](bool success, const IProfileService::ShortProfileList& found) {
-            InboxMessageItem* item = self.Get();
-            if (!item || !success || !found || found->empty() || !found->front()) {
-                return;
-            }
-            item->ShowSender(message, *found->front());
-        });
+    profiles->GetShortProfiles({SenderId}, [self = Engine::Ref<InboxMessageItem>(this), message = messageData](
+                                               bool success, const IProfileService::ShortProfileList& found) {
+        InboxMessageItem* item = self.Get();
+        if (!item || !success || !found || found->empty() || !found->front()) {
+            return;
+        }
+        item->ShowSender(message, *found->front());
+    });
 }
 
 void InboxMessageItem::ShowSender(const Models::InboxMessageModel& message, const ShortProfileModel& sender) {
@@ -158,10 +157,9 @@ void InboxMessageItem::ShowSender(const Models::InboxMessageModel& message, cons
     const std::string nickname = Engine::TextMarkup::Escape(sender.Nickname);
     InboxWrite(_tagText, InboxFormatted(_tagTextFormatForGuildAndPlayers,
                                         Localization::GetText("UI_PROFILE_INBOX_TXT_TAG_MESSAGE")));
-    InboxWrite(_headerText,
-               InboxFormatted(_headerTextFormatForPlayers + " " +
-                                  Localization::GetText("UI_PROFILE_INBOX_TXT_MESSAGE_SENT"),
-                              nickname));
+    InboxWrite(_headerText, InboxFormatted(_headerTextFormatForPlayers + " " +
+                                               Localization::GetText("UI_PROFILE_INBOX_TXT_MESSAGE_SENT"),
+                                           nickname));
     if (Engine::Image* header = _headerImage.Get()) {
         header->setSprite(_guildAndPlayersHeaderBackground);
     }
@@ -177,8 +175,8 @@ void InboxMessageItem::ShowSender(const Models::InboxMessageModel& message, cons
     if (!clans) {
         return;
     }
-    clans->GetClanInfo(sender.ClanId, [self = Engine::Ref<InboxMessageItem>(this), message](
-                                          bool success, const std::shared_ptr<Models::ClanInfoModel>& clan) {
+    clans->GetClanInfo(sender.ClanId, [self = Engine::Ref<InboxMessageItem>(this),
+                                       message](bool success, const std::shared_ptr<Models::ClanInfoModel>& clan) {
         InboxMessageItem* item = self.Get();
         if (item && success && clan) {
             item->ShowClan(message, *clan);
@@ -256,31 +254,31 @@ void InboxPanel::OnProfileChanged(std::shared_ptr<ProfileModel> /*oldProfile*/,
     if (Shell::LoadingAnimation* loading = _loading.Get()) {
         loading->StartAnimation();
     }
-    inbox->GetInboxMessages([self = Engine::Ref<InboxPanel>(this), load = ++_load](
-                                bool success, const Transport::InboxService::MessageList<Models::InboxMessageModel>&
-                                                  messages) {
-        InboxPanel* panel = self.Get();
-        if (!panel || panel->_load != load) {
-            return;
-        }
-        if (!success) {
-            // The cards already shown stay; the spinner keeps turning over the failure note.
-            if (Engine::GameObject* failed = panel->_failedGameObj.Get()) {
-                failed->SetActive(true);
+    inbox->GetInboxMessages(
+        [self = Engine::Ref<InboxPanel>(this), load = ++_load](
+            bool success, const Transport::InboxService::MessageList<Models::InboxMessageModel>& messages) {
+            InboxPanel* panel = self.Get();
+            if (!panel || panel->_load != load) {
+                return;
             }
-            return;
-        }
-        if (Engine::GameObject* empty = panel->_emptyGameObj.Get()) {
-            empty->SetActive(messages.empty());
-        }
-        if (Engine::GameObject* failed = panel->_failedGameObj.Get()) {
-            failed->SetActive(false);
-        }
-        if (Shell::LoadingAnimation* loading = panel->_loading.Get()) {
-            loading->StopAnimation();
-        }
-        panel->Merge(messages);
-    });
+            if (!success) {
+                // The cards already shown stay; the spinner keeps turning over the failure note.
+                if (Engine::GameObject* failed = panel->_failedGameObj.Get()) {
+                    failed->SetActive(true);
+                }
+                return;
+            }
+            if (Engine::GameObject* empty = panel->_emptyGameObj.Get()) {
+                empty->SetActive(messages.empty());
+            }
+            if (Engine::GameObject* failed = panel->_failedGameObj.Get()) {
+                failed->SetActive(false);
+            }
+            if (Shell::LoadingAnimation* loading = panel->_loading.Get()) {
+                loading->StopAnimation();
+            }
+            panel->Merge(messages);
+        });
 }
 
 void InboxPanel::Merge(const std::vector<std::shared_ptr<Models::InboxMessageModel>>& messages) {
@@ -302,9 +300,10 @@ void InboxPanel::Merge(const std::vector<std::shared_ptr<Models::InboxMessageMod
         if (!message) {
             continue;
         }
-        const bool shown = std::any_of(_messages.begin(), _messages.end(), [&](const Engine::Ref<InboxMessageItem>& card) {
-            return card && card->MessageId == message->Id;
-        });
+        const bool shown =
+            std::any_of(_messages.begin(), _messages.end(), [&](const Engine::Ref<InboxMessageItem>& card) {
+                return card && card->MessageId == message->Id;
+            });
         if (!shown) {
             AddMessage(*message, false);
         }
@@ -450,20 +449,35 @@ void InboxUnreadCounter::Start() {
     if (!inbox) {
         return;
     }
-    inbox->GetInboxMessages([self = Engine::Ref<InboxUnreadCounter>(this)](
-                                bool success,
-                                const Transport::InboxService::MessageList<Models::InboxMessageModel>& messages) {
-        InboxUnreadCounter* counter = self.Get();
-        if (!counter || !success) {
-            return;
-        }
-        counter->Count(0);
-        for (const auto& message : messages) {
-            if (message && !message->IsRead()) {
+    _firstCountAsked = true;
+    inbox->GetInboxMessages(
+        [self = Engine::Ref<InboxUnreadCounter>(this)](
+            bool success, const Transport::InboxService::MessageList<Models::InboxMessageModel>& messages) {
+            InboxUnreadCounter* counter = self.Get();
+            if (!counter) {
+                return;
+            }
+            std::vector<std::string> pushed = std::move(counter->_pushedSinceAsked);
+            counter->_pushedSinceAsked.clear();
+            counter->_firstCountAsked = false;
+            if (!success) {
+                return;
+            }
+            // One step per unread message, as each is one entry of the badge.
+            counter->Count(0);
+            for (const auto& message : messages) {
+                if (message && !message->IsRead()) {
+                    counter->Count(static_cast<std::int64_t>(counter->Count()) + 1);
+                }
+                if (message) {
+                    std::erase(pushed, message->Id);
+                }
+            }
+            // A message pushed after the backend made its list is counted on top of it, once.
+            for (std::size_t i = 0; i < pushed.size(); ++i) {
                 counter->Count(static_cast<std::int64_t>(counter->Count()) + 1);
             }
-        }
-    });
+        });
 }
 
 void InboxUnreadCounter::OnEnable() {
@@ -486,6 +500,9 @@ void InboxUnreadCounter::OnDisable() {
 void InboxUnreadCounter::OnMessageReceived(const Models::InboxMessageModel& message) {
     if (message.IsRead()) {
         return;
+    }
+    if (_firstCountAsked) {
+        _pushedSinceAsked.push_back(message.Id);
     }
     Count(static_cast<std::int64_t>(_count) + 1);
     StartCoroutine(PlayWhenMenuLoaded());

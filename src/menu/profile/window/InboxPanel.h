@@ -163,6 +163,9 @@ private:
     std::int32_t _count = 0;
     std::int32_t _prevCount = 0;
     bool _subscribed = false;
+    // While the first count is on its way: the unread messages pushed meanwhile, which its answer may not hold.
+    bool _firstCountAsked = false;
+    std::vector<std::string> _pushedSinceAsked;
 };
 
 // The inbox tab's content under `panel`: the scrolling list of cards, the spinner, the failure and empty notes.

@@ -4,8 +4,8 @@
 // confirmation, and the menu's unread count drives the profile button's badge and the message sound.
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
-#include "core/scene/ExtendedButton.h"
 #include "backend/client/ServiceManager.h"
+#include "core/scene/ExtendedButton.h"
 #include "core/util/DateTime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "menu/profile/window/InboxPanel.h"
+#include "menu/profile/window/ProfileWindow.h"
 #include "menu/services/InboxService.h"
 #include "menu/shell/BaseTweenAnimations.h"
-#include "menu/profile/window/ProfileWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
@@ -30,9 +30,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace VT {
@@ -64,12 +66,13 @@ struct InboxEndToEndTest : Testing::ClientStartupFixture {
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
-        resources.Write("Localization/English.json",
-                        R"({"Culture": "en-US", "UI_PROFILE_INBOX_TXT_TAG_NOTICE": "Notice", )"
-                        R"("UI_PROFILE_INBOX_TXT_TAG_MESSAGE": "Message", "UI_PROFILE_INBOX_TXT_TAG_GUILD": "Clan", )"
-                        R"("UI_PROFILE_INBOX_TXT_MESSAGE_SENT": "wrote", "UI_PROFILE_INBOX_TXT_GUILD_MESSAGE": "asks", )"
-                        R"("UI_PROFILE_INBOX_BTN_DELETE": "Delete", "SEASON_HEADER": "The new season", )"
-                        R"("SEASON_BODY": "It has begun"})");
+        resources.Write(
+            "Localization/English.json",
+            R"({"Culture": "en-US", "UI_PROFILE_INBOX_TXT_TAG_NOTICE": "Notice", )"
+            R"("UI_PROFILE_INBOX_TXT_TAG_MESSAGE": "Message", "UI_PROFILE_INBOX_TXT_TAG_GUILD": "Clan", )"
+            R"("UI_PROFILE_INBOX_TXT_MESSAGE_SENT": "wrote", "UI_PROFILE_INBOX_TXT_GUILD_MESSAGE": "asks", )"
+            R"("UI_PROFILE_INBOX_BTN_DELETE": "Delete", "SEASON_HEADER": "The new season", )"
+            R"("SEASON_BODY": "It has begun"})");
         players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
         chats = std::make_unique<ChatRoutes>(backend, *sockets);
         clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
@@ -87,9 +90,8 @@ struct InboxEndToEndTest : Testing::ClientStartupFixture {
                  R"({"name": "<i>Frost</i>", "country": "albania", "owner": "player-3"})");
         ASSERT_EQ(founded.StatusCode, 200);
         clan = nlohmann::json::parse(founded.Body).value("_id", "");
-        three.SetDocument(R"({"UserId": "player-3", "Nickname": "Three", "Tutorial_Big_State": 3, "ClanId": ")" +
-                              clan + R"("})",
-                          1);
+        three.SetDocument(
+            R"({"UserId": "player-3", "Nickname": "Three", "Tutorial_Big_State": 3, "ClanId": ")" + clan + R"("})", 1);
         DeliverBeforeStart();
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
@@ -254,9 +256,16 @@ TEST_F(InboxWithMessagesTest, AReloadMergesByIdAndAPushAlwaysAddsACardOnTop) {
     // Deleted elsewhere, then a new message: the reload drops the one and adds the other, the rest once each.
     ASSERT_EQ(Send({Me, accounts->Session()}, "DELETE", "/chat/v1/inbox/message/" + ids[1]).StatusCode, 200);
     const std::string later = inbox->Deliver(Me, "", Letter("Later", "More"));
+    const std::int32_t before = InboxUnreadCounter::Instance()->Count();
     Window().SelectPanel(0);
     Window().SelectPanel(InboxTab());
-    ASSERT_TRUE(Until([&] { return Shown().size() == 5 && Shown().front() == later; }, 10));
+    // Leaving the tab read its newest card: the count falls once that answer is in.
+    ASSERT_TRUE(Until(
+        [&] {
+            return Shown().size() == 5 && Shown().front() == later &&
+                   InboxUnreadCounter::Instance()->Count() == before - 1;
+        },
+        10));
     const std::vector<std::string> merged = {later, ids[5], ids[4], ids[2], ids[0]};
     EXPECT_EQ(Shown(), merged);
 
@@ -269,6 +278,35 @@ TEST_F(InboxWithMessagesTest, AReloadMergesByIdAndAPushAlwaysAddsACardOnTop) {
     EXPECT_EQ(Shown().front(), pushed);
     EXPECT_EQ(InboxUnreadCounter::Instance()->Count(), unread + 1);
     ASSERT_TRUE(Until([&] { return Engine::AudioSystem::Recorder().Played(MessageSoundPath) == sounds + 1; }, 10));
+}
+
+// The menu's first count comes late: what is pushed before its answer is counted on top of the backend's list,
+// a message the list holds too only once.
+TEST_F(InboxWithMessagesTest, AMessagePushedBeforeTheFirstCountsAnswerIsCountedOnTopOfIt) {
+    Engine::Object::DestroyImmediate(InboxUnreadCounter::Instance());
+    const std::size_t lists = Sent("GET", "/chat/v1/inbox/messages/");
+    backend.InjectFault("GET", "/chat/v1/inbox/messages/*", BackendFault{.DelaySeconds = 3});
+    auto& counter = *Engine::GameObject::Create("LateCounter").AddComponent<InboxUnreadCounter>();
+    // Frames without waiting out the wire, until the backend holds the new counter's first count.
+    for (int frame = 0; frame < 500 && Sent("GET", "/chat/v1/inbox/messages/") == lists; ++frame) {
+        runtime->RunFrames(1, 0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(Sent("GET", "/chat/v1/inbox/messages/"), lists + 1) << "the new counter's first count";
+    ASSERT_EQ(counter.Count(), 0) << "its first count is still on its way";
+    auto* service = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+    ASSERT_NE(service, nullptr);
+    Models::InboxMessageModel pushed;
+    pushed.Id = "pushed-1";
+    pushed.Header = "Now";
+    pushed.PostedAt = DateTime::UtcNow();
+    Models::InboxMessageModel listedToo = pushed;
+    listedToo.Id = ids[0];
+    service->OnDynamicInboxMessageReceived.Invoke(pushed);
+    service->OnDynamicInboxMessageReceived.Invoke(listedToo);
+    EXPECT_EQ(counter.Count(), 2);
+    ASSERT_TRUE(Until([&] { return counter.Count() != 2; }, 20)) << "the first count's answer";
+    EXPECT_EQ(counter.Count(), 5) << "the list's four and the one it could not hold";
 }
 
 TEST_F(InboxWithMessagesTest, AFailedReloadShowsItsNoteOverTheCardsAlreadyShown) {
@@ -403,9 +441,17 @@ TEST_F(InboxEndToEndTest, TheCountStaysInRangeAndMovesTheBadgeByItsDirection) {
         std::int32_t Count;
         std::size_t Badge;
     };
-    const Case cases[] = {{2, 2, 1},         {3, 3, 2},   {3, 3, 2},       {2, 2, 0}, {3, 3, 1},
-                          {-1, 0, 0},        {0, 0, 0},   {1, 1, 1},       {top, top, 2},
-                          {top + 1, top, 2}, {top - 1, top - 1, 0}};
+    const Case cases[] = {{2, 2, 1},
+                          {3, 3, 2},
+                          {3, 3, 2},
+                          {2, 2, 0},
+                          {3, 3, 1},
+                          {-1, 0, 0},
+                          {0, 0, 0},
+                          {1, 1, 1},
+                          {top, top, 2},
+                          {top + 1, top, 2},
+                          {top - 1, top - 1, 0}};
     for (const Case& step : cases) {
         SCOPED_TRACE(step.Set);
         counter.Count(step.Set);
