@@ -3683,10 +3683,10 @@ TEST_F(WholeRoadTest, TheSpectateWindowsAutomaticModeWaitsForARunningMatchAndWat
     window->Open();
     window->ToggleAutoJoin(true);
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(std::string(SpectateWindow::SPECTATOR_AUTO), 0), 1) << "saved at once";
-    // Nothing runs yet: an attempt every 15 s, each asking the backend.
+    // Nothing runs yet: an attempt every 15 s, each asking the backend. An attempt counts as a watcher's until
+    // its answer comes, so the second one is over once the flag is down again; a join would keep it up.
     const std::size_t asked = Count("GET", "/match/v1");
-    ASSERT_TRUE(Until([&] { return Count("GET", "/match/v1") >= asked + 2; }, 60));
-    EXPECT_FALSE(PlayerController::Spectator());
+    ASSERT_TRUE(Until([&] { return Count("GET", "/match/v1") >= asked + 2 && !PlayerController::Spectator(); }, 60));
     EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
 
     matchmaker.AddRunningMatch({"FFA", {"player-7"}, MatchmakerRoutes::Placement{"127.0.0.1", port, RoadMap}});
