@@ -418,6 +418,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"EmptyBundlePresenter", {"menu/customization/CustomizationShop.cpp: RegisterEmptyBundle"}},
         {"SkinIconView", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
         {"CustomizationStoreItemBorder", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
+        {"CustomizationBundleAnimation", {"menu/shop/store/StoreTemplates.cpp: DressCustomizationAnimation"}},
+        {"CardRarityBorderView", {"menu/customization/CustomizationShop.cpp: DressCards"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };

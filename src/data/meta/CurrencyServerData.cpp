@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace VT::DataContainers {
@@ -131,6 +132,26 @@ const SpritePtr& StoreCustomizationItemViewSettings::GetStrip(SkinRarity rarity)
 
 const SpritePtr& StoreCustomizationItemViewSettings::GetGem(SkinRarity rarity) const {
     return ByRarity(rarity, BaseGem, CommonGem, RareGem, EpicGem, LegendaryGem);
+}
+
+void StoreCustomizationItemViewSettings::NameMissingSprites() {
+    constexpr Engine::Vector2 PictureSize{64, 64};
+    const auto name = [&](SpritePtr& sprite, const char* kind, const char* rarity) {
+        if (!sprite) {
+            sprite = Engine::Sprite::Create(std::string("Store/") + kind + "/" + rarity, PictureSize);
+        }
+    };
+    for (auto [frame, strip, rarity] :
+         {std::tuple{&BaseFrame, &BaseStrip, "Base"}, std::tuple{&CommonFrame, &CommonStrip, "Common"},
+          std::tuple{&RareFrame, &RareStrip, "Rare"}, std::tuple{&EpicFrame, &EpicStrip, "Epic"},
+          std::tuple{&LegendaryFrame, &LegendaryStrip, "Legendary"}}) {
+        name(*frame, "Frames", rarity);
+        name(*strip, "Strips", rarity);
+    }
+    for (auto [gem, rarity] : {std::pair{&CommonGem, "Common"}, std::pair{&RareGem, "Rare"},
+                               std::pair{&EpicGem, "Epic"}, std::pair{&LegendaryGem, "Legendary"}}) {
+        name(*gem, "Gems", rarity);
+    }
 }
 
 const Engine::Color& SkinCardViewResources::GetSkinBackgroundColorForRarity(SkinRarity rarity) const {

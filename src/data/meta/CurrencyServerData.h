@@ -57,6 +57,9 @@ public:
     const std::shared_ptr<Engine::Sprite>& GetFrame(Customization::SkinRarity rarity) const;
     const std::shared_ptr<Engine::Sprite>& GetStrip(Customization::SkinRarity rarity) const;
     const std::shared_ptr<Engine::Sprite>& GetGem(Customization::SkinRarity rarity) const;
+    // Names the pictures the data leaves out after their kind and rarity ("Store/Frames/Rare"): pictures are not
+    // part of the data. Base items wear no gem.
+    void NameMissingSprites();
 };
 
 // Colours, gems, borders and headers of skin cards by skin rarity.

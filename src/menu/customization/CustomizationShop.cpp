@@ -1,11 +1,13 @@
 #include "menu/customization/CustomizationShop.h"
 
 #include "core/util/KLogger.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -17,15 +19,48 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/StoreUnitInstaller.h"
+#include "menu/shop/store/CustomizationStoreItemBorder.h"
 #include "menu/shop/store/StoreFactories.h"
 
 #include <cstddef>
 #include <utility>
 
 namespace VT::MainMenuClasses::Customization::View {
+
+namespace {
+
+constexpr const char* SkinViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
+
+Engine::Image& Decoration(Engine::GameObject& item, const std::string& name) {
+    auto* image = Engine::StretchOverParent(Engine::CreateUIChild(item, name)).AddComponent<Engine::Image>();
+    image->setRaycastTarget(false);
+    return *image;
+}
+
+// A card offered among the skins is drawn in the skins' rarity style: their colour behind it, their border lines
+// and frames over it.
+void DressCards(Engine::Transform& tile) {
+    for (auto* item :
+         tile.gameObject().GetComponentsInChildren<MainMenuClasses::View::BaseItemClasses::CardBinder>(true)) {
+        Engine::GameObject& object = item->gameObject();
+        if (object.GetComponent<Shop::CardRarityBorderView>()) {
+            continue;
+        }
+        auto* border = object.AddComponent<Shop::CardRarityBorderView>();
+        border->_resources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinViewResourcesPath);
+        Engine::Image& background = Decoration(object, "SkinRarityBackground");
+        background.transform().SetAsFirstSibling();
+        border->_backgroundImage = &background;
+        border->_lineImages = {&Decoration(object, "SkinRarityLine0"), &Decoration(object, "SkinRarityLine1")};
+        border->_frameImages = {&Decoration(object, "SkinRarityFrame0"), &Decoration(object, "SkinRarityFrame1")};
+    }
+}
+
+} // namespace
 
 void CustomizationSectionView::AddItem(Engine::Transform& tile, int slot) {
     if (slot < 0 || slot >= Shop::Customization::SlotCount) {
@@ -37,6 +72,7 @@ void CustomizationSectionView::AddItem(Engine::Transform& tile, int slot) {
     }
     tile.SetParent(holder, false);
     Engine::StretchOverParent(tile.gameObject());
+    DressCards(tile);
 }
 
 void CustomizationSectionView::SetBlock(bool value) {

@@ -8,9 +8,12 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/TimeViews.h"
+#include "menu/shop/store/CustomizationStoreItemBorder.h"
 #include "menu/shop/store/StoreFactories.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 namespace VT::MainMenuClasses::Customization {
 namespace {
 
+namespace BaseItemClasses = MainMenuClasses::View::BaseItemClasses;
 using Presenter::BuyCustomizationPresenter;
 using Presenter::CustomizationSectionPresenter;
 
@@ -46,6 +50,12 @@ struct TileFactoryDouble final : Shop::IBundleFactoryContainer {
         if (bundle->GetId().starts_with("timed")) {
             auto* text = tile.AddComponent<RemainTextDouble>();
             tile.AddComponent<RemainTimePresenter>()->Construct(*text);
+        }
+        // A card offer's tile holds a card item, a skin offer's a skin item.
+        Engine::GameObject& item = Engine::CreateUIChild(tile, "Item");
+        item.AddComponent<BaseItemClasses::ItemDataView>();
+        if (bundle->GetId().starts_with("card")) {
+            item.AddComponent<BaseItemClasses::CardBinder>();
         }
         auto* presenter = tile.AddComponent<Shop::StoreBundlePresenter>();
         made.emplace_back(presenter);
@@ -157,6 +167,20 @@ TEST_F(CustomizationSectionTest, TheRemainingTimeReachesOnlyATileThatCarriesItsP
     EXPECT_FALSE(view->_canvasGroup->interactable());
     presenter->SetBlock(false);
     EXPECT_TRUE(view->_canvasGroup->interactable());
+}
+
+TEST_F(CustomizationSectionTest, ACardOfferedInTheSectionWearsTheSkinsBorderAndASkinOfferKeepsItsOwn) {
+    presenter->SetBundleData(Offer("card"), 0);
+    presenter->SetBundleData(Offer("skin"), 1);
+    Engine::Transform* card = presenter->GetBundleTransform(0)->transform().Find("Item");
+    auto* border = card->gameObject().GetComponent<Shop::CardRarityBorderView>();
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->_lineImages.size(), 2U);
+    EXPECT_EQ(border->_frameImages.size(), 2U);
+    ASSERT_NE(border->_backgroundImage.Get(), nullptr);
+    EXPECT_EQ(&border->_backgroundImage->transform(), card->GetChild(0)) << "the colour lies behind the card";
+    Engine::Transform* skin = presenter->GetBundleTransform(1)->transform().Find("Item");
+    EXPECT_EQ(skin->gameObject().GetComponent<Shop::CardRarityBorderView>(), nullptr);
 }
 
 // ---- the buy window's content ----

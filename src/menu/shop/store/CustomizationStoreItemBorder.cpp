@@ -3,10 +3,13 @@
 #include "core/util/KLogger.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/SkinServerData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "menu/cards/views/ItemDataView.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace VT::Shop {
@@ -23,6 +26,12 @@ void Draw(const Engine::Ref<Engine::Image>& image, const std::shared_ptr<Engine:
     if (Engine::Image* live = image.Get()) {
         live->setSprite(sprite);
     }
+}
+
+// The border set's sprite at the index, or none when the data has fewer: pictures are not part of the data.
+std::shared_ptr<Engine::Sprite> BorderSprite(const std::vector<std::shared_ptr<Engine::Sprite>>& sprites,
+                                             std::size_t index) {
+    return index < sprites.size() ? sprites[index] : nullptr;
 }
 
 } // namespace
@@ -70,6 +79,24 @@ void CustomizationStoreItemBorder::ItemChanged(MainMenuClasses::View::BaseItemCl
         }
     } catch (const std::invalid_argument&) {
         KLogger::LogWarning("CustomizationStoreItemBorder: no store frame for the rarity of " + skin->GetId());
+    }
+}
+
+void CardRarityBorderView::ItemChanged(MainMenuClasses::View::BaseItemClasses::ItemDataView*, Item, Item newItem) {
+    const auto* card = dynamic_cast<const DataContainers::CardServerData*>(newItem.get());
+    if (!card || !_resources) {
+        return;
+    }
+    // The card rarities sit one below the skin rarities of the same look (Common 0 is the skins' Common 1).
+    const auto rarity =
+        static_cast<DataContainers::Customization::SkinRarity>(static_cast<std::int32_t>(card->Rarity()) + 1);
+    Paint(_backgroundImage, _resources->GetSkinBackgroundColorForRarity(rarity));
+    const auto& sprites = _resources->GetBorderSpirtes(rarity);
+    for (const auto& line : _lineImages) {
+        Draw(line, BorderSprite(sprites, 0));
+    }
+    for (const auto& frame : _frameImages) {
+        Draw(frame, BorderSprite(sprites, 1));
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
-// The rarity decoration of a skin item in the store: its background, frames, strips, gem and text backgrounds
-// follow the rarity of the skin its item view shows.
+// The rarity decorations of store item views: a skin item's background, frames, strips, gem and text
+// backgrounds follow its skin's rarity; a game card drawn in the skin style takes the skin rarity one above its
+// own card rarity.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "menu/cards/views/ItemDataView.h"
 
 #include <memory>
+#include <vector>
 
 namespace Engine {
 class Image;
@@ -20,10 +23,6 @@ namespace VT::DataContainers {
 class SkinCardViewResources;
 class StoreCustomizationItemViewSettings;
 } // namespace VT::DataContainers
-
-namespace VT::MainMenuClasses::View::BaseItemClasses {
-class ItemDataView;
-}
 
 namespace VT::Shop {
 
@@ -50,6 +49,21 @@ private:
                      std::shared_ptr<Identified> newItem);
 
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _view;
+};
+
+class CardRarityBorderView : public MainMenuClasses::View::BaseItemClasses::ItemBinder {
+public:
+    // Catches up before its first frame, once its images are in.
+    CardRarityBorderView() : ItemBinder(true) {}
+
+    Engine::Ref<Engine::Image> _backgroundImage;
+    // The lines take the first sprite of the rarity's border set, the frames the second.
+    std::vector<Engine::Ref<Engine::Image>> _lineImages;
+    std::vector<Engine::Ref<Engine::Image>> _frameImages;
+    std::shared_ptr<const DataContainers::SkinCardViewResources> _resources;
+
+protected:
+    void ItemChanged(MainMenuClasses::View::BaseItemClasses::ItemDataView* view, Item oldItem, Item newItem) override;
 };
 
 } // namespace VT::Shop

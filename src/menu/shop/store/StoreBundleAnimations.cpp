@@ -59,6 +59,26 @@ void Stop(std::shared_ptr<Engine::Sequence>& sequence) {
     }
 }
 
+struct BounceSteps {
+    float Down, DownDuration, Start, StartDuration, Down2, Down2Duration, HighlightTiming, HighlightAlpha;
+};
+
+// Down with the highlight lit, back up as it fades, a smaller dip, and back again: the second return takes the
+// second dip's duration too.
+void AppendBounce(Engine::Sequence& bounce, Engine::Transform& target, Engine::Image* highlight,
+                  const BounceSteps& steps) {
+    bounce.Append(Engine::Tweens::ScaleTo(target, steps.Down, steps.DownDuration));
+    if (highlight) {
+        bounce.Join(Engine::Tweens::FadeTo(*highlight, steps.HighlightAlpha, steps.HighlightTiming));
+    }
+    bounce.Append(Engine::Tweens::ScaleTo(target, steps.Start, steps.StartDuration));
+    if (highlight) {
+        bounce.Join(Engine::Tweens::FadeTo(*highlight, 0.0F, steps.HighlightTiming));
+    }
+    bounce.Append(Engine::Tweens::ScaleTo(target, steps.Down2, steps.Down2Duration));
+    bounce.Append(Engine::Tweens::ScaleTo(target, steps.Start, steps.Down2Duration));
+}
+
 } // namespace
 
 // ---- StoreBundleAnimation ----
@@ -123,18 +143,9 @@ void StoreBundleAnimation::Prepare() {
             }
         }
     });
-    Engine::Image* highlight = _highlight.Get();
-    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _downscalingValue, _downscalingDuration));
-    if (highlight) {
-        bounce.Join(Engine::Tweens::FadeTo(*highlight, HighlightAlpha, _highlightTiming));
-    }
-    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _startScaleValue, _startScaleDuration));
-    if (highlight) {
-        bounce.Join(Engine::Tweens::FadeTo(*highlight, 0.0F, _highlightTiming));
-    }
-    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _downscaling2Value, _downscaling2Duration));
-    // The second return takes the second duration too.
-    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _startScaleValue, _downscaling2Duration));
+    AppendBounce(bounce, *bouncing, _highlight.Get(),
+                 {_downscalingValue, _downscalingDuration, _startScaleValue, _startScaleDuration, _downscaling2Value,
+                  _downscaling2Duration, _highlightTiming, HighlightAlpha});
     bounce.OnComplete([self] {
         if (StoreBundleAnimation* live = self.Get()) {
             Alpha(live->_highlight, 0.0F);
@@ -198,6 +209,148 @@ void StoreBundleAnimation::PlayLockAnimation() {
 
 void StoreBundleAnimation::PlayUnlockAnimation() {
     Look(_overlay, Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false);
+}
+
+// ---- CustomizationBundleAnimation ----
+
+void CustomizationBundleAnimation::Prepare() {
+    if (_purchasedAnimationSequence) {
+        return;
+    }
+    _purchasedAnimationSequence = Kept();
+    Engine::Sequence& bought = *_purchasedAnimationSequence;
+    Engine::Ref<CustomizationBundleAnimation> self(this);
+    bought.AppendCallback([self] {
+        if (CustomizationBundleAnimation* live = self.Get()) {
+            if (Engine::Image* check = live->_checkMarkImage.Get()) {
+                check->transform().setLocalScale(live->_checkMarkStartScaleValue);
+            }
+            for (const auto* overlay : {&live->_overlay, &live->_overlayRight}) {
+                if (Engine::Image* shown = overlay->Get()) {
+                    shown->gameObject().SetActive(true);
+                }
+            }
+        }
+    });
+    // Both overlays darken together, then grow together.
+    const auto overlays = [this, &bought](const auto& tween) {
+        bool joined = false;
+        for (const auto* overlay : {&_overlay, &_overlayRight}) {
+            if (Engine::Image* live = overlay->Get()) {
+                joined ? bought.Join(tween(*live)) : bought.Append(tween(*live));
+                joined = true;
+            }
+        }
+    };
+    overlays([this](Engine::Image& overlay) {
+        return Engine::Tweens::FadeTo(overlay, BoughtOverlayAlpha, _fadingDuration);
+    });
+    overlays([this](Engine::Image& overlay) {
+        return Engine::Tweens::ScaleTo(overlay.transform(), 1.0F, _overlayScaleDuration);
+    });
+    bought.AppendCallback([self] {
+        if (CustomizationBundleAnimation* live = self.Get()) {
+            live->_onCheckMarkShowed.Invoke();
+        }
+    });
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        bought.Append(Engine::Tweens::FadeTo(*check, 1.0F, _checkMarkFadingDuration));
+        bought.Join(Engine::Tweens::ScaleTo(check->transform(), _checkMarkUpscaleValue, _checkMarkUpscaleDuration));
+    }
+    if (Engine::Transform* label = _purchasedText.Get()) {
+        bought.Join(Engine::Tweens::ScaleTo(*label, 1.0F, _checkMarkUpscaleDuration));
+    }
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        bought.Append(
+            Engine::Tweens::ScaleTo(check->transform(), _checkMarkDownScaleValue, _checkMarkDownScaleDuration));
+    }
+
+    _bouncingAnimationSequence = Kept();
+    Engine::Transform* bouncing = _rectTransforms.Get();
+    if (!bouncing) {
+        return;
+    }
+    bouncing->setLocalScale({_initialScale, _initialScale, _initialScale});
+    Engine::Sequence& bounce = *_bouncingAnimationSequence;
+    bounce.AppendCallback([self] {
+        if (CustomizationBundleAnimation* live = self.Get()) {
+            if (Engine::Image* highlight = live->_highlight.Get()) {
+                highlight->gameObject().SetActive(true);
+            }
+        }
+    });
+    AppendBounce(bounce, *bouncing, _highlight.Get(),
+                 {_downscalingValue, _downscalingDuration, _startScaleValue, _startScaleDuration, _downscaling2Value,
+                  _downscaling2Duration, _highlightTiming, HighlightAlpha});
+    bounce.OnComplete([self] {
+        if (CustomizationBundleAnimation* live = self.Get()) {
+            Alpha(live->_highlight, 0.0F);
+        }
+    });
+}
+
+void CustomizationBundleAnimation::OnDestroy() {
+    Stop(_purchasedAnimationSequence);
+    Stop(_bouncingAnimationSequence);
+}
+
+void CustomizationBundleAnimation::Overlays(const Engine::Color& color, bool shown,
+                                            const Engine::Vector3* scale) const {
+    for (const auto* overlay : {&_overlay, &_overlayRight}) {
+        Look(*overlay, color, shown);
+        if (Engine::Image* live = overlay->Get(); live && scale) {
+            live->transform().setLocalScale(*scale);
+        }
+    }
+}
+
+void CustomizationBundleAnimation::PlayPurchasedAnimation() {
+    Prepare();
+    Show(_purchasedText);
+    _purchasedAnimationSequence->Restart();
+}
+
+void CustomizationBundleAnimation::CompletePurchasedAnimation() {
+    Prepare();
+    if (_purchasedText.Get()) {
+        Show(_purchasedText);
+        ScaleOf(_purchasedText, 1.0F);
+    }
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        check->setColor(Engine::Color{1.0F, 1.0F, 1.0F, 1.0F});
+        check->transform().setLocalScale({1.0F, 1.0F, 1.0F});
+    }
+    const Engine::Vector3 one{1.0F, 1.0F, 1.0F};
+    Overlays(Engine::Color{0.0F, 0.0F, 0.0F, BoughtOverlayAlpha}, true, &one);
+}
+
+void CustomizationBundleAnimation::PlayBouncingAnimation() {
+    Prepare();
+    _bouncingAnimationSequence->Restart();
+}
+
+void CustomizationBundleAnimation::CompleteBouncingAnimation() {
+    Look(_highlight, Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false);
+    ScaleOf(_rectTransforms, 1.0F);
+}
+
+void CustomizationBundleAnimation::ResetAnimation() {
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        Alpha(_checkMarkImage, 0.0F);
+        check->transform().setLocalScale({1.0F, 1.0F, 1.0F});
+    }
+    Overlays(Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false, nullptr);
+    CompleteBouncingAnimation();
+}
+
+void CustomizationBundleAnimation::PlayLockAnimation() {
+    const Engine::Vector3 one{1.0F, 1.0F, 1.0F};
+    Overlays(Engine::Color{0.0F, 0.0F, 0.0F, LockedOverlayAlpha}, true, &one);
+}
+
+void CustomizationBundleAnimation::PlayUnlockAnimation() {
+    const Engine::Vector3 zero{0.0F, 0.0F, 0.0F};
+    Overlays(Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false, &zero);
 }
 
 // ---- BundleAnimation ----

@@ -5,6 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/UIEvent.h"
 
@@ -78,6 +79,59 @@ protected:
 private:
     // The sequences are built once the editor's settings are in: on the first frame or the first play.
     void Prepare();
+
+    std::shared_ptr<Engine::Sequence> _purchasedAnimationSequence;
+    std::shared_ptr<Engine::Sequence> _bouncingAnimationSequence;
+};
+
+// A customization offer's tile: two overlays darken and grow over it when it is bought, the whole tile bounces.
+class CustomizationBundleAnimation : public Engine::MonoBehaviour, public IStoreBundleAnimation {
+public:
+    static constexpr float BoughtOverlayAlpha = 0.35F;
+    static constexpr float LockedOverlayAlpha = 0.5F;
+    static constexpr float HighlightAlpha = 0.7F;
+
+    Engine::Ref<Engine::Transform> _purchasedText;
+    Engine::Ref<Engine::Image> _checkMarkImage;
+    Engine::UIEvent<> _onCheckMarkShowed;
+    Engine::Ref<Engine::Image> _overlay;
+    Engine::Ref<Engine::Image> _overlayRight;
+    float _overlayScaleDuration = 0.0F;
+    float _fadingDuration = 0.0F;
+    Engine::Vector3 _checkMarkStartScaleValue{0.0F, 0.0F, 0.0F};
+    Engine::Vector3 _checkMarkUpscaleValue{0.0F, 0.0F, 0.0F};
+    Engine::Vector3 _checkMarkDownScaleValue{0.0F, 0.0F, 0.0F};
+    float _checkMarkFadingDuration = 0.0F;
+    float _checkMarkUpscaleDuration = 0.0F;
+    float _checkMarkDownScaleDuration = 0.0F;
+    // Optional: without it the bounce is empty.
+    Engine::Ref<Engine::Transform> _rectTransforms;
+    Engine::Ref<Engine::Image> _highlight;
+    float _highlightTiming = 0.3F;
+    float _downscalingValue = 0.0F;
+    float _downscalingDuration = 0.0F;
+    float _startScaleValue = 0.0F;
+    float _startScaleDuration = 0.0F;
+    float _downscaling2Value = 0.0F;
+    float _downscaling2Duration = 0.0F;
+    float _initialScale = 1.0F;
+
+    void PlayPurchasedAnimation() override;
+    void CompletePurchasedAnimation() override;
+    void PlayBouncingAnimation() override;
+    void CompleteBouncingAnimation() override;
+    void ResetAnimation() override;
+    void PlayLockAnimation() override;
+    void PlayUnlockAnimation() override;
+
+protected:
+    void Start() override { Prepare(); }
+    void OnDestroy() override;
+
+private:
+    // Built once the editor's settings are in: on the first frame or the first play.
+    void Prepare();
+    void Overlays(const Engine::Color& color, bool shown, const Engine::Vector3* scale) const;
 
     std::shared_ptr<Engine::Sequence> _purchasedAnimationSequence;
     std::shared_ptr<Engine::Sequence> _bouncingAnimationSequence;

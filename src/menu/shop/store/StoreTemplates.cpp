@@ -26,6 +26,8 @@
 #include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreWindow.h"
 
+#include <utility>
+
 namespace VT::Shop {
 
 namespace {
@@ -36,9 +38,77 @@ constexpr const char* GoldKind = "Gold";
 constexpr const char* GemKind = "Gem";
 constexpr const char* CustomizationKind = "Customization";
 constexpr const char* SkinViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
+constexpr const char* CustomizationItemSettingsPath = "DataContainers/Server/Store/StoreCustomizationItemViewSettings";
 
 Engine::Text& AddLabel(Engine::GameObject& parent, const std::string& name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+// A picture on an item that leaves its taps to the item.
+Engine::Image& Decoration(Engine::GameObject& object) {
+    auto* image = object.AddComponent<Engine::Image>();
+    image->setRaycastTarget(false);
+    return *image;
+}
+
+Engine::Image& AddOverlay(Engine::GameObject& tile, const std::string& name) {
+    auto* overlay = Engine::CreateUIChild(tile, name).AddComponent<Engine::Image>();
+    overlay->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    overlay->gameObject().SetActive(false);
+    return *overlay;
+}
+
+// The bought look's check mark and label, and the lit bounce, shared by both tile animations.
+template <class Animation> void DressCommon(Animation& animation, Engine::GameObject& tile) {
+    auto* check = Engine::CreateUIChild(tile, "Checkmark").AddComponent<Engine::Image>();
+    check->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    animation._checkMarkImage = check;
+    Engine::Text& purchased = AddLabel(tile, "Purchased");
+    purchased.transform().setLocalScale({0.0F, 0.0F, 0.0F});
+    purchased.gameObject().SetActive(false);
+    animation._purchasedText = &purchased.transform();
+    animation._fadingDuration = 0.1F;
+    animation._checkMarkFadingDuration = 0.1F;
+    animation._checkMarkUpscaleDuration = 0.1F;
+    animation._checkMarkDownScaleDuration = 0.1F;
+    animation._checkMarkStartScaleValue = {0.0F, 0.0F, 0.0F};
+    animation._checkMarkUpscaleValue = {1.2F, 1.2F, 1.2F};
+    animation._checkMarkDownScaleValue = {1.0F, 1.0F, 1.0F};
+    auto* light = Engine::CreateUIChild(tile, "Highlight").AddComponent<Engine::Image>();
+    light->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    light->gameObject().SetActive(false);
+    animation._highlight = light;
+    animation._downscalingValue = 0.9F;
+    animation._downscalingDuration = 0.1F;
+    animation._startScaleValue = 1.0F;
+    animation._startScaleDuration = 0.1F;
+    animation._downscaling2Value = 0.95F;
+    animation._downscaling2Duration = 0.08F;
+}
+
+// The bought look: the buy button shrinks away under a darkening overlay for the check mark and the label.
+void DressAnimation(StoreBundleAnimation& animation, Engine::GameObject& tile, Engine::GameObject& buy,
+                    Engine::Text& price) {
+    animation._buyButtonTransform = &buy.transform();
+    animation._buyButtonText = &price.transform();
+    animation._buyButtonDownscaleDuration = 0.1F;
+    animation._overlay = &AddOverlay(tile, "Overlay");
+    DressCommon(animation, tile);
+    animation._bouncingTransform = &tile.transform();
+}
+
+// A customization offer's bought look: its two halves' overlays darken and grow from nothing over the tile.
+void DressCustomizationAnimation(Engine::GameObject& tile) {
+    auto* animation = tile.AddComponent<CustomizationBundleAnimation>();
+    for (auto [overlay, name] :
+         {std::pair{&animation->_overlay, "Overlay"}, std::pair{&animation->_overlayRight, "OverlayRight"}}) {
+        Engine::Image& image = AddOverlay(tile, name);
+        image.transform().setLocalScale({0.0F, 0.0F, 0.0F});
+        *overlay = &image;
+    }
+    animation->_overlayScaleDuration = 0.1F;
+    DressCommon(*animation, tile);
+    animation->_rectTransforms = &tile.transform();
 }
 
 } // namespace
@@ -123,7 +193,7 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
     Engine::GameObject& animated =
         offer && offer->Beginner ? Engine::CreateUIChild(tile, BeginnerBundleAnimationName) : tile;
-    auto* animation = animated.AddComponent<StoreBundleAnimation>();
+    const bool customization = bundle->GetType() == DataContainers::StoreBundleType::Customization;
     view->_inputGroup = tile.AddComponent<Engine::CanvasGroup>();
     if (!offer) {
         tile.AddComponent<StoreCurrencyBundleBuyView>();
@@ -149,42 +219,13 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     glow->gameObject().SetActive(false);
     buttonController->_glow = glow;
     view->_priceText = AddLabel(buy, "Price");
-    // The bought look: the buy button shrinks away under a darkening overlay for the check mark and the label.
-    animation->_buyButtonTransform = &buy.transform();
-    animation->_buyButtonText = &view->_priceText.Get()->transform();
-    auto* overlay = Engine::CreateUIChild(tile, "Overlay").AddComponent<Engine::Image>();
-    overlay->setColor({0.0F, 0.0F, 0.0F, 0.0F});
-    overlay->gameObject().SetActive(false);
-    animation->_overlay = overlay;
-    auto* check = Engine::CreateUIChild(tile, "Checkmark").AddComponent<Engine::Image>();
-    check->setColor({1.0F, 1.0F, 1.0F, 0.0F});
-    animation->_checkMarkImage = check;
-    Engine::Text& purchased = AddLabel(tile, "Purchased");
-    purchased.transform().setLocalScale({0.0F, 0.0F, 0.0F});
-    purchased.gameObject().SetActive(false);
-    animation->_purchasedText = &purchased.transform();
-    animation->_buyButtonDownscaleDuration = 0.1F;
-    animation->_fadingDuration = 0.1F;
-    animation->_checkMarkFadingDuration = 0.1F;
-    animation->_checkMarkUpscaleDuration = 0.1F;
-    animation->_checkMarkDownScaleDuration = 0.1F;
-    animation->_checkMarkStartScaleValue = {0.0F, 0.0F, 0.0F};
-    animation->_checkMarkUpscaleValue = {1.2F, 1.2F, 1.2F};
-    animation->_checkMarkDownScaleValue = {1.0F, 1.0F, 1.0F};
-    // The bounce of the tile, lit while it plays.
-    animation->_bouncingTransform = &tile.transform();
-    auto* light = Engine::CreateUIChild(tile, "Highlight").AddComponent<Engine::Image>();
-    light->setColor({1.0F, 1.0F, 1.0F, 0.0F});
-    light->gameObject().SetActive(false);
-    animation->_highlight = light;
-    animation->_downscalingValue = 0.9F;
-    animation->_downscalingDuration = 0.1F;
-    animation->_startScaleValue = 1.0F;
-    animation->_startScaleDuration = 0.1F;
-    animation->_downscaling2Value = 0.95F;
-    animation->_downscaling2Duration = 0.08F;
+    if (customization) {
+        DressCustomizationAnimation(tile);
+    } else {
+        DressAnimation(*animated.AddComponent<StoreBundleAnimation>(), tile, buy, *view->_priceText.Get());
+    }
     // A customization offer counts down to its slot's next offer; its section passes the time on.
-    if (bundle->GetType() == DataContainers::StoreBundleType::Customization) {
+    if (customization) {
         auto* remain = tile.AddComponent<ChestRemainTimeView>();
         remain->_remainText = &AddLabel(tile, "RemainTime");
         tile.AddComponent<RemainTimePresenter>()->Construct(*remain);
@@ -252,14 +293,22 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
         // A customization offer's skin picture fills the tile's frame instead of keeping its aspect.
         Engine::Object::DestroyImmediate(item.GetComponent<MainMenuClasses::View::BaseItemClasses::SkinItemIconView>());
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::SkinIconView>()->_icon = icon.Icon;
-        // The rarity's colours behind the picture.
+        // The rarity's colours behind the picture, its frames and strips over it and its gem in the corner.
         auto* border = item.AddComponent<CustomizationStoreItemBorder>();
         border->_viewResources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinViewResourcesPath);
+        if (auto settings = Engine::Resources::Load<DataContainers::StoreCustomizationItemViewSettings>(
+                CustomizationItemSettingsPath)) {
+            settings->NameMissingSprites();
+            border->_settings = std::move(settings);
+        }
         Engine::GameObject& background = Engine::StretchOverParent(Engine::CreateUIChild(item, "RarityBackground"));
         background.transform().SetAsFirstSibling();
-        auto* image = background.AddComponent<Engine::Image>();
-        image->setRaycastTarget(false);
-        border->_background = image;
+        border->_background = &Decoration(background);
+        border->_frame1 = &Decoration(Engine::StretchOverParent(Engine::CreateUIChild(item, "Frame1")));
+        border->_frame2 = &Decoration(Engine::StretchOverParent(Engine::CreateUIChild(item, "Frame2")));
+        border->_strip1 = &Decoration(Engine::CreateUIChild(item, "Strip1"));
+        border->_strip2 = &Decoration(Engine::CreateUIChild(item, "Strip2"));
+        border->_rarityGem = &Decoration(Engine::CreateUIChild(item, "RarityGem"));
     }
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();

@@ -52,9 +52,10 @@ struct StoreBundleAnimationTest : Testing::WorldFixture {
     }
     ~StoreBundleAnimationTest() override { Engine::Object::DestroyImmediate(&unit); }
 
-    StoreBundlePresenter& Tile(const std::string& id) {
+    StoreBundlePresenter& Tile(const std::string& id,
+                               DataContainers::StoreBundleType type = DataContainers::StoreBundleType::Gem) {
         auto bundle = Sell(Bundle(id, PriceType::Gem, 50, {{"gems", 100}}));
-        bundle->SetType(DataContainers::StoreBundleType::Gem);
+        bundle->SetType(type);
         StoreBundlePresenter* tile = bundles->CreateBundle(bundle);
         tile->Initialize();
         Frames(1);
@@ -169,6 +170,88 @@ TEST_F(StoreBundleAnimationTest, TheHighlightPeaksAtSevenTenthsAsItsFadeEndsAndT
     Frames(1);
     EXPECT_LT(Colour(tile, "Highlight").a, 0.7F) << "the return fades it";
     EXPECT_GT(tile.transform().localScale().x, 0.9F);
+}
+
+TEST_F(StoreBundleAnimationTest, ABoughtCustomizationTileDarkensBothHalvesThenGrowsThemThenShowsTheCheckMark) {
+    StoreBundlePresenter& tile = Tile("skin", DataContainers::StoreBundleType::Customization);
+    ASSERT_EQ(tile.GetComponents<IStoreBundleAnimation>().size(), 1U);
+    auto* animation = tile.GetComponent<CustomizationBundleAnimation>();
+    ASSERT_NE(animation, nullptr) << "a customization offer's tile has its own animation";
+    int checks = 0;
+    animation->_onCheckMarkShowed.AddListener([&] { ++checks; });
+    tile.PlayPurchaseAnimation();
+    EXPECT_TRUE(Part(tile, "Purchased").activeSelf());
+    Frames(3);
+    for (const char* overlay : {"Overlay", "OverlayRight"}) {
+        EXPECT_TRUE(Part(tile, overlay).activeSelf()) << overlay;
+        EXPECT_GT(Colour(tile, overlay).a, 0.0F) << overlay;
+        EXPECT_LT(Colour(tile, overlay).a, 0.35F) << overlay << " darkens first";
+        EXPECT_FLOAT_EQ(Scale(tile, overlay), 0.0F) << overlay << " grows only after";
+    }
+    Frames(5);
+    for (const char* overlay : {"Overlay", "OverlayRight"}) {
+        EXPECT_FLOAT_EQ(Colour(tile, overlay).a, 0.35F) << overlay;
+        EXPECT_GT(Scale(tile, overlay), 0.0F) << overlay;
+        EXPECT_LT(Scale(tile, overlay), 1.0F) << overlay;
+    }
+    EXPECT_EQ(checks, 0) << "the check mark waits for the overlays";
+    Frames(5);
+    EXPECT_FLOAT_EQ(Scale(tile, "OverlayRight"), 1.0F);
+    EXPECT_EQ(checks, 1);
+    EXPECT_GT(Colour(tile, "Checkmark").a, 0.0F);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Colour(tile, "Checkmark").a, 1.0F);
+    EXPECT_FLOAT_EQ(Scale(tile, "Checkmark"), 1.0F) << "grown to 1.2, then down to 1";
+    EXPECT_FLOAT_EQ(Scale(tile, "Purchased"), 1.0F);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FLOAT_EQ(Scale(tile, "PriceButton"), 1.0F) << "its buy button stays";
+}
+
+TEST_F(StoreBundleAnimationTest, ACustomizationTilesOverlaysTakeEachStateOnBothHalvesAtOnce) {
+    StoreBundlePresenter& tile = Tile("skin", DataContainers::StoreBundleType::Customization);
+    auto* animation = tile.GetComponent<CustomizationBundleAnimation>();
+    ASSERT_NE(animation, nullptr);
+    struct Step {
+        const char* name;
+        void (CustomizationBundleAnimation::*play)();
+        float alpha;
+        float scale;
+        bool shown;
+    };
+    // The reset keeps the overlays' scale: the unlock before it left them at zero, the lock at one.
+    const Step steps[] = {
+        {"lock", &CustomizationBundleAnimation::PlayLockAnimation, 0.5F, 1.0F, true},
+        {"reset", &CustomizationBundleAnimation::ResetAnimation, 0.0F, 1.0F, false},
+        {"complete", &CustomizationBundleAnimation::CompletePurchasedAnimation, 0.35F, 1.0F, true},
+        {"unlock", &CustomizationBundleAnimation::PlayUnlockAnimation, 0.0F, 0.0F, false},
+        {"reset after unlock", &CustomizationBundleAnimation::ResetAnimation, 0.0F, 0.0F, false},
+    };
+    for (const Step& step : steps) {
+        (animation->*step.play)();
+        for (const char* overlay : {"Overlay", "OverlayRight"}) {
+            EXPECT_FLOAT_EQ(Colour(tile, overlay).a, step.alpha) << step.name << " " << overlay;
+            EXPECT_FLOAT_EQ(Colour(tile, overlay).r, 0.0F) << step.name << " " << overlay;
+            EXPECT_FLOAT_EQ(Scale(tile, overlay), step.scale) << step.name << " " << overlay;
+            EXPECT_EQ(Part(tile, overlay).activeSelf(), step.shown) << step.name << " " << overlay;
+        }
+    }
+    animation->CompletePurchasedAnimation();
+    EXPECT_FLOAT_EQ(Colour(tile, "Checkmark").a, 1.0F);
+    EXPECT_FLOAT_EQ(Scale(tile, "Purchased"), 1.0F);
+    animation->ResetAnimation();
+    EXPECT_FLOAT_EQ(Colour(tile, "Checkmark").a, 0.0F);
+    EXPECT_FLOAT_EQ(Scale(tile, "Checkmark"), 1.0F);
+
+    // The bounce is the store tiles' one, ending with the highlight cleared.
+    tile.PlayBouncingAnimation();
+    float lowest = 1.0F;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        lowest = std::min(lowest, tile.transform().localScale().x);
+    }
+    EXPECT_NEAR(lowest, animation->_downscalingValue, 1e-4F);
+    EXPECT_NEAR(tile.transform().localScale().x, animation->_startScaleValue, 1e-4F);
+    EXPECT_FLOAT_EQ(Colour(tile, "Highlight").a, 0.0F);
 }
 
 } // namespace

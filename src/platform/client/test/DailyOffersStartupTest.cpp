@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -21,6 +22,8 @@
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 #include "menu/shop/daily_offers/DailyOfferModule.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
+#include "menu/shop/store/CustomizationStoreItemBorder.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/daily/DailyOfferOperations.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -34,8 +37,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +104,14 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
         WriteAsset("DataContainers/Server/Customization/Skins/" + id, "Customization.SkinServerData",
                    R"("Id": ")" + id + R"(", "BaseSkinId": "", "Slot": )" + std::to_string(slot) + R"(, "Rarity": )" +
                        std::to_string(rarity) + R"(, "Hide": false, "Limited": false)");
+    }
+    // A file of the game's own resources, as shipped.
+    void Ship(const std::string& path) {
+        std::ifstream shipped(std::string(VT_SOURCE_DIR) + "/resources/" + path);
+        ASSERT_TRUE(shipped) << path;
+        std::stringstream text;
+        text << shipped.rdbuf();
+        resources.Write(path, text.str());
     }
     void TearDown() override {
         Requests::ServerClock::SetInformer(nullptr);
@@ -387,6 +400,7 @@ TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInThe
 TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndASlotWithoutOneShowsThePlaceholder) {
     Skin("cape", 0, 2);
     gems = 5000;
+    Ship("DataContainers/Server/Store/StoreCustomizationItemViewSettings.json");
     LaunchOnTheManualClock();
     ASSERT_FALSE(HasFatalFailure());
     auto* section = Engine::Object::FindObjectOfType<CustomizationSection>(true);
@@ -414,6 +428,19 @@ TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndAS
     const int price = static_cast<int>(bundle->GetPrice());
     ASSERT_GT(price, 0);
     ASSERT_EQ(section->GetItem(bundle->GetId()), bundle);
+    // The tile's own animation, and the skin's rarity look from the built-in store item settings.
+    ASSERT_NE(tile->GetComponent<Shop::CustomizationBundleAnimation>(), nullptr);
+    EXPECT_EQ(tile->GetComponent<Shop::StoreBundleAnimation>(), nullptr);
+    auto* border = tile->GetComponentInChildren<Shop::CustomizationStoreItemBorder>(true);
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->_settings, nullptr) << "the built-in data carries the store item settings";
+    const auto spriteOf = [](const Engine::Ref<Engine::Image>& image) {
+        return image.Get() && image.Get()->sprite() ? image.Get()->sprite()->name() : std::string("<none>");
+    };
+    EXPECT_EQ(spriteOf(border->_frame1), "Store/Frames/Rare");
+    EXPECT_EQ(spriteOf(border->_strip2), "Store/Strips/Rare");
+    EXPECT_EQ(spriteOf(border->_rarityGem), "Store/Gems/Rare");
+    EXPECT_TRUE(border->_rarityGem.Get()->gameObject().activeSelf());
 
     auto* content =
         Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Presenter::BuyCustomizationPresenter>(true);
@@ -435,6 +462,14 @@ TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndAS
     EXPECT_EQ(Engine::GameObject::Find("CustomizationBuyWindow/BuyButton"), nullptr);
     ASSERT_TRUE(Tap("CustomizationBuyWindow/OkButton"));
     ASSERT_TRUE(Until([&] { return content->Cell() == nullptr; })) << "closing the window disposes the cell";
+    const auto darkened = [&](const char* overlay) {
+        Shop::StoreBundlePresenter* shown = section->GetItemPresenters()[static_cast<std::size_t>(offerSlot)];
+        Engine::Transform* part = shown ? shown->transform().Find(overlay) : nullptr;
+        return part && part->gameObject().activeSelf() && part->localScale().x > 0.99F &&
+               part->gameObject().GetComponent<Engine::Image>()->color().a > 0.34F;
+    };
+    EXPECT_TRUE(Until([&] { return darkened("Overlay") && darkened("OverlayRight"); }))
+        << "the bought tile darkens under both its overlays once its window closes";
 }
 
 TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksToComingSoon) {
