@@ -2,7 +2,10 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "data/files/IOUtils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/Paths.h"
+#include "engine/ui/Selectable.h"
 #include "match/session/GameplayFinishReport.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/profile/CommunityWindow.h"
@@ -133,8 +136,8 @@ TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorIn
                 }
             }
         }
-        EXPECT_EQ(own, (std::vector<std::string>{"search_type", "squad_id", "action", "match_id", "search_time",
-                                                 "pings"}));
+        EXPECT_EQ(own,
+                  (std::vector<std::string>{"search_type", "squad_id", "action", "match_id", "search_time", "pings"}));
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"preparing", "searching_requested", "searching", "suceeded"}));
     matchmaking.State(MatchmakingState::None);
@@ -221,6 +224,61 @@ TEST_F(AnalyticsStartupTest, TheNewsWindowsReadsAndLinksReachTheCollectorAsNewsE
                         "action=read news_id=n1 publication_date=1700000000000 end_date=1700360000000 value=-1",
                         "action=follow news_id=discord publication_date= end_date= "
                         "value=https://chat.example/voidtide"}));
+}
+
+// The guild window is made of pages: its opening is reported under its first page's name, and each switch to a
+// page is a users-flow step of its own, from the page shown before.
+TEST_F(AnalyticsStartupTest, TheGuildWindowsPageSwitchesReachTheCollectorAsUsersFlowSteps) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Level": 3})", 3);
+    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+    Launch();
+    ASSERT_TRUE(Until([] {
+        auto* hub = AnalyticsClasses::Analytics::Instance();
+        return hub && !hub->WaitingForDependencies();
+    }));
+    Play(0.5);
+    Engine::GameObject* window = Engine::GameObject::Find("GuildWindow");
+    ASSERT_NE(window, nullptr);
+    Engine::Transform* content = window->transform().Find("Content");
+    Engine::Button* guild = Engine::GameObject::Find("GuildsButton")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(Until([&] { return guild->interactable(); }));
+    guild->onClick().Invoke();
+    ASSERT_TRUE(content->gameObject().activeSelf());
+    EXPECT_EQ(window->name(), "AllClansTab") << "a panelled window takes its first page's name";
+    const auto tab = [&](const char* button) {
+        content->Find("Tabs")->Find(button)->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    };
+    // In the opening frame: the pages are heard only from the frame's end on.
+    tab("ClanCreationTabButton");
+    tab("AllClansTabButton");
+    Play(0.5);
+    tab("ClanCreationTabButton");
+    Play(0.5);
+    tab("ClanTabButton");
+    const auto steps = [&] {
+        std::vector<std::string> sent;
+        for (const CollectorRoutes::Event& event : collector->EventsOfType("users_flow")) {
+            const std::string target = event.Value("target").value_or("");
+            if (target == "AllClansTab" || target == "ClanCreationTab" || target == "ClanTab") {
+                std::string line;
+                for (std::size_t i = 0; i < 5 && i < event.Data.size(); ++i) {
+                    line += (i ? " " : "") + event.Data[i].first + "=" + (i == 3 ? "" : event.Data[i].second);
+                }
+                sent.push_back(line);
+            }
+        }
+        return sent;
+    };
+    ASSERT_TRUE(Until([&] { return steps().size() >= 3; }, 60));
+    EXPECT_EQ(steps(), (std::vector<std::string>{
+                           "action_type=window source=open_app target=AllClansTab source_time= touch_num=0",
+                           "action_type=menu source=AllClansTab target=ClanCreationTab source_time= touch_num=0",
+                           "action_type=menu source=ClanCreationTab target=ClanTab source_time= touch_num=0"}));
+    for (const CollectorRoutes::Event& event : collector->EventsOfType("users_flow")) {
+        if (event.Value("target") == "ClanTab") {
+            EXPECT_NE(event.Value("source_time"), "0") << "the time on the page before";
+        }
+    }
 }
 
 } // namespace
