@@ -127,8 +127,7 @@ void PlayerStats::Sample() {
     const auto& connection = client->Connection();
     _ping = connection ? connection->RoundTripTime().value_or(0) : 0;
     const int echo = Transport::RTT::Roundtrip();
-    // The transport measures no outgoing loss, so none is counted.
-    _packetLoss = 0;
+    _packetLoss = connection ? connection->OutgoingPacketLoss() : 0;
     ++_report->NetworkTicks;
     _report->PacketLossSum += _packetLoss;
     _report->PacketLossMax = std::max(_report->PacketLossMax, _packetLoss);
