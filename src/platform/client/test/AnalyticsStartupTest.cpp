@@ -2,11 +2,13 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "data/files/IOUtils.h"
+#include "data/meta/SkinServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Paths.h"
 #include "engine/ui/Selectable.h"
 #include "match/session/GameplayFinishReport.h"
+#include "menu/customization/CustomizationWindowModel.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/profile/CommunityWindow.h"
 #include "platform/client/ClientPlatform.h"
@@ -279,6 +281,37 @@ TEST_F(AnalyticsStartupTest, TheGuildWindowsPageSwitchesReachTheCollectorAsUsers
             EXPECT_NE(event.Value("source_time"), "0") << "the time on the page before";
         }
     }
+}
+
+// The running menu's customization window is heard by its observer: an equipped skin and the random weapon reach
+// the collector as "customization" events, their actions with the trailing space.
+TEST_F(AnalyticsStartupTest, TheCustomizationWindowsChoicesReachTheCollectorAsCustomizationEvents) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
+    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+    Launch();
+    ASSERT_TRUE(Until([] {
+        auto* hub = AnalyticsClasses::Analytics::Instance();
+        return hub && !hub->WaitingForDependencies();
+    }));
+    Play(0.5);
+    auto* model =
+        Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::CustomizationWindowModel>(true);
+    ASSERT_NE(model, nullptr) << "the menu holds the customization window";
+    auto skin = std::make_shared<DataContainers::Customization::SkinServerData>();
+    skin->SetId("skin_07");
+    model->OnUsedSkinChangedEvent.Invoke(skin);
+    model->OnRandomWeaponUsedEvent.Invoke();
+    ASSERT_TRUE(Until([&] { return collector->EventsOfType("customization").size() >= 2; }, 60));
+    std::vector<std::string> sent;
+    for (const CollectorRoutes::Event& event : collector->EventsOfType("customization")) {
+        std::string line;
+        for (std::size_t i = 0; i < 3 && i < event.Data.size(); ++i) {
+            line += (i ? "," : "") + event.Data[i].first + "=" + event.Data[i].second;
+        }
+        sent.push_back(line);
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"item_id=skin_07,action=equip ,scene=customization",
+                                              "item_id=random,action=equip ,scene=customization"}));
 }
 
 } // namespace
