@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,36 @@ struct AnalyticsStartupTest : Testing::ClientStartupFixture {
     void SetUp() override {
         ClientStartupFixture::SetUp();
         collector = std::make_unique<CollectorRoutes>(backend);
+    }
+    // A returning player past the hard tutorial (which silences most events), in the started menu once the
+    // observers are bound; `more` adds members to the profile.
+    void LaunchReturning(const std::string& more = "") {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3)" + more + "}", 3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        Launch();
+        ASSERT_TRUE(Until([] {
+            auto* hub = AnalyticsClasses::Analytics::Instance();
+            return hub && !hub->WaitingForDependencies();
+        }));
+        Play(0.5); // the observers bind once the hub is there
+    }
+    // An event's first `count` properties as "key=value" joined by spaces; the keys of `unvalued` without
+    // their values.
+    static std::string Line(const CollectorRoutes::Event& event, std::size_t count,
+                            const std::set<std::string>& unvalued = {}) {
+        std::string line;
+        for (std::size_t i = 0; i < count && i < event.Data.size(); ++i) {
+            const auto& [key, value] = event.Data[i];
+            line += (i ? " " : "") + key + "=" + (unvalued.contains(key) ? "" : value);
+        }
+        return line;
+    }
+    std::vector<std::string> Lines(const std::string& type, std::size_t count) const {
+        std::vector<std::string> lines;
+        for (const CollectorRoutes::Event& event : collector->EventsOfType(type)) {
+            lines.push_back(Line(event, count));
+        }
+        return lines;
     }
 };
 
@@ -110,18 +141,10 @@ TEST_F(AnalyticsStartupTest, TheFirstStartReachesTheCollectorAsALoginStartAndFin
 // The running client's search steps reach the collector in order, each with the step's own properties, once the
 // placing makes the hub send at once.
 TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorInOrder) {
-    // Past the hard tutorial, which silences the search steps.
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
-    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning());
     ApplicationSingleton* application = ApplicationSingleton::Instance();
     ASSERT_TRUE(application && application->Matchmaking());
     Matchmaking& matchmaking = *application->Matchmaking();
-    ASSERT_TRUE(Until([] {
-        auto* hub = AnalyticsClasses::Analytics::Instance();
-        return hub && !hub->WaitingForDependencies();
-    }));
-    Play(0.5); // the observers bind once the hub is there
     for (MatchmakingState state : {MatchmakingState::Preparing, MatchmakingState::SearchRequested,
                                    MatchmakingState::Searching, MatchmakingState::Placing}) {
         matchmaking.State(state);
@@ -191,20 +214,13 @@ TEST_F(AnalyticsStartupTest, AProcessedMatchReportReachesTheCollectorAsAFinished
 // The running client's news window is heard by the start-up's news observer: a read post and a community link
 // reach the collector as "news" events, each with the five properties in order ahead of the hub's own.
 TEST_F(AnalyticsStartupTest, TheNewsWindowsReadsAndLinksReachTheCollectorAsNewsEvents) {
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
-    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
     // The game's own community links, in the data the client starts on.
     std::ifstream social(std::string(VT_SOURCE_DIR) +
                          "/resources/DataContainers/Server/Social/SocialNetworksData.json");
     ASSERT_TRUE(social.good());
     resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
                     std::string(std::istreambuf_iterator<char>(social), {}));
-    Launch();
-    ASSERT_TRUE(Until([] {
-        auto* hub = AnalyticsClasses::Analytics::Instance();
-        return hub && !hub->WaitingForDependencies();
-    }));
-    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning());
     MainMenu::CommunityWindowPresenter* news = MainMenu::CommunityWindowPresenter::Instance();
     ASSERT_NE(news, nullptr) << "the menu holds the news window";
     std::vector<std::string> opened;
@@ -214,31 +230,17 @@ TEST_F(AnalyticsStartupTest, TheNewsWindowsReadsAndLinksReachTheCollectorAsNewsE
     Platform::PlatformUrlOpener = nullptr;
     EXPECT_EQ(opened, std::vector<std::string>{"https://chat.example/voidtide"});
     ASSERT_TRUE(Until([&] { return collector->EventsOfType("news").size() >= 2; }, 60));
-    std::vector<std::string> sent;
-    for (const CollectorRoutes::Event& event : collector->EventsOfType("news")) {
-        std::string line;
-        for (std::size_t i = 0; i < 5 && i < event.Data.size(); ++i) {
-            line += (i ? " " : "") + event.Data[i].first + "=" + event.Data[i].second;
-        }
-        sent.push_back(line);
-    }
-    EXPECT_EQ(sent, (std::vector<std::string>{
-                        "action=read news_id=n1 publication_date=1700000000000 end_date=1700360000000 value=-1",
-                        "action=follow news_id=discord publication_date= end_date= "
-                        "value=https://chat.example/voidtide"}));
+    EXPECT_EQ(Lines("news", 5),
+              (std::vector<std::string>{
+                  "action=read news_id=n1 publication_date=1700000000000 end_date=1700360000000 value=-1",
+                  "action=follow news_id=discord publication_date= end_date= "
+                  "value=https://chat.example/voidtide"}));
 }
 
 // The guild window is made of pages: its opening is reported under its first page's name, and each switch to a
 // page is a users-flow step of its own, from the page shown before.
 TEST_F(AnalyticsStartupTest, TheGuildWindowsPageSwitchesReachTheCollectorAsUsersFlowSteps) {
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Level": 3})", 3);
-    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-    Launch();
-    ASSERT_TRUE(Until([] {
-        auto* hub = AnalyticsClasses::Analytics::Instance();
-        return hub && !hub->WaitingForDependencies();
-    }));
-    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning(R"(, "Level": 3)"));
     Engine::GameObject* window = Engine::GameObject::Find("GuildWindow");
     ASSERT_NE(window, nullptr);
     Engine::Transform* content = window->transform().Find("Content");
@@ -262,11 +264,7 @@ TEST_F(AnalyticsStartupTest, TheGuildWindowsPageSwitchesReachTheCollectorAsUsers
         for (const CollectorRoutes::Event& event : collector->EventsOfType("users_flow")) {
             const std::string target = event.Value("target").value_or("");
             if (target == "AllClansTab" || target == "ClanCreationTab" || target == "ClanTab") {
-                std::string line;
-                for (std::size_t i = 0; i < 5 && i < event.Data.size(); ++i) {
-                    line += (i ? " " : "") + event.Data[i].first + "=" + (i == 3 ? "" : event.Data[i].second);
-                }
-                sent.push_back(line);
+                sent.push_back(Line(event, 5, {"source_time"}));
             }
         }
         return sent;
@@ -286,14 +284,7 @@ TEST_F(AnalyticsStartupTest, TheGuildWindowsPageSwitchesReachTheCollectorAsUsers
 // The running menu's customization window is heard by its observer: an equipped skin and the random weapon reach
 // the collector as "customization" events, their actions with the trailing space.
 TEST_F(AnalyticsStartupTest, TheCustomizationWindowsChoicesReachTheCollectorAsCustomizationEvents) {
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
-    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-    Launch();
-    ASSERT_TRUE(Until([] {
-        auto* hub = AnalyticsClasses::Analytics::Instance();
-        return hub && !hub->WaitingForDependencies();
-    }));
-    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning());
     auto* model =
         Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::CustomizationWindowModel>(true);
     ASSERT_NE(model, nullptr) << "the menu holds the customization window";
@@ -302,16 +293,9 @@ TEST_F(AnalyticsStartupTest, TheCustomizationWindowsChoicesReachTheCollectorAsCu
     model->OnUsedSkinChangedEvent.Invoke(skin);
     model->OnRandomWeaponUsedEvent.Invoke();
     ASSERT_TRUE(Until([&] { return collector->EventsOfType("customization").size() >= 2; }, 60));
-    std::vector<std::string> sent;
-    for (const CollectorRoutes::Event& event : collector->EventsOfType("customization")) {
-        std::string line;
-        for (std::size_t i = 0; i < 3 && i < event.Data.size(); ++i) {
-            line += (i ? "," : "") + event.Data[i].first + "=" + event.Data[i].second;
-        }
-        sent.push_back(line);
-    }
-    EXPECT_EQ(sent, (std::vector<std::string>{"item_id=skin_07,action=equip ,scene=customization",
-                                              "item_id=random,action=equip ,scene=customization"}));
+    EXPECT_EQ(Lines("customization", 3),
+              (std::vector<std::string>{"item_id=skin_07 action=equip  scene=customization",
+                                        "item_id=random action=equip  scene=customization"}));
 }
 
 } // namespace
