@@ -2,14 +2,13 @@
 
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsServices.h"
+#include "engine/math/Mathf.h"
 #include "engine/tasks/WaitUntil.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/InAppStore.h"
 #include "profile/operations/ProfileFlagOperations.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace VT::AnalyticsClasses {
@@ -19,10 +18,6 @@ namespace {
 template <class T> const T* Value(const Requests::AnalyticProperties& properties, std::string_view key) {
     const Engine::Any* value = properties.Find(key);
     return value ? value->As<T>() : nullptr;
-}
-
-bool NearlyZero(float value) {
-    return std::fabs(value) <= std::numeric_limits<float>::epsilon();
 }
 
 } // namespace
@@ -85,7 +80,7 @@ void PurchaseObserver::SendLog(const std::string& eventName, std::int32_t time,
         record.Set("price_first", old.PriceFirst);
         request->SpentDollars = old.SpentDollars + price;
         request->PriceLast = price;
-        if (NearlyZero(old.PriceFirst)) {
+        if (Engine::Mathf::Approximately(old.PriceFirst, 0.0F)) {
             request->PriceFirst = price;
         }
         if (offerType == "ruby") {

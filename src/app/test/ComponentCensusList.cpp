@@ -427,8 +427,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
 }
 
 const std::map<std::string, Awaiting>& AwaitingItsMaker() {
-    static const std::map<std::string, Awaiting> list = {
-    };
+    static const std::map<std::string, Awaiting> list = {};
     return list;
 }
 
@@ -494,10 +493,6 @@ const std::map<std::string, std::string>& WithoutAUser() {
                                 "card pages by rarity), and no built event picks a colour by index"},
         {"ParticleSystemSimulate", "an editor-bound run of an effect ahead in one go: no built effect starts part-way "
                                    "through, and no built button or animation event binds one"},
-        {"RegisteringPanel", "a switchable panel of a panelled window: no built window switches between panels by "
-                             "enabling them (the card information tabs fade), so no window carries a panel holder"},
-        {"RegisteringPanelsHolder", "a window made of switchable panels: no built window switches between panels by "
-                                    "enabling them (the card information tabs fade)"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "

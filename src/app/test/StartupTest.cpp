@@ -2367,10 +2367,11 @@ TEST_F(StartupTest, TheGuildWindowsFormsFoundAClanWithItsSettingsAndTheSearchLis
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
     ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
+    // Found before it opens: an opened panelled window goes by its first page's name.
+    Engine::Transform* content = Engine::GameObject::Find("GuildWindow")->transform().Find("Content");
     Engine::Button* guild = Engine::GameObject::Find("GuildsButton")->GetComponent<Engine::Button>();
     ASSERT_TRUE(Until([&] { return guild->interactable(); }));
     guild->onClick().Invoke();
-    Engine::Transform* content = Engine::GameObject::Find("GuildWindow")->transform().Find("Content");
     content->Find("Tabs")
         ->Find("ClanCreationTabButton")
         ->gameObject()

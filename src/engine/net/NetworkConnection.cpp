@@ -153,6 +153,13 @@ std::optional<int> NetworkConnection::RoundTripTime() const {
     return _transport->RoundTripTime(_transportId);
 }
 
+int NetworkConnection::OutgoingPacketLoss() const {
+    if (_state != State::Connected || _transport == nullptr) {
+        return 0;
+    }
+    return _transport->OutgoingPacketLoss(_transportId);
+}
+
 int NetworkConnection::GetIncomingPacketCount(NetworkError& error) const {
     if (_state == State::Disconnected || _transport == nullptr) {
         error = NetworkError::NotConnected;

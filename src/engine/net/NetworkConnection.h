@@ -103,6 +103,8 @@ public:
     // that need a figure earlier (extrapolation at the start of a match) state their own default:
     // RoundTripTime().value_or(...).
     std::optional<int> RoundTripTime() const;
+    // The transport's share of lost outgoing packets, in percent; 0 while not connected.
+    int OutgoingPacketLoss() const;
     // Packets received so far on the connection as the transport counts them.
     int GetIncomingPacketCount(NetworkError& error) const;
 

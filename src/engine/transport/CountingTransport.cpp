@@ -73,6 +73,10 @@ std::string CountingTransport::Address(TransportConnectionId connection) const {
     return _inner->Address(connection);
 }
 
+int CountingTransport::OutgoingPacketLoss(TransportConnectionId connection) const {
+    return _inner->OutgoingPacketLoss(connection);
+}
+
 std::optional<int> CountingTransport::RoundTripTime(TransportConnectionId connection) const {
     return _inner->RoundTripTime(connection);
 }

@@ -33,6 +33,7 @@ public:
     void Flush() override;
     std::string Address(TransportConnectionId connection) const override;
     std::optional<int> RoundTripTime(TransportConnectionId connection) const override;
+    int OutgoingPacketLoss(TransportConnectionId connection) const override;
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override;
 
 private:

@@ -75,6 +75,12 @@ public:
     // connection it does not know. A caller that needs a figure before then states its own default
     // (RoundTripTime(id).value_or(...)).
     virtual std::optional<int> RoundTripTime(TransportConnectionId connection) const = 0;
+    // The share of reliable packets sent to the peer that were lost, in whole percent (0 to 100): 0 for a
+    // transport that loses nothing on the way and for a connection it does not know.
+    virtual int OutgoingPacketLoss(TransportConnectionId connection) const {
+        static_cast<void>(connection);
+        return 0;
+    }
     // Packets received from the peer so far, the transport's own ones (keep-alives, acknowledgements)
     // included, so a quiet but live connection keeps counting.
     virtual int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const = 0;

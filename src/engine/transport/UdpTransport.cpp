@@ -955,6 +955,15 @@ std::string UdpTransport::Address(TransportConnectionId connection) const {
     return text;
 }
 
+int UdpTransport::OutgoingPacketLoss(TransportConnectionId connection) const {
+    const PeerRecord* record = _impl->Find(connection);
+    if (record == nullptr) {
+        return 0;
+    }
+    // ENet keeps a running mean of the reliable packets it had to resend, over ENET_PEER_PACKET_LOSS_SCALE.
+    return static_cast<int>(std::uint64_t{record->Peer->packetLoss} * 100 / ENET_PEER_PACKET_LOSS_SCALE);
+}
+
 std::optional<int> UdpTransport::RoundTripTime(TransportConnectionId connection) const {
     PeerRecord* record = _impl->Find(connection);
     if (record == nullptr) {

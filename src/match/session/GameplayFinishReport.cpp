@@ -3,6 +3,8 @@
 #include "data/records/GameModeType.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <algorithm>
+
 namespace VT::Gameplay::Model {
 
 VT_DESCRIBE(GameplayFinishReport) {
@@ -27,6 +29,19 @@ std::string GameplayFinishReport::MatchTypeOf(std::int32_t gameModeType) {
         return std::string(DuelType);
     }
     return std::string(FreeForAllType);
+}
+
+void GameplayFinishReport::AddNetworkSample(std::int32_t linkRoundTrip, std::int32_t echoRoundTrip,
+                                            std::int32_t packetLoss) {
+    ++NetworkTicks;
+    PacketLossSum += packetLoss;
+    PacketLossMax = std::max(PacketLossMax, packetLoss);
+    if (linkRoundTrip > 0) {
+        LinkRTT.Increment(linkRoundTrip, 1);
+    }
+    if (echoRoundTrip > 0) {
+        EchoRTT.Increment(echoRoundTrip, 1);
+    }
 }
 
 } // namespace VT::Gameplay::Model

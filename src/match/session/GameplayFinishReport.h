@@ -33,6 +33,9 @@ struct GameplayFinishReport {
 
     // "teambattle" for the team mode, "duel" for the duel modes, "ffa" for every other.
     static std::string MatchTypeOf(std::int32_t gameModeType);
+    // One second's network figures: the tick and the loss always count; a round trip only once measured
+    // (above 0 ms).
+    void AddNetworkSample(std::int32_t linkRoundTrip, std::int32_t echoRoundTrip, std::int32_t packetLoss);
 };
 
 } // namespace VT::Gameplay::Model

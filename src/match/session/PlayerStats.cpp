@@ -15,8 +15,6 @@
 #include "match/session/Player.h"
 #include "match/session/transport/RTT.h"
 
-#include <algorithm>
-
 namespace VT::Gameplay::Model {
 
 namespace {
@@ -126,18 +124,8 @@ void PlayerStats::Sample() {
     const Engine::NetworkClient* client = NetworkPeers::Client();
     const auto& connection = client->Connection();
     _ping = connection ? connection->RoundTripTime().value_or(0) : 0;
-    const int echo = Transport::RTT::Roundtrip();
-    // The transport measures no outgoing loss, so none is counted.
-    _packetLoss = 0;
-    ++_report->NetworkTicks;
-    _report->PacketLossSum += _packetLoss;
-    _report->PacketLossMax = std::max(_report->PacketLossMax, _packetLoss);
-    if (_ping > 0) {
-        _report->LinkRTT.Increment(_ping, 1);
-    }
-    if (echo > 0) {
-        _report->EchoRTT.Increment(echo, 1);
-    }
+    _packetLoss = connection ? connection->OutgoingPacketLoss() : 0;
+    _report->AddNetworkSample(_ping, Transport::RTT::Roundtrip(), _packetLoss);
 }
 
 void PlayerStats::Update() {

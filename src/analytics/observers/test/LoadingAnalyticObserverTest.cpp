@@ -1,7 +1,7 @@
 #include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/ApplicationRunObserver.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
-#include "analytics/observers/test/RecordingHub.h"
+#include "analytics/observers/test/ObserverFixture.h"
 
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
@@ -11,11 +11,9 @@
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/Paths.h"
 #include "match/session/GameSession.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "testing/ManualRuntime.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +27,6 @@ namespace {
 using Stage = ApplicationStage;
 using LoginTexts = std::vector<std::string>;
 
-class ServicesLink final : public IServicesConnectionListener {
-public:
-    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
-    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
-};
-
 struct StageReport {
     Stage From;
     Stage To;
@@ -43,18 +35,15 @@ struct StageReport {
 
 // Both loading observers over a hub, the environment's telemetry and the stage machine, on a frame clock of
 // 0.125 s, which float seconds hold exactly.
-struct LoadingAnalyticObserverTest : ::testing::Test {
+struct LoadingAnalyticObserverTest : Testing::ObserverFixture {
+    LoadingAnalyticObserverTest() : ObserverFixture(0.125) {}
+
     VT::Testing::SourceResources resources;
-    Engine::Testing::TempDir data;
-    std::unique_ptr<VT::Testing::ManualRuntime> world;
-    std::unique_ptr<Testing::RecordingHub> hub;
-    ServicesLink services;
+    Testing::ServicesConnection services;
     ApplicationStageController* stages = nullptr;
 
     void SetUp() override {
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        world = std::make_unique<VT::Testing::ManualRuntime>(0.125);
-        hub = std::make_unique<Testing::RecordingHub>();
+        ObserverFixture::SetUp();
         Engine::GameObject& environment = Engine::GameObject::Create("Environment");
         environment.AddComponent<Telemetry>()->ServicesConnectionListener.Value(&services);
         environment.AddComponent<EnvironmentSingleton>();
@@ -65,13 +54,6 @@ struct LoadingAnalyticObserverTest : ::testing::Test {
         observers.AddComponent<LoadingAnalyticObserver>();
         Frames(2);
     }
-    void TearDown() override {
-        hub.reset();
-        ResetUtility::Reset();
-        world.reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
-    void Frames(int count) { world->runtime.RunFrames(count, 0.125); }
     void Report(const StageReport& step) {
         stages->TransitionStateObservation().Value(std::make_shared<const ApplicationStageTransitionState>(
             ApplicationStageTransitionState{step.From, step.To, step.Progress, 4}));

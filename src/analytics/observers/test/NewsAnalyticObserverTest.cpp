@@ -1,12 +1,9 @@
 #include "analytics/observers/NewsAnalyticObserver.h"
-#include "analytics/observers/test/RecordingHub.h"
+#include "analytics/observers/test/ObserverFixture.h"
 
-#include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/Paths.h"
 #include "menu/profile/CommunityWindow.h"
 #include "testing/ManualRuntime.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +18,15 @@ using MainMenu::CommunityWindowPresenter;
 using NewsTexts = std::vector<std::string>;
 
 // The observer over a bare news window, with the build's social networks' record.
-struct NewsAnalyticObserverTest : ::testing::Test {
+struct NewsAnalyticObserverTest : Testing::ObserverFixture {
     VT::Testing::SourceResources resources;
-    Engine::Testing::TempDir data;
-    std::unique_ptr<VT::Testing::ManualRuntime> world;
-    std::unique_ptr<Testing::RecordingHub> hub;
     NewsAnalyticObserver* observer = nullptr;
 
     void SetUp() override {
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        world = std::make_unique<VT::Testing::ManualRuntime>();
-        hub = std::make_unique<Testing::RecordingHub>();
+        ObserverFixture::SetUp();
         observer = Engine::GameObject::Create("AnalyticObservers").AddComponent<NewsAnalyticObserver>();
         Frames(2);
     }
-    void TearDown() override {
-        hub.reset();
-        ResetUtility::Reset();
-        world.reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
-    void Frames(int count) { world->runtime.RunFrames(count, 0.05); }
     static CommunityWindowPresenter& NewWindow() {
         return *Engine::GameObject::Create("CommunityWindow").AddComponent<CommunityWindowPresenter>();
     }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@
 
 namespace VT::AnalyticsClasses {
 namespace {
+
+// The smallest float above 0: the near-equality's absolute floor is eight of them.
+constexpr float Tiny = std::numeric_limits<float>::denorm_min();
 
 // Keeps the profile operations, running none.
 struct KeptOperations final : Requests::IProfileOperationQueue {
@@ -81,8 +85,12 @@ struct PurchaseObserverTest : ::testing::Test {
     }
     static Requests::AnalyticProperties Record(const std::string& step, Engine::Any price, const std::string& priceType,
                                                const std::string& offerType) {
-        return {{"step", step},           {"price", std::move(price)},       {"price_type", priceType},
-                {"offer_type", offerType}, {"offer_id", std::string("o-1")}, {"bundle_id", std::string("b-1")},
+        return {{"step", step},
+                {"price", std::move(price)},
+                {"price_type", priceType},
+                {"offer_type", offerType},
+                {"offer_id", std::string("o-1")},
+                {"bundle_id", std::string("b-1")},
                 {"amount", std::int32_t{1}}};
     }
     void Send(const Requests::AnalyticProperties& record) {
@@ -142,16 +150,48 @@ TEST_F(PurchaseObserverTest, WhatACompletedPurchaseChangesDependsOnItsPriceAndOf
         std::optional<std::int32_t> offersInGame;
     };
     const std::vector<Case> cases = {
-        {"first real purchase", 1.99F, "EUR", "chest", 0.0F, {"spent_dollars", "price_last", "price_first"}, 1.99F,
-         std::nullopt, std::nullopt},
-        {"special offer", 9.99F, "USD", "server", 1.0F,
+        {"first real purchase",
+         1.99F,
+         "EUR",
+         "chest",
+         0.0F,
+         {"spent_dollars", "price_last", "price_first"},
+         1.99F,
+         std::nullopt,
+         std::nullopt},
+        {"special offer",
+         9.99F,
+         "USD",
+         "server",
+         1.0F,
          {"spent_dollars", "price_last", "price_first", "spent_offer_real", "count_offer_real", "last_offer_real"},
-         std::nullopt, 1, std::nullopt},
+         std::nullopt,
+         1,
+         std::nullopt},
         {"paid with gems", 50.0F, "Gem", "server", 0.0F, {}, std::nullopt, std::nullopt, 1},
         {"gems at no price", 0.0F, "Gem", "server", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
         {"paid with gold", 50.0F, "Gold", "chest", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
         {"free", 0.0F, "FREE", "chest", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
         {"real money at no price", 0.0F, "USD", "ruby", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
+        // A first price within the float tolerance of 0 is none yet; one step past it is a price.
+        {"first price within the tolerance",
+         1.0F,
+         "USD",
+         "chest",
+         Tiny * 7,
+         {"spent_dollars", "price_last", "price_first"},
+         1.0F,
+         std::nullopt,
+         std::nullopt},
+        {"first price past the tolerance",
+         1.0F,
+         "USD",
+         "chest",
+         Tiny * 8,
+         {"spent_dollars", "price_last", "price_first"},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,17 +1,15 @@
 #include "analytics/observers/TroublesAnalyticsObserver.h"
-#include "analytics/observers/test/RecordingHub.h"
+#include "analytics/observers/test/ObserverFixture.h"
 
 #include "app/RemoteBattleTransitions.h"
 #include "app/StageTransitions.h"
 #include "app/Telemetry.h"
 #include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
-#include "core/lifetime/ResetUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "testing/ManualRuntime.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +20,7 @@
 namespace VT::AnalyticsClasses {
 namespace {
 
-// The internet probe and the services connection, as the telemetry copies them.
+// The internet probe, as the telemetry copies it.
 class InternetProbe final : public IInternetConnectionProbe {
 public:
     ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
@@ -38,24 +36,13 @@ private:
     ObservableBoolean _probing{false};
 };
 
-class ServicesConnection final : public IServicesConnectionListener {
-public:
-    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
-    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
-};
-
 // The observer bound to a hub, a request registry, the environment's telemetry and the stage machine.
-struct TroublesAnalyticsObserverTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    std::unique_ptr<VT::Testing::ManualRuntime> world;
-    std::unique_ptr<Testing::RecordingHub> hub;
+struct TroublesAnalyticsObserverTest : Testing::ObserverFixture {
     InternetProbe internet;
-    ServicesConnection services;
+    Testing::ServicesConnection services;
 
     void SetUp() override {
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        world = std::make_unique<VT::Testing::ManualRuntime>();
-        hub = std::make_unique<Testing::RecordingHub>();
+        ObserverFixture::SetUp();
         Engine::GameObject::Create("Services").AddComponent<ServiceManager>(BackendSettings{});
         Engine::GameObject& environment = Engine::GameObject::Create("Environment");
         Telemetry* telemetry = environment.AddComponent<Telemetry>();
@@ -67,18 +54,12 @@ struct TroublesAnalyticsObserverTest : ::testing::Test {
         Engine::GameObject::Create("Observers").AddComponent<TroublesAnalyticsObserver>();
         Frames(3);
     }
-    void TearDown() override {
-        hub.reset();
-        ResetUtility::Reset();
-        world.reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
-    void Frames(int count) { world->runtime.RunFrames(count, 0.05); }
     std::vector<std::string> Troubles() const {
         std::vector<std::string> names;
         for (const Sdk::RecordedEvent& event : hub->Events()) {
             EXPECT_EQ(event.EventId, "troubles");
-            names.push_back(event.Property("trouble_name") + (event.Property("value").empty() ? "" : " " + event.Property("value")));
+            names.push_back(event.Property("trouble_name") +
+                            (event.Property("value").empty() ? "" : " " + event.Property("value")));
         }
         return names;
     }
@@ -109,7 +90,8 @@ TEST_F(TroublesAnalyticsObserverTest, MatchServerProblemsAreServerErrors) {
     stages.MainMenuToRemoteBattle()->OnServerFailToDeploy.Invoke();
     stages.MainMenuToRemoteBattle()->OnClientFailToConnect.Invoke();
     stages.RemoteBattleToMainMenu()->OnClientDisconnect.Invoke(Engine::NetworkError::Timeout, true);
-    EXPECT_EQ(Troubles(), (std::vector<std::string>{"server_error", "server_error_cant_enter", "server_error_cant_enter"}));
+    EXPECT_EQ(Troubles(),
+              (std::vector<std::string>{"server_error", "server_error_cant_enter", "server_error_cant_enter"}));
 }
 
 } // namespace

@@ -1038,6 +1038,54 @@ TEST_P(UdpResendTest, AnOutageClosesNothingAndItsPacketArrivesSoonAfterTheLinkRe
 
 INSTANTIATE_TEST_SUITE_P(Links, UdpResendTest, ::testing::Values(0.05, 0.0));
 
+// The share of lost outgoing packets: nothing on a clean link, a part on one that loses a quarter of its datagrams each
+// way (ENet averages it over ten-second rounds, so the link runs past one), and nothing for an unknown connection.
+TEST(UdpPacketLossTest, ALossyLinkReportsAShareOfItsOutgoingPacketsLostAndACleanOneNone) {
+    UdpTransport server;
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    Testing::LossyUdpRelay clean(server.ListenPort(), {0.0, 0.0, 0.0, 1});
+    Testing::LossyUdpRelay lossy(server.ListenPort(), {0.25, 0.0, 0.0, 7});
+    UdpTransport cleanClient;
+    UdpTransport lossyClient;
+    TransportConnectionId toClean = 0;
+    TransportConnectionId toLossy = 0;
+    ASSERT_EQ(cleanClient.Connect("127.0.0.1", clean.Port(), toClean), NetworkError::Ok);
+    ASSERT_EQ(lossyClient.Connect("127.0.0.1", lossy.Port(), toLossy), NetworkError::Ok);
+    int connected = 0;
+    const auto run = [&](double seconds, bool sending) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto nextSend = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < deadline) {
+            clean.Serve(0.001);
+            lossy.Serve(0.001);
+            if (sending && std::chrono::steady_clock::now() >= nextSend) {
+                cleanClient.Send(toClean, Channels::DefaultReliable, std::vector<std::uint8_t>{1});
+                lossyClient.Send(toLossy, Channels::DefaultReliable, std::vector<std::uint8_t>{1});
+                nextSend += std::chrono::milliseconds(20);
+            }
+            TransportEvent event;
+            for (UdpTransport* end : {&server, &cleanClient, &lossyClient}) {
+                while (end->Poll(event)) {
+                    connected += end != &server && event.Type == TransportEventType::Connected ? 1 : 0;
+                }
+                end->Flush();
+            }
+            if (!sending && connected == 2) {
+                return;
+            }
+        }
+    };
+    run(10.0, false);
+    ASSERT_EQ(connected, 2);
+    EXPECT_EQ(lossyClient.OutgoingPacketLoss(toLossy), 0) << "nothing measured yet";
+    run(11.0, true);
+    EXPECT_EQ(cleanClient.OutgoingPacketLoss(toClean), 0);
+    const int lost = lossyClient.OutgoingPacketLoss(toLossy);
+    EXPECT_GT(lost, 0);
+    EXPECT_LE(lost, 100);
+    EXPECT_EQ(lossyClient.OutgoingPacketLoss(toLossy + 100), 0) << "an unknown connection";
+}
+
 // The server's reason for closing reaches the client: a fault close is not taken for a clean one.
 TEST_F(UdpAbuseTest, TheClientLearnsWhyTheServerClosedIt) {
     const struct {

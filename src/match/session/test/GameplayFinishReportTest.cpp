@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,33 @@ TEST(GameplayFinishReport, TheMatchTypeIsTeamBattleForTeamsDuelFromSevenToTenAnd
     for (const auto& [mode, type] : cases) {
         EXPECT_EQ(GameplayFinishReport::MatchTypeOf(mode), type) << mode;
     }
+}
+
+// Each second counts a tick and its loss; a round trip of 0 ms or less is none measured and stays out of its
+// centile.
+TEST(GameplayFinishReport, ANetworkSampleCountsItsTickAndLossAndOnlyMeasuredRoundTrips) {
+    const struct {
+        int link;
+        int echo;
+        std::int64_t links;
+        std::int64_t echoes;
+    } cases[] = {{-1, -1, 0, 0}, {0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}, {40, 55, 1, 1}};
+    for (const auto& c : cases) {
+        GameplayFinishReport report;
+        report.AddNetworkSample(c.link, c.echo, 3);
+        EXPECT_EQ(report.NetworkTicks, 1) << c.link << " " << c.echo;
+        EXPECT_EQ(report.PacketLossSum, 3);
+        EXPECT_EQ(report.LinkRTT.Amount(), c.links) << c.link;
+        EXPECT_EQ(report.EchoRTT.Amount(), c.echoes) << c.echo;
+    }
+    GameplayFinishReport report;
+    for (int loss : {4, 9, 2}) {
+        report.AddNetworkSample(30, 30, loss);
+    }
+    EXPECT_EQ(report.NetworkTicks, 3);
+    EXPECT_EQ(report.PacketLossSum, 15);
+    EXPECT_EQ(report.PacketLossMax, 9) << "the highest second's, not the last";
+    EXPECT_EQ(report.LinkRTT.Calculate(0.5F), 30);
 }
 
 } // namespace

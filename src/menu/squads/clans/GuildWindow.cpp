@@ -15,6 +15,8 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreen.h"
@@ -214,7 +216,10 @@ GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
 
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
     content.SetActive(false);
-    content.AddComponent<Shell::RegisteringWindow>()->_parent = &window;
+    // The window registers through its pages: each switch to a page is a users-flow step of its own.
+    Shell::AddWindowAnalytics(content);
+    auto* holder = content.AddComponent<Shell::RegisteringPanelsHolder>();
+    holder->_registerParent = true;
     view->_content = &content;
 
     // One page at a time: the clan search first, the creation form and the own clan behind their tabs.
@@ -225,6 +230,10 @@ GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
     AddClanCreationTab(creation);
     Engine::GameObject& own = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanTab"));
     AddClanTab(own);
+    // A page's switch is told by a child of it, so the step names the page.
+    for (Engine::GameObject* page : {&search, &creation, &own}) {
+        holder->_penels.emplace_back(Engine::CreateUIChild(*page, "Panel").AddComponent<Shell::RegisteringPanel>());
+    }
     creation.SetActive(false);
     own.SetActive(false);
 

@@ -2,8 +2,13 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "data/files/IOUtils.h"
+#include "data/meta/SkinServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/Paths.h"
+#include "engine/ui/Selectable.h"
 #include "match/session/GameplayFinishReport.h"
+#include "menu/customization/CustomizationWindowModel.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/profile/CommunityWindow.h"
 #include "platform/client/ClientPlatform.h"
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,36 @@ struct AnalyticsStartupTest : Testing::ClientStartupFixture {
     void SetUp() override {
         ClientStartupFixture::SetUp();
         collector = std::make_unique<CollectorRoutes>(backend);
+    }
+    // A returning player past the hard tutorial (which silences most events), in the started menu once the
+    // observers are bound; `more` adds members to the profile.
+    void LaunchReturning(const std::string& more = "") {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3)" + more + "}", 3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        Launch();
+        ASSERT_TRUE(Until([] {
+            auto* hub = AnalyticsClasses::Analytics::Instance();
+            return hub && !hub->WaitingForDependencies();
+        }));
+        Play(0.5); // the observers bind once the hub is there
+    }
+    // An event's first `count` properties as "key=value" joined by spaces; the keys of `unvalued` without
+    // their values.
+    static std::string Line(const CollectorRoutes::Event& event, std::size_t count,
+                            const std::set<std::string>& unvalued = {}) {
+        std::string line;
+        for (std::size_t i = 0; i < count && i < event.Data.size(); ++i) {
+            const auto& [key, value] = event.Data[i];
+            line += (i ? " " : "") + key + "=" + (unvalued.contains(key) ? "" : value);
+        }
+        return line;
+    }
+    std::vector<std::string> Lines(const std::string& type, std::size_t count) const {
+        std::vector<std::string> lines;
+        for (const CollectorRoutes::Event& event : collector->EventsOfType(type)) {
+            lines.push_back(Line(event, count));
+        }
+        return lines;
     }
 };
 
@@ -105,18 +141,10 @@ TEST_F(AnalyticsStartupTest, TheFirstStartReachesTheCollectorAsALoginStartAndFin
 // The running client's search steps reach the collector in order, each with the step's own properties, once the
 // placing makes the hub send at once.
 TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorInOrder) {
-    // Past the hard tutorial, which silences the search steps.
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
-    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning());
     ApplicationSingleton* application = ApplicationSingleton::Instance();
     ASSERT_TRUE(application && application->Matchmaking());
     Matchmaking& matchmaking = *application->Matchmaking();
-    ASSERT_TRUE(Until([] {
-        auto* hub = AnalyticsClasses::Analytics::Instance();
-        return hub && !hub->WaitingForDependencies();
-    }));
-    Play(0.5); // the observers bind once the hub is there
     for (MatchmakingState state : {MatchmakingState::Preparing, MatchmakingState::SearchRequested,
                                    MatchmakingState::Searching, MatchmakingState::Placing}) {
         matchmaking.State(state);
@@ -133,8 +161,8 @@ TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorIn
                 }
             }
         }
-        EXPECT_EQ(own, (std::vector<std::string>{"search_type", "squad_id", "action", "match_id", "search_time",
-                                                 "pings"}));
+        EXPECT_EQ(own,
+                  (std::vector<std::string>{"search_type", "squad_id", "action", "match_id", "search_time", "pings"}));
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"preparing", "searching_requested", "searching", "suceeded"}));
     matchmaking.State(MatchmakingState::None);
@@ -186,20 +214,13 @@ TEST_F(AnalyticsStartupTest, AProcessedMatchReportReachesTheCollectorAsAFinished
 // The running client's news window is heard by the start-up's news observer: a read post and a community link
 // reach the collector as "news" events, each with the five properties in order ahead of the hub's own.
 TEST_F(AnalyticsStartupTest, TheNewsWindowsReadsAndLinksReachTheCollectorAsNewsEvents) {
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
-    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
     // The game's own community links, in the data the client starts on.
     std::ifstream social(std::string(VT_SOURCE_DIR) +
                          "/resources/DataContainers/Server/Social/SocialNetworksData.json");
     ASSERT_TRUE(social.good());
     resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
                     std::string(std::istreambuf_iterator<char>(social), {}));
-    Launch();
-    ASSERT_TRUE(Until([] {
-        auto* hub = AnalyticsClasses::Analytics::Instance();
-        return hub && !hub->WaitingForDependencies();
-    }));
-    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning());
     MainMenu::CommunityWindowPresenter* news = MainMenu::CommunityWindowPresenter::Instance();
     ASSERT_NE(news, nullptr) << "the menu holds the news window";
     std::vector<std::string> opened;
@@ -209,18 +230,72 @@ TEST_F(AnalyticsStartupTest, TheNewsWindowsReadsAndLinksReachTheCollectorAsNewsE
     Platform::PlatformUrlOpener = nullptr;
     EXPECT_EQ(opened, std::vector<std::string>{"https://chat.example/voidtide"});
     ASSERT_TRUE(Until([&] { return collector->EventsOfType("news").size() >= 2; }, 60));
-    std::vector<std::string> sent;
-    for (const CollectorRoutes::Event& event : collector->EventsOfType("news")) {
-        std::string line;
-        for (std::size_t i = 0; i < 5 && i < event.Data.size(); ++i) {
-            line += (i ? " " : "") + event.Data[i].first + "=" + event.Data[i].second;
+    EXPECT_EQ(Lines("news", 5),
+              (std::vector<std::string>{
+                  "action=read news_id=n1 publication_date=1700000000000 end_date=1700360000000 value=-1",
+                  "action=follow news_id=discord publication_date= end_date= "
+                  "value=https://chat.example/voidtide"}));
+}
+
+// The guild window is made of pages: its opening is reported under its first page's name, and each switch to a
+// page is a users-flow step of its own, from the page shown before.
+TEST_F(AnalyticsStartupTest, TheGuildWindowsPageSwitchesReachTheCollectorAsUsersFlowSteps) {
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning(R"(, "Level": 3)"));
+    Engine::GameObject* window = Engine::GameObject::Find("GuildWindow");
+    ASSERT_NE(window, nullptr);
+    Engine::Transform* content = window->transform().Find("Content");
+    Engine::Button* guild = Engine::GameObject::Find("GuildsButton")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(Until([&] { return guild->interactable(); }));
+    guild->onClick().Invoke();
+    ASSERT_TRUE(content->gameObject().activeSelf());
+    EXPECT_EQ(window->name(), "AllClansTab") << "a panelled window takes its first page's name";
+    const auto tab = [&](const char* button) {
+        content->Find("Tabs")->Find(button)->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    };
+    // In the opening frame: the pages are heard only from the frame's end on.
+    tab("ClanCreationTabButton");
+    tab("AllClansTabButton");
+    Play(0.5);
+    tab("ClanCreationTabButton");
+    Play(0.5);
+    tab("ClanTabButton");
+    const auto steps = [&] {
+        std::vector<std::string> sent;
+        for (const CollectorRoutes::Event& event : collector->EventsOfType("users_flow")) {
+            const std::string target = event.Value("target").value_or("");
+            if (target == "AllClansTab" || target == "ClanCreationTab" || target == "ClanTab") {
+                sent.push_back(Line(event, 5, {"source_time"}));
+            }
         }
-        sent.push_back(line);
+        return sent;
+    };
+    ASSERT_TRUE(Until([&] { return steps().size() >= 3; }, 60));
+    EXPECT_EQ(steps(), (std::vector<std::string>{
+                           "action_type=window source=open_app target=AllClansTab source_time= touch_num=0",
+                           "action_type=menu source=AllClansTab target=ClanCreationTab source_time= touch_num=0",
+                           "action_type=menu source=ClanCreationTab target=ClanTab source_time= touch_num=0"}));
+    for (const CollectorRoutes::Event& event : collector->EventsOfType("users_flow")) {
+        if (event.Value("target") == "ClanTab") {
+            EXPECT_NE(event.Value("source_time"), "0") << "the time on the page before";
+        }
     }
-    EXPECT_EQ(sent, (std::vector<std::string>{
-                        "action=read news_id=n1 publication_date=1700000000000 end_date=1700360000000 value=-1",
-                        "action=follow news_id=discord publication_date= end_date= "
-                        "value=https://chat.example/voidtide"}));
+}
+
+// The running menu's customization window is heard by its observer: an equipped skin and the random weapon reach
+// the collector as "customization" events, their actions with the trailing space.
+TEST_F(AnalyticsStartupTest, TheCustomizationWindowsChoicesReachTheCollectorAsCustomizationEvents) {
+    ASSERT_NO_FATAL_FAILURE(LaunchReturning());
+    auto* model =
+        Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::CustomizationWindowModel>(true);
+    ASSERT_NE(model, nullptr) << "the menu holds the customization window";
+    auto skin = std::make_shared<DataContainers::Customization::SkinServerData>();
+    skin->SetId("skin_07");
+    model->OnUsedSkinChangedEvent.Invoke(skin);
+    model->OnRandomWeaponUsedEvent.Invoke();
+    ASSERT_TRUE(Until([&] { return collector->EventsOfType("customization").size() >= 2; }, 60));
+    EXPECT_EQ(Lines("customization", 3),
+              (std::vector<std::string>{"item_id=skin_07 action=equip  scene=customization",
+                                        "item_id=random action=equip  scene=customization"}));
 }
 
 } // namespace

@@ -63,6 +63,9 @@ public:
     int IncomingPacketCount(Engine::TransportConnectionId connection, Engine::NetworkError& error) const override {
         return _inner->IncomingPacketCount(connection, error);
     }
+    int OutgoingPacketLoss(Engine::TransportConnectionId connection) const override {
+        return _inner->OutgoingPacketLoss(connection);
+    }
 
 private:
     std::unique_ptr<Engine::ITransport> _inner;
