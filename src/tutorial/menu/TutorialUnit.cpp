@@ -98,9 +98,6 @@ constexpr std::pair<std::string_view, std::string_view> HelperTexts[] = {
     {ChestHarvestWindowTutorial::EpicCardAction, "TUTORIAL_HELPER_EPIC_CARD"},
 };
 
-// The card the collection's steps single out.
-constexpr std::string_view TutorialCardId = "200013";
-
 Engine::GameObject& Panel(Engine::GameObject& parent, const std::string& name, Engine::CanvasGroup*& group) {
     Engine::GameObject& panel = Engine::CreateUIChild(parent, name);
     panel.AddComponent<Engine::Image>();
