@@ -26,6 +26,7 @@
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
+#include "tutorial/menu/WindowTutorials.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -275,6 +276,12 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
         return Platform::TutorialPlayer::FirstUnderFinger(deckSpeech->gameObject(), onTop);
     })) << "under the finger: " << onTop;
     auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
+    Engine::Transform* buttonsParent = buttons->_buttonsHolder->transform().parent();
+    EXPECT_EQ(buttonsParent->gameObject().name(), "TutorialLift") << "the card's buttons draw over the guides";
+    EXPECT_FALSE(collection->IsCanDefaultState) << "a press on the window keeps the guided selection";
+    const float cardInView = MainMenu::Tutorial::ScrollToCardY(*collection, "200013");
+    EXPECT_FLOAT_EQ(collection->ScrollRect()->content()->anchoredPosition().y, cardInView)
+        << "the tutorial card was brought into view";
     auto other = collection->Creator()->GetCardModelView("200003");
     ASSERT_TRUE(other);
     other->Model->Tap();
@@ -294,6 +301,7 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     TapOn(slots[0]->gameObject());
     ASSERT_TRUE(Saved("1_7_MainMenu_Nickname")) << Current();
     EXPECT_TRUE(other->Model->Interactable() && slots[1]->Interactable) << "the next step frees the collection";
+    EXPECT_NE(buttons->_buttonsHolder->transform().parent(), buttonsParent) << "and puts the card's buttons back";
     EXPECT_TRUE(Until([collection] { return !collection->Opened(); }))
         << "the name is asked over the home screen, whose play button comes next";
     ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
