@@ -490,7 +490,7 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     }
     EXPECT_FALSE(arrow->IsShown());
 
-    // The gift's chest opens, and the goodbye's tap ends the tutorial.
+    // The gift's chest opens; the goodbye is read out a countdown, then a tap anywhere ends the tutorial.
     ASSERT_TRUE(OpeningShown());
     TakeRewards();
     ASSERT_FALSE(HasFatalFailure());
@@ -499,9 +499,12 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     Engine::Transform* speech =
         Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
     ASSERT_NE(speech, nullptr);
-    Play(1.0);
+    auto* gate = Engine::GameObject::Find("TapChecker")->GetComponent<MainMenu::Tutorial::TapCheckerView>();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(Until([gate] { return gate->WaitingTap(); }));
     TapOn(speech->gameObject());
     ASSERT_TRUE(Saved("2_7_MainMenu_TutorialEnd")) << Current();
+    EXPECT_FALSE(gate->gameObject().activeSelf()) << "the catcher lets the menu's taps through again";
     ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
     EXPECT_TRUE(*finished);
 }
