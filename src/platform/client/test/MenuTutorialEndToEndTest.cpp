@@ -1,5 +1,7 @@
 #include "ChestOpeningFixture.h"
 
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TutorialStepServerData.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -13,18 +15,18 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
-#include "menu/shell/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/AnimatedPointer.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/store/StoreWindow.h"
-#include "menu/profile/ChangeNameWindow.h"
-#include "menu/shell/RegisteringPanelController.h"
-#include "data/meta/TutorialStepServerData.h"
 #include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
+#include "tutorial/menu/TutorialPresentation.h"
 #include "tutorial/menu/TutorialSystem.h"
 #include "tutorial/menu/WindowTutorials.h"
 
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -308,10 +311,32 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
         << "the deck change went with the step's save: " << profiles->Member("ActiveCardsIds");
 }
 
+TEST_F(MenuTutorialEndToEndTest, EveryActionTheBuiltInStepsRunHasItsListenerInTheBuiltMenu) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded"})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
+    std::set<std::string> heard;
+    for (const auto* listener : Engine::Object::FindObjectsOfType<MainMenu::Tutorial::TutorialActionListener>(true)) {
+        heard.insert(listener->Id());
+    }
+    for (const auto& step : MetaRegistryData::TutorialStepServerData()) {
+        for (const std::string& action : step->GetActionIds().value_or(std::vector<std::string>{})) {
+            EXPECT_TRUE(heard.contains(action))
+                << step->Id << " runs " << action << ", which nothing in the menu hears";
+        }
+    }
+}
+
 TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
     // The nickname window opens by itself and stays until a name is taken; then the avatar comes with it.
     auto* names = AtTheNicknameStep();
     ASSERT_NE(names, nullptr);
+    Engine::GameObject* youLabel = Engine::GameObject::Find("TutorialNickname");
+    ASSERT_NE(youLabel, nullptr);
+    EXPECT_TRUE(youLabel->activeSelf()) << "the guide's name for the player shows through the hard part";
     // The tutorial counts the confirm presses since the window opened and whether the generated name was taken.
     auto* tutorial = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
     ASSERT_NE(tutorial, nullptr);
@@ -345,6 +370,7 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     EXPECT_EQ(Current(), "1_9_MainMenu_PlayButton");
     EXPECT_EQ(Stored("Nickname"), "Firstling");
     EXPECT_EQ(Stored("Tutorial_Big_State"), 2) << "the hard part ends with the play button's step";
+    EXPECT_FALSE(youLabel->activeSelf()) << "and goes with it";
     EXPECT_NE(Stored("AvatarId"), 0) << "the first avatar went with the nickname's save";
 
     // The menu's start-up checks may still hold a pop-up or a waiting cover over the hub as the hard part ends:
@@ -448,6 +474,10 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
         marked = marked || (item->GetIsTutorialItem() && item->GetTutorialItemIsFull());
     }
     EXPECT_TRUE(marked) << "the tutorial league's item is full once its bar is";
+    // The guides' arrow marks the training league, whose bar filled, until the road is left.
+    auto* roadArrow = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialArrowView>(true);
+    ASSERT_NE(roadArrow, nullptr);
+    ASSERT_TRUE(Until([roadArrow] { return roadArrow->_arrowIcon->enabled(); })) << "shown over the road";
     auto* arrow = Pointer();
     ASSERT_NE(arrow, nullptr);
     Engine::Transform* close = road->_window->transform().Find("Close");
@@ -457,6 +487,7 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
 
     // The store opens on its daily offers with the tutorial's gift first; the gem offers only give a hint.
     ASSERT_TRUE(AtStep("2_5_StoreWindow_FreeGift")) << Current();
+    EXPECT_FALSE(roadArrow->_arrowIcon->enabled()) << "the road's arrow went with the road";
     auto* store = Engine::Object::FindObjectOfType<Shop::StoreUnit>(true);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->_windowView->IsOpened());

@@ -97,6 +97,15 @@ struct CollectionWindowTutorialTest : WindowTutorialsTest {
         tutorial->_onCollectionSrcollEnd.emplace_back([this] { ++scrolled; });
         tutorial->_onStayedInCollectionWindow.emplace_back([this] { ++stayed; });
     }
+    // The built collection's content, taller than the window as a full collection is.
+    Engine::RectTransform& TallContent() {
+        Frames(0.1);
+        Engine::RectTransform* content = window->ScrollRect()->content();
+        content->gameObject().GetComponent<Engine::ContentSizeFitter>()->setEnabled(false);
+        content->setSizeDelta({content->sizeDelta().x, 5000.0F});
+        Frames(0.1);
+        return *content;
+    }
 };
 
 TEST_F(CollectionWindowTutorialTest, TheStayHintComesFourSecondsOnUnlessACardIsBeingReadAndAtOnceOnceGiven) {
@@ -157,13 +166,8 @@ TEST_F(CollectionWindowTutorialTest, TheWindowOpensUnlessOpenAndTheCardIsBrought
 }
 
 TEST_F(CollectionWindowTutorialTest, TheCollectionScrollsUpFromItsBottomAndItsContentToTheCard) {
-    Frames(0.1);
-    // Taller than the window, as a full collection is.
     Engine::ScrollRect* scroll = window->ScrollRect();
-    Engine::RectTransform* content = scroll->content();
-    content->gameObject().GetComponent<Engine::ContentSizeFitter>()->setEnabled(false);
-    content->setSizeDelta({content->sizeDelta().x, 5000.0F});
-    Frames(0.1);
+    Engine::RectTransform* content = &TallContent();
     content->setAnchoredPosition({7.0F, 0.0F});
     tutorial->_scrollToCardY = 120.0F;
     tutorial->_scrollToCardDelay = 0.5F;
@@ -194,12 +198,8 @@ TEST_F(CollectionWindowTutorialTest, TheCollectionScrollsUpFromItsBottomAndItsCo
 }
 
 TEST_F(CollectionWindowTutorialTest, TheHeightToTheCardPutsItInTheViewsMiddleWithinTheScrollsReach) {
-    Frames(0.1);
     Engine::ScrollRect* scroll = window->ScrollRect();
-    Engine::RectTransform* content = scroll->content();
-    content->gameObject().GetComponent<Engine::ContentSizeFitter>()->setEnabled(false);
-    content->setSizeDelta({content->sizeDelta().x, 5000.0F});
-    Frames(0.1);
+    Engine::RectTransform* content = &TallContent();
     scroll->setVerticalNormalizedPosition(1.0F);
     const float top = content->anchoredPosition().y;
     scroll->setVerticalNormalizedPosition(0.0F);
