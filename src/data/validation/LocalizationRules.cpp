@@ -74,6 +74,21 @@ std::optional<std::map<std::string, std::string>> Texts(const Language& language
         problems.push_back({file, "-", "the language file is not a JSON object: " + parsed.Error()});
         return std::nullopt;
     }
+    // The parsed object keeps one text of a key given twice, so a repeat is read from the file's own keys.
+    std::set<std::string> seen;
+    std::set<std::string> repeated;
+    const nlohmann::json::parser_callback_t keys = [&](int depth, nlohmann::json::parse_event_t event,
+                                                       nlohmann::json& parsedKey) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsedKey.is_string() &&
+            !seen.insert(parsedKey.get<std::string>()).second) {
+            repeated.insert(parsedKey.get<std::string>());
+        }
+        return true;
+    };
+    [[maybe_unused]] const nlohmann::json whole = nlohmann::json::parse(asset->text(), keys, false);
+    for (const std::string& key : repeated) {
+        problems.push_back({file, key, "the key is given more than once: only one of its texts is shown"});
+    }
     std::map<std::string, std::string> texts;
     for (const auto& [key, value] : parsed->Node().items()) {
         if (!value.is_string()) {
@@ -109,6 +124,8 @@ std::vector<DataKey> DataKeys(const LoadedData& data) {
                 add(*asset, DC::ChestServerData::GetChestLeagueName(league->NameId), "its league name");
                 add(*asset, "UI_BATTLE_TOMES_TXT_" + DC::Detail::ToUpperAscii(league->NameId),
                     "its league's chest title");
+                add(*asset, "UI_POPUP_LOCKED_TXT_" + DC::Detail::ToUpperAscii(league->NameId),
+                    "its league's locked-card text");
             }
         } else if (const auto* chest = dynamic_cast<const DC::ChestServerData*>(asset.get())) {
             add(*asset, chest->FriendlyName, "its FriendlyName");
@@ -176,7 +193,8 @@ bool IsTestFolder(const std::filesystem::path& path) {
 
 CodeKeys ScanCodeKeys(const std::filesystem::path& sourceDir) {
     // A key spelled out whole: GetText("K"), GetKeyExists("K"), GetPlural("K", ...), LocalizedText("K") (also as
-    // AddComponent<LocalizedText>("K")), Text["K"]. Keys built by concatenation ("PREFIX_" + x) are checked through the records that feed them.
+    // AddComponent<LocalizedText>("K")), Text["K"]. Keys built by concatenation ("PREFIX_" + x) are checked through the
+    // records that feed them.
     static const std::regex text(R"re((?:GetText|GetKeyExists|LocalizedText>?)\s*\(\s*"([^"\\]+)"\s*\))re");
     static const std::regex indexer(R"re(Localization::Text\s*\[\s*"([^"\\]+)"\s*\])re");
     static const std::regex plural(R"re(GetPlural\s*\(\s*"([^"\\]+)"\s*,)re");

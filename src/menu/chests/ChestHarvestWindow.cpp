@@ -626,7 +626,7 @@ Engine::Task<> ChestHarvestWindow::CloseSequence() {
 }
 
 void ChestHarvestWindow::OnClick() {
-    if (_isWindowClosing || !_isWindowShowingFinished || Blocked) {
+    if (_isWindowClosing || !_isWindowShowingFinished || Blocked || TapsHeld) {
         return;
     }
     if (!_isPlaying) {
@@ -729,7 +729,7 @@ void ChestHarvestWindow::TakeRewards() {
 }
 
 void ChestHarvestWindow::FullSkip() {
-    if (_isWindowClosing || !_isWindowShowingFinished || Blocked || _rewardQueue.empty()) {
+    if (_isWindowClosing || !_isWindowShowingFinished || Blocked || TapsHeld || _rewardQueue.empty()) {
         return;
     }
     if (_isPlaying) {

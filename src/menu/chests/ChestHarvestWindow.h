@@ -229,6 +229,8 @@ public:
 
     bool Blocked = true;
     bool CanTap = true;
+    // Held by the tutorial while a page waits for its guide's word: taps neither skip nor turn pages.
+    bool TapsHeld = false;
     bool IsOpen() const { return _isOpen; }
     ObservableValue<std::shared_ptr<Models::ChestModel>>& ChestObservation() { return _chestObservation; }
     Engine::Event<void(const std::string&, BaseRewardItem&)> OnRewardItemShowed;

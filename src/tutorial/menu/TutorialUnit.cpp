@@ -98,9 +98,6 @@ constexpr std::pair<std::string_view, std::string_view> HelperTexts[] = {
     {ChestHarvestWindowTutorial::EpicCardAction, "TUTORIAL_HELPER_EPIC_CARD"},
 };
 
-// The card the collection's steps single out.
-constexpr std::string_view TutorialCardId = "200013";
-
 Engine::GameObject& Panel(Engine::GameObject& parent, const std::string& name, Engine::CanvasGroup*& group) {
     Engine::GameObject& panel = Engine::CreateUIChild(parent, name);
     panel.AddComponent<Engine::Image>();
@@ -169,7 +166,9 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     arrowImage->setEnabled(false);
     arrowView->_arrowIcon = arrowImage;
     arrowView->_mover = icon.AddComponent<Mover>();
-    arrowObject.AddComponent<TutorialArrowPresenter>()->_view = arrowView;
+    auto* arrow = arrowObject.AddComponent<TutorialArrowPresenter>();
+    arrow->_view = arrowView;
+    arrowObject.AddComponent<TutorialActionListener>()->Construct(&presenter, "HideArrow", [arrow] { arrow->Hide(); });
 
     // The collection's card buttons and its tutorial card lift into the unit's layer, over the guides' shade.
     Engine::GameObject& lift = Engine::CreateUIChild(unit, "TutorialLift");
@@ -188,7 +187,7 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
         lift.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), action);
     }
 
-    // The menu has nothing yet that only the hard tutorial shows or hides: the lists start empty.
+    // What only the hard part shows is added with the actions that make it.
     auto* objects = unit.AddComponent<TutorialObjectsEnablerView>();
     unit.AddComponent<TutorialObjectsEnablerPresenter>()->_view = objects;
 }
@@ -482,6 +481,25 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
     Listen(object, presenter, "OpenTrophyRoadWindow", [road] { road->OpenTrophyRoadWindow(); });
     Listen(object, presenter, "SetTutorialItemData", [road] { road->SetTutorialItemData(); });
     Listen(object, presenter, "StartProgressBarAnimation", [road] { road->StartProgressBarAnimation(); });
+    // The arrow comes over the road's training league, whose bar the progress step fills.
+    if (auto* arrow = unit.GetComponentInChildren<TutorialArrowPresenter>(true)) {
+        Listen(object, presenter, "ShowArrow_RoadProgress", [road, arrow] {
+            Engine::GameObject* league = nullptr;
+            for (Engine::GameObject* item : road->_trophyRoadScrollPresenter
+                                                ? road->_trophyRoadScrollPresenter->GetVisibleItems()
+                                                : std::vector<Engine::GameObject*>{}) {
+                auto* cell = item ? item->GetComponent<ITrophyRoadItemPresenter>() : nullptr;
+                const TrophyItem data = cell ? cell->GetData() : nullptr;
+                if (data && data->GetLeagueGUID() == TutorialTrophyRoadAction::TutorialLeague) {
+                    league = item;
+                }
+            }
+            if (league) {
+                arrow->transform().setPosition(league->transform().position());
+                arrow->ShowWithDelay();
+            }
+        });
+    }
     // The guide steps aside a while after the road has come into view.
     auto* timerView = object.AddComponent<TutorialTimerView>();
     auto* timer = object.AddComponent<TutorialTimerPresenter>();
@@ -601,6 +619,10 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     }
     AddPresentation(unit, *presenter);
     AddActions(unit, menuCanvas, *presenter);
+    // The guide's name for the player belongs to the hard part.
+    if (Engine::Transform* label = unit.transform().Find("TutorialActions/TutorialNickname")) {
+        unit.GetComponent<TutorialObjectsEnablerView>()->_activateObjects.emplace_back(&label->gameObject());
+    }
     AddMenuGuides(unit, menuCanvas, *presenter);
     AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);

@@ -51,6 +51,8 @@ inline constexpr std::string_view CardAddedToDeckTrigger = "CardAddedToDeck";
 inline constexpr std::string_view NicknameChangedTrigger = "NicknameChanged";
 inline constexpr std::string_view PlayButtonPressedTrigger = "PlayButtonPressed";
 inline constexpr std::string_view RightPersonId = "RightPerson";
+// The card the collection's steps single out: the first chest's new card.
+inline constexpr std::string_view TutorialCardId = "200013";
 inline constexpr std::string_view LeftPersonId = "LeftPerson";
 // The soft part's first step: the stage the menu walks on to after the second battle.
 inline constexpr std::string_view SoftTutorialEntryStep = "2_0_MainMenu_WaitMainMenuLoaded";

@@ -113,6 +113,31 @@ void CollectionWindowTutorial::ScrollToCard() {
     });
 }
 
+float ScrollToCardY(CollectionsWindow& window, std::string_view cardId) {
+    Engine::ScrollRect* scroll = window.ScrollRect();
+    Engine::RectTransform* content = scroll ? scroll->content() : nullptr;
+    CardCreator* creator = window.Creator();
+    const auto pair = creator ? creator->GetCardModelView(cardId) : std::nullopt;
+    // The card's place in the grid: its view follows it from a list of its own.
+    Engine::RectTransform* card = pair && pair->Model ? Engine::AsRect(&pair->Model->transform()) : nullptr;
+    Engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    if (!content || !card || !view) {
+        return content ? content->anchoredPosition().y : 0.0F;
+    }
+    const auto corners = card->GetWorldCorners();
+    const float cardMiddle =
+        (view->InverseTransformPoint(corners[0]).y + view->InverseTransformPoint(corners[2]).y) / 2;
+    const float wanted = content->anchoredPosition().y + (view->rect().center().y - cardMiddle);
+    // The scroll's two ends, read off the content's own placement and put back.
+    const Engine::Vector2 placed = content->anchoredPosition();
+    scroll->setVerticalNormalizedPosition(1.0F);
+    const float top = content->anchoredPosition().y;
+    scroll->setVerticalNormalizedPosition(0.0F);
+    const float bottom = content->anchoredPosition().y;
+    content->setAnchoredPosition(placed);
+    return std::clamp(wanted, std::min(top, bottom), std::max(top, bottom));
+}
+
 void CollectionWindowTutorial::ScrollToCardImmediately() {
     StartCoroutine(WhenInitialized());
 }
@@ -407,16 +432,30 @@ void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas) {
 }
 
 ChestHarvestWindowTutorial* AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas,
-                                                          TutorialSystemPresenter& presenter) {
+                                                          ITutorialSystemPresenter& presenter) {
     auto* window = menuCanvas.GetComponentInChildren<Lootbox::ChestHarvestWindow>(true);
     if (!window) {
         return nullptr;
     }
     auto* tutorial = window->gameObject().AddComponent<ChestHarvestWindowTutorial>();
     tutorial->_tutorialSystem = &presenter;
-    // The guide speaks about the epic card until the chest is put away.
+    // The epic card's page takes no tap until the guide has spoken about it, and the guide speaks until the
+    // chest is put away.
     auto spoke = std::make_shared<bool>(false);
-    tutorial->_blockEpicCardActions.emplace_back([spoke] { *spoke = true; });
+    const Engine::Ref<Lootbox::ChestHarvestWindow> held(window);
+    const auto hold = [held](bool value) {
+        if (Lootbox::ChestHarvestWindow* live = held.Get()) {
+            live->TapsHeld = value;
+        }
+    };
+    tutorial->_blockEpicCardActions.emplace_back([spoke, hold] {
+        *spoke = true;
+        hold(true);
+    });
+    window->gameObject().AddComponent<TutorialActionListener>()->Construct(
+        &presenter, std::string(ChestHarvestWindowTutorial::EpicCardAction), [hold] { hold(false); });
+    // A window closing under a held page does not keep the next chest's pages held.
+    window->OnWindowClosed += [hold] { hold(false); };
     window->_onHarvested += [tutorial = Engine::Ref<ChestHarvestWindowTutorial>(tutorial), spoke] {
         if (ChestHarvestWindowTutorial* live = tutorial.Get(); live && *spoke) {
             *spoke = false;
@@ -465,13 +504,22 @@ void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemP
         {"BlockSlots", [tutorial] { tutorial->SetSlotsInteractable(false); }},
         {"UnblockSlots", [tutorial] { tutorial->SetSlotsInteractable(true); }},
         {"UnblockSlot_0", [tutorial] { tutorial->UnblockSlot(0); }},
-        {"UnblockCard_200013", [tutorial] { tutorial->UnblockCard("200013"); }},
+        {"UnblockCard_200013", [tutorial] { tutorial->UnblockCard(std::string(TutorialCardId)); }},
         {"BlockSetDefaultState", [tutorial] { tutorial->BlockSetDefaultState(); }},
         {"OpenCollectionWindow", [tutorial] { tutorial->OpenCollectionWindow(); }},
         {"PrepareToScroll", [tutorial] { tutorial->PrepareToScroll(); }},
         {"StartScroll", [tutorial] { tutorial->StartScroll(); }},
-        {"ScrollToCard", [tutorial] { tutorial->ScrollToCard(); }},
-        {"ScrollToCardImmediately", [tutorial] { tutorial->ScrollToCardImmediately(); }},
+        // The tutorial card's place is only known in the built window: it is read as the step runs.
+        {"ScrollToCard",
+         [tutorial, window] {
+             tutorial->_scrollToCardY = ScrollToCardY(*window, TutorialCardId);
+             tutorial->ScrollToCard();
+         }},
+        {"ScrollToCardImmediately",
+         [tutorial, window] {
+             tutorial->_scrollToCardY = ScrollToCardY(*window, TutorialCardId);
+             tutorial->ScrollToCardImmediately();
+         }},
         {"GoToBattleWindowDelay", [tutorial] { tutorial->GoToBattleWindowDelay(); }},
         {"GoToBattleWindowDelayRestart", [tutorial] { tutorial->GoToBattleWindowDelayRestart(); }},
         {"GoToBattleWindowDelayStop", [tutorial] { tutorial->GoToBattleWindowDelayStop(); }},

@@ -181,11 +181,15 @@ private:
     bool _activated = false;
 };
 
+// The content's anchored height that puts the card's middle at the middle of the window's view, within the
+// scroll's reach; the current height when the card or the scroll is not there.
+float ScrollToCardY(CollectionsWindow& window, std::string_view cardId);
+
 // Puts the tutorial on the collection window under the menu canvas, with the action ids the steps call.
 void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter);
 // The chest opening window's, not listening yet.
 ChestHarvestWindowTutorial* AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas,
-                                                          TutorialSystemPresenter& presenter);
+                                                          ITutorialSystemPresenter& presenter);
 void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu::Tutorial

@@ -468,11 +468,17 @@ TEST_F(DataFixture, RegistryAccessorsThatFindNoRecordAreNamed) {
 }
 
 TEST_F(DataFixture, LocalizationFilesAgreeAndHoldEveryKeyInUse) {
-    Write("Localization/English",
-          R"({"Culture": "en-US", "A": "a", "ONLY_EN": "e", "COUNT": "{0} card; {0} cards", "CARD_N": "n"})");
-    Write("Localization/Russian", R"({"Culture": "ru-RU", "A": "a", "COUNT": "{0} a; {0} b", "CARD_N": "n"})");
-    Write("Localization/Thai", R"({"A": "a", "COUNT": "{0} x", "CARD_N": "n"})");
+    // Each language names the league "l" and titles its chests, but none says where its cards unlock.
+    const std::string league = R"("UI_LEAGUE_LEAGUE_TXT_L": "L", "UI_BATTLE_TOMES_TXT_L": "L {0}")";
+    Write("Localization/English", R"({"Culture": "en-US", "A": "a", "ONLY_EN": "e", "COUNT": "{0} card; {0} cards",)"
+                                  R"( "CARD_N": "n", "A": "again", )" +
+                                      league + "}");
+    Write("Localization/Russian",
+          R"({"Culture": "ru-RU", "A": "a", "COUNT": "{0} a; {0} b", "CARD_N": "n", )" + league + "}");
+    Write("Localization/Thai", R"({"A": "a", "COUNT": "{0} x", "CARD_N": "n", )" + league + "}");
     Write("DataContainers/Cards/C", CardFile("c", "\"NameId\": \"CARD_N\", \"Description\": \"CARD_D\""));
+    Write("DataContainers/Server/TrophyRoad/Meta/l",
+          "{" + Type("TrophyRoad.LeagueMetaData") + R"(, "Id": "LLeague", "NameId": "l"})");
     CodeKeys code;
     code.Texts = {"A", "COUNT", "NOWHERE"};
     code.Plurals = {"COUNT"};
@@ -484,8 +490,14 @@ TEST_F(DataFixture, LocalizationFilesAgreeAndHoldEveryKeyInUse) {
     const auto description = [](const std::string& file) {
         return IsProblem("DataContainers/Cards/C", "c", "Description gives the key \"CARD_D\", which " + file);
     };
+    const auto locked = [](const std::string& file) {
+        return IsProblem("DataContainers/Server/TrophyRoad/Meta/l", "LLeague",
+                         "locked-card text gives the key \"UI_POPUP_LOCKED_TXT_L\", which " + file);
+    };
     EXPECT_THAT(problems,
                 ::testing::UnorderedElementsAre(
+                    IsProblem("Localization/English", "A", "given more than once"), locked("Localization/English"),
+                    locked("Localization/Russian"), locked("Localization/Thai"),
                     IsProblem("Localization/Thai", "Culture", "no \"Culture\""),
                     missing("Localization/Russian", "ONLY_EN"), missing("Localization/Thai", "ONLY_EN"),
                     asked("Localization/English"), asked("Localization/Russian"), asked("Localization/Thai"),

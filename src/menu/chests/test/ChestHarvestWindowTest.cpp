@@ -318,6 +318,25 @@ TEST_F(ChestHarvestWindowTest, ATapDuringAPageSkipsItToItsEndAndTheNextTapTurns)
     EXPECT_TRUE(gems->IsHidden());
 }
 
+TEST_F(ChestHarvestWindowTest, WhileTheTutorialHoldsTheTapsNoTapOrSkipAllTurnsOrSkipsAPage) {
+    Open(Chest("c1", 3, 100, {{"202", 1}}));
+    window->OnClick();
+    BaseRewardItem* first = window->CurrentRewardItem();
+    ASSERT_NE(first, nullptr);
+    Seconds(0.55);
+    window->TapsHeld = true;
+    const std::size_t triggers = tome->Triggers().size();
+    window->OnClick();
+    window->FullSkip();
+    EXPECT_EQ(window->CurrentRewardItem(), first);
+    EXPECT_EQ(tome->Triggers().size(), triggers) << "the playing page is not skipped either";
+    window->TapsHeld = false;
+    window->OnClick();
+    Seconds(0.55);
+    window->OnClick();
+    EXPECT_NE(window->CurrentRewardItem(), first) << "a tap turns again once let go";
+}
+
 TEST_F(ChestHarvestWindowTest, TheBuiltTomeShowsTheChestsLookAndAFirstTapWhileItOpensSkipsTheOpening) {
     const struct {
         double wait;

@@ -1,5 +1,7 @@
 #include "ChestOpeningFixture.h"
 
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TutorialStepServerData.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -13,19 +15,20 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
-#include "menu/shell/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/AnimatedPointer.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/store/StoreWindow.h"
-#include "menu/profile/ChangeNameWindow.h"
-#include "menu/shell/RegisteringPanelController.h"
-#include "data/meta/TutorialStepServerData.h"
 #include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
+#include "tutorial/menu/TutorialPresentation.h"
 #include "tutorial/menu/TutorialSystem.h"
+#include "tutorial/menu/WindowTutorials.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -275,6 +279,12 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
         return Platform::TutorialPlayer::FirstUnderFinger(deckSpeech->gameObject(), onTop);
     })) << "under the finger: " << onTop;
     auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
+    Engine::Transform* buttonsParent = buttons->_buttonsHolder->transform().parent();
+    EXPECT_EQ(buttonsParent->gameObject().name(), "TutorialLift") << "the card's buttons draw over the guides";
+    EXPECT_FALSE(collection->IsCanDefaultState) << "a press on the window keeps the guided selection";
+    const float cardInView = MainMenu::Tutorial::ScrollToCardY(*collection, "200013");
+    EXPECT_FLOAT_EQ(collection->ScrollRect()->content()->anchoredPosition().y, cardInView)
+        << "the tutorial card was brought into view";
     auto other = collection->Creator()->GetCardModelView("200003");
     ASSERT_TRUE(other);
     other->Model->Tap();
@@ -294,16 +304,39 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     TapOn(slots[0]->gameObject());
     ASSERT_TRUE(Saved("1_7_MainMenu_Nickname")) << Current();
     EXPECT_TRUE(other->Model->Interactable() && slots[1]->Interactable) << "the next step frees the collection";
+    EXPECT_NE(buttons->_buttonsHolder->transform().parent(), buttonsParent) << "and puts the card's buttons back";
     EXPECT_TRUE(Until([collection] { return !collection->Opened(); }))
         << "the name is asked over the home screen, whose play button comes next";
     ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
         << "the deck change went with the step's save: " << profiles->Member("ActiveCardsIds");
 }
 
+TEST_F(MenuTutorialEndToEndTest, EveryActionTheBuiltInStepsRunHasItsListenerInTheBuiltMenu) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded"})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
+    std::set<std::string> heard;
+    for (const auto* listener : Engine::Object::FindObjectsOfType<MainMenu::Tutorial::TutorialActionListener>(true)) {
+        heard.insert(listener->Id());
+    }
+    for (const auto& step : MetaRegistryData::TutorialStepServerData()) {
+        for (const std::string& action : step->GetActionIds().value_or(std::vector<std::string>{})) {
+            EXPECT_TRUE(heard.contains(action))
+                << step->Id << " runs " << action << ", which nothing in the menu hears";
+        }
+    }
+}
+
 TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
     // The nickname window opens by itself and stays until a name is taken; then the avatar comes with it.
     auto* names = AtTheNicknameStep();
     ASSERT_NE(names, nullptr);
+    Engine::GameObject* youLabel = Engine::GameObject::Find("TutorialNickname");
+    ASSERT_NE(youLabel, nullptr);
+    EXPECT_TRUE(youLabel->activeSelf()) << "the guide's name for the player shows through the hard part";
     // The tutorial counts the confirm presses since the window opened and whether the generated name was taken.
     auto* tutorial = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
     ASSERT_NE(tutorial, nullptr);
@@ -337,6 +370,7 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     EXPECT_EQ(Current(), "1_9_MainMenu_PlayButton");
     EXPECT_EQ(Stored("Nickname"), "Firstling");
     EXPECT_EQ(Stored("Tutorial_Big_State"), 2) << "the hard part ends with the play button's step";
+    EXPECT_FALSE(youLabel->activeSelf()) << "and goes with it";
     EXPECT_NE(Stored("AvatarId"), 0) << "the first avatar went with the nickname's save";
 
     // The menu's start-up checks may still hold a pop-up or a waiting cover over the hub as the hard part ends:
@@ -440,6 +474,10 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
         marked = marked || (item->GetIsTutorialItem() && item->GetTutorialItemIsFull());
     }
     EXPECT_TRUE(marked) << "the tutorial league's item is full once its bar is";
+    // The guides' arrow marks the training league, whose bar filled, until the road is left.
+    auto* roadArrow = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialArrowView>(true);
+    ASSERT_NE(roadArrow, nullptr);
+    ASSERT_TRUE(Until([roadArrow] { return roadArrow->_arrowIcon->enabled(); })) << "shown over the road";
     auto* arrow = Pointer();
     ASSERT_NE(arrow, nullptr);
     Engine::Transform* close = road->_window->transform().Find("Close");
@@ -449,6 +487,7 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
 
     // The store opens on its daily offers with the tutorial's gift first; the gem offers only give a hint.
     ASSERT_TRUE(AtStep("2_5_StoreWindow_FreeGift")) << Current();
+    EXPECT_FALSE(roadArrow->_arrowIcon->enabled()) << "the road's arrow went with the road";
     auto* store = Engine::Object::FindObjectOfType<Shop::StoreUnit>(true);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->_windowView->IsOpened());
@@ -482,7 +521,7 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     }
     EXPECT_FALSE(arrow->IsShown());
 
-    // The gift's chest opens, and the goodbye's tap ends the tutorial.
+    // The gift's chest opens; the goodbye is read out a countdown, then a tap anywhere ends the tutorial.
     ASSERT_TRUE(OpeningShown());
     TakeRewards();
     ASSERT_FALSE(HasFatalFailure());
@@ -491,9 +530,12 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     Engine::Transform* speech =
         Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
     ASSERT_NE(speech, nullptr);
-    Play(1.0);
+    auto* gate = Engine::GameObject::Find("TapChecker")->GetComponent<MainMenu::Tutorial::TapCheckerView>();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(Until([gate] { return gate->WaitingTap(); }));
     TapOn(speech->gameObject());
     ASSERT_TRUE(Saved("2_7_MainMenu_TutorialEnd")) << Current();
+    EXPECT_FALSE(gate->gameObject().activeSelf()) << "the catcher lets the menu's taps through again";
     ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
     EXPECT_TRUE(*finished);
 }

@@ -97,6 +97,15 @@ struct CollectionWindowTutorialTest : WindowTutorialsTest {
         tutorial->_onCollectionSrcollEnd.emplace_back([this] { ++scrolled; });
         tutorial->_onStayedInCollectionWindow.emplace_back([this] { ++stayed; });
     }
+    // The built collection's content, taller than the window as a full collection is.
+    Engine::RectTransform& TallContent() {
+        Frames(0.1);
+        Engine::RectTransform* content = window->ScrollRect()->content();
+        content->gameObject().GetComponent<Engine::ContentSizeFitter>()->setEnabled(false);
+        content->setSizeDelta({content->sizeDelta().x, 5000.0F});
+        Frames(0.1);
+        return *content;
+    }
 };
 
 TEST_F(CollectionWindowTutorialTest, TheStayHintComesFourSecondsOnUnlessACardIsBeingReadAndAtOnceOnceGiven) {
@@ -157,13 +166,8 @@ TEST_F(CollectionWindowTutorialTest, TheWindowOpensUnlessOpenAndTheCardIsBrought
 }
 
 TEST_F(CollectionWindowTutorialTest, TheCollectionScrollsUpFromItsBottomAndItsContentToTheCard) {
-    Frames(0.1);
-    // Taller than the window, as a full collection is.
     Engine::ScrollRect* scroll = window->ScrollRect();
-    Engine::RectTransform* content = scroll->content();
-    content->gameObject().GetComponent<Engine::ContentSizeFitter>()->setEnabled(false);
-    content->setSizeDelta({content->sizeDelta().x, 5000.0F});
-    Frames(0.1);
+    Engine::RectTransform* content = &TallContent();
     content->setAnchoredPosition({7.0F, 0.0F});
     tutorial->_scrollToCardY = 120.0F;
     tutorial->_scrollToCardDelay = 0.5F;
@@ -191,6 +195,39 @@ TEST_F(CollectionWindowTutorialTest, TheCollectionScrollsUpFromItsBottomAndItsCo
     Frames(0.3);
     EXPECT_EQ(scrolled, 2);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0F);
+}
+
+TEST_F(CollectionWindowTutorialTest, TheHeightToTheCardPutsItInTheViewsMiddleWithinTheScrollsReach) {
+    Engine::ScrollRect* scroll = window->ScrollRect();
+    Engine::RectTransform* content = &TallContent();
+    scroll->setVerticalNormalizedPosition(1.0F);
+    const float top = content->anchoredPosition().y;
+    scroll->setVerticalNormalizedPosition(0.0F);
+    const float bottom = content->anchoredPosition().y;
+    scroll->setVerticalNormalizedPosition(1.0F);
+    ASSERT_NE(top, bottom);
+    EXPECT_FLOAT_EQ(ScrollToCardY(*window, "missing"), top) << "no card: where the content is";
+
+    const auto pair = window->Creator()->GetCardModelView("200013");
+    // The card's place in the grid: its view follows it from a list of its own.
+    ASSERT_TRUE(pair && pair->Model);
+    Engine::RectTransform& card = *Engine::AsRect(&pair->Model->transform());
+    Engine::RectTransform& view = *scroll->viewport();
+    const auto middleInView = [&card, &view] {
+        const auto corners = card.GetWorldCorners();
+        return (view.InverseTransformPoint(corners[0]).y + view.InverseTransformPoint(corners[2]).y) / 2;
+    };
+    // The card moved a long way down the content, then past its bottom.
+    const Engine::Vector3 placed = card.localPosition();
+    card.setLocalPosition({placed.x, placed.y - 2000.0F, placed.z});
+    const float y = ScrollToCardY(*window, "200013");
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, top) << "the content is put back";
+    content->setAnchoredPosition({content->anchoredPosition().x, y});
+    EXPECT_NEAR(middleInView(), view.rect().center().y, 0.5F);
+    card.setLocalPosition({placed.x, placed.y - 20000.0F, placed.z});
+    EXPECT_FLOAT_EQ(ScrollToCardY(*window, "200013"), bottom) << "no further than the scroll reaches";
+    card.setLocalPosition({placed.x, placed.y + 20000.0F, placed.z});
+    EXPECT_FLOAT_EQ(ScrollToCardY(*window, "200013"), top);
 }
 
 TEST_F(CollectionWindowTutorialTest, TheCardButtonsAndTheTutorialCardLiftAboveTheShadeAndComeBack) {
@@ -283,6 +320,37 @@ TEST_F(ChestHarvestWindowTutorialTest, OnlyAnEpicCardFromATutorialChestHasTheGui
     Frames(2.1);
     EXPECT_EQ(blocked, 0) << "no longer listening";
     EXPECT_TRUE(presenter.Actions.empty());
+}
+
+TEST_F(WindowTutorialsTest, AnEpicCardsPageTakesNoTapUntilTheGuideSpeaksAboutItAndNoCloseKeepsItHeld) {
+    Card("epic", 2);
+    Card("rare", 1);
+    Reload();
+    Engine::GameObject& object = Engine::CreateUIChild(canvas, "ChestHarvestWindow");
+    auto* window = object.AddComponent<Lootbox::ChestHarvestWindow>();
+    ChestHarvestWindowTutorial* tutorial = AddChestHarvestWindowTutorial(canvas, presenter);
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->ActivateRewardListener(true);
+    const auto page = [this](const std::string& card) -> Lootbox::CardsRewardItem& {
+        auto* item = Engine::CreateUIChild(canvas, "Page " + card).AddComponent<Lootbox::CardsRewardItem>();
+        item->Initialize(1, RegistryData::GetDataById<DataContainers::CardServerData>(card), false);
+        return *item;
+    };
+    window->OnRewardItemShowed.Invoke("400015", page("rare"));
+    EXPECT_FALSE(window->TapsHeld) << "only an epic card waits for the guide";
+    window->OnRewardItemShowed.Invoke("400015", page("epic"));
+    EXPECT_TRUE(window->TapsHeld);
+    Frames(2.1);
+    ASSERT_EQ(presenter.Actions, std::vector<std::string>{"SetText_EpicCard"});
+    presenter.Run.Invoke("SetText_EpicCard");
+    EXPECT_FALSE(window->TapsHeld) << "the guide has spoken";
+
+    window->OnRewardItemShowed.Invoke("400014", page("epic"));
+    ASSERT_TRUE(window->TapsHeld);
+    window->OnWindowClosed.Invoke();
+    EXPECT_FALSE(window->TapsHeld);
+    // Its action listener goes before the fixture's presenter does.
+    Engine::Object::DestroyImmediate(&object);
 }
 
 struct TapCheckerTest : WindowTutorialsTest {
