@@ -9,6 +9,7 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "match/session/Player.h"
@@ -48,10 +49,12 @@ bool DebugPanelOptions::IsOn(std::string_view key, int defaultValue) {
     return PlayerPrefs::GetInt(key, defaultValue) == 1;
 }
 
+bool DebugPanelOptions::ShowLogs() const {
+    return Engine::Log::Enabled();
+}
+
 void DebugPanelOptions::ShowLogs(bool value) {
-    if (!value) {
-        KLogger::LogWarning("[DebugPanelOptions] the log is never switched off");
-    }
+    Engine::Log::SetEnabled(value);
 }
 
 bool DebugPanelOptions::WrongEndpointEnabled() const {

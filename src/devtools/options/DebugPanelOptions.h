@@ -31,8 +31,8 @@ public:
     Engine::Event<void(DebugPanelOptions* sender, std::string propertyName)> PropertyChanged;
     void OnPropertyChanged(const std::string& propertyName) { PropertyChanged.Invoke(this, propertyName); }
 
-    // The engine's log is never switched off: this reads on, and turning it off is refused (logged).
-    bool ShowLogs() const { return true; }
+    // The engine's whole log output.
+    bool ShowLogs() const;
     void ShowLogs(bool value);
     bool WrongEndpointEnabled() const;
     void WrongEndpointEnabled(bool value);
