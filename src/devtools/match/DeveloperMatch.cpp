@@ -30,6 +30,7 @@
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
 #include "match/session/SessionServices.h"
 
 #include <cstdlib>
@@ -203,6 +204,7 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     panel->AutoPilotLabel = child("AutoPilotLabel").AddComponent<Engine::Text>();
     panel->JoystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>();
     panel->PlayerBars = Engine::Object::FindObjectOfType<Hud::PlayerBarController>(true);
+    panel->MatchSession = GameSession::Instance();
     if (auto* distance = Engine::Object::FindObjectOfType<Hud::DistanceMeter>(true)) {
         panel->DistanceDisplay = &distance->gameObject();
     }
