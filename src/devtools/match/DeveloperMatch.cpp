@@ -12,6 +12,7 @@
 #include "devtools/match/GameSessionTimerCheat.h"
 #include "devtools/match/HUDCustomSetting.h"
 #include "devtools/match/PlayerCheats.h"
+#include "devtools/options/DebugPanel.h"
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -65,6 +66,7 @@ Application::TransportComponents DeveloperMatch::WrapApplication(Application::Tr
 
 void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) {
     root.AddComponent<DebugPanelCheatsHelper>();
+    root.AddComponent<DebugPanel>();
 }
 
 namespace {
