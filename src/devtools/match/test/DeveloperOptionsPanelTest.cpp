@@ -103,6 +103,12 @@ TEST_F(DeveloperOptionsPanelTest, ItOpensFromItsCornerWithEveryOptionUnderItsCat
     EXPECT_FALSE(panel->IsOpen());
     EXPECT_TRUE(input->enabled());
     EXPECT_EQ(Shown(), std::vector<std::string>{std::string(DebugPanel::OpenText)});
+
+    // An interface the game had switched off stays off after the panel closes.
+    input->setEnabled(false);
+    ASSERT_TRUE(Tap(DebugPanel::OpenText));
+    ASSERT_TRUE(Tap(DebugPanel::CloseText));
+    EXPECT_FALSE(input->enabled());
 }
 
 TEST_F(DeveloperOptionsPanelTest, ItsButtonsFlipSwitchesStepNumbersAndRunActions) {
