@@ -138,6 +138,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TweenControllerTest", {"devtools/menu/DeveloperMenu.cpp: AddTestWindows"}},
         {"QuestLogger", {"devtools/loggers/Loggers.cpp: QuestLogger::Install"}},
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
+        {"DebugPanel", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialBot", {"tutorial/battle/TutorialBot.cpp: AddTutorialBot"}},

@@ -74,8 +74,9 @@ public:
     static std::string ExceptionText(std::exception_ptr exception);
 };
 
-// The log's verbosity. The log itself is never switched off: whatever the setting, warnings, errors and
-// exceptions are written, so a failure the system logs is always visible.
+// The log's verbosity. The game never switches the log itself off: whatever the setting, warnings, errors and
+// exceptions are written, so a failure the system logs is always visible (only a tester's developer option
+// silences the whole log).
 class Logger {
 public:
     // The environment variable that sets the verbosity: "verbose", "info", "warning" or "error".

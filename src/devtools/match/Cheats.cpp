@@ -52,11 +52,6 @@ void SendFromMyAvatar(void (PlayerCheats::*send)()) {
     }
 }
 
-std::vector<SessionAvatar*> SessionBots() {
-    GameSession* session = GameSession::Instance();
-    return session ? session->SessionPlayers().Bots() : std::vector<SessionAvatar*>{};
-}
-
 void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
     if (Engine::Text* shown = label.Get()) {
         shown->setText(text);
@@ -76,6 +71,18 @@ void Flip(const Engine::Ref<Engine::GameObject>& object) {
 }
 
 } // namespace
+
+GameSession* Cheats::Session() {
+    if (!MatchSession.Get()) {
+        MatchSession = GameSession::Instance();
+    }
+    return MatchSession.Get();
+}
+
+std::vector<SessionAvatar*> Cheats::SessionBots() {
+    GameSession* session = Session();
+    return session ? session->SessionPlayers().Bots() : std::vector<SessionAvatar*>{};
+}
 
 void Cheats::Start() {
     if (FPSMeter* meter = FpsMeter.Get()) {
@@ -176,7 +183,7 @@ void Cheats::EndGame() {
     if (PlayerController* controller = PlayerController::My()) {
         controller->ForceEndGame();
     }
-    if (GameSession* session = GameSession::Instance()) {
+    if (GameSession* session = Session()) {
         session->RemainGameDuration = 0.0F;
     }
 }
@@ -273,7 +280,7 @@ void Cheats::AddBot(bool isIdle) {
     auto* cheats = OnMyAvatar<PlayerCheats>();
     if (NetworkPeers::IsClientActive() && cheats) {
         cheats->SpawnBot(isIdle);
-    } else if (GameSession* session = GameSession::Instance()) {
+    } else if (GameSession* session = Session()) {
         session->SpawnBot(isIdle, Engine::Vector3::zero, Engine::Quaternion::identity, false);
     }
 }

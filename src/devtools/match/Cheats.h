@@ -31,6 +31,8 @@ namespace Hud {
 class PlayerBarController;
 }
 enum class CameraBehavior : std::int32_t;
+class GameSession;
+class SessionAvatar;
 
 // The tester's in-match panel, one per scene: each button calls one operation. Most act on the local avatar or
 // through the avatar's cheat commands, which the match server obeys only where developer commands are allowed.
@@ -64,6 +66,9 @@ public:
     Engine::Ref<Engine::GameObject> DistanceDisplay;
     Engine::Ref<Engine::GameObject> AutoPilotPanel;
     Engine::Ref<Hud::PlayerBarController> PlayerBars;
+    // The match session the player and bot operations act on; a client's arrives after the scene is built, so
+    // an unset one is found on first use and kept.
+    Engine::Ref<GameSession> MatchSession;
     std::vector<Engine::Ref<Engine::Canvas>> HudCanvases;
     std::vector<Engine::Ref<Engine::CanvasGroup>> HudCanvasGroups;
 
@@ -149,6 +154,8 @@ public:
     void ResetFPS();
     void ShowPing();
     void ShowDistance();
+    // The status time left on every health bar.
+    void ShowDuration();
     void NextNoCD();
     // Each ability joystick's check marker, where it has one.
     void TestForAbilityButtons();
@@ -197,6 +204,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    GameSession* Session();
+    std::vector<SessionAvatar*> SessionBots();
     void PlaceCameraAtAngle();
     void SetFog(float density, bool toward);
     void AddModifierToSelf(const char* modifierId);

@@ -6,6 +6,7 @@
 #include "data/registry/RegistryData.h"
 #include "devtools/match/Cheats.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManasphereModel.h"
 #include "match/arena/Movement.h"
 #include "match/arena/Rune.h"
@@ -40,8 +42,7 @@ namespace VT {
 namespace {
 
 // Every player of the session, as players.
-template <class F> void ForEachPlayer(F&& apply) {
-    GameSession* session = GameSession::Instance();
+template <class F> void ForEachPlayer(GameSession* session, F&& apply) {
     if (!session) {
         return;
     }
@@ -271,19 +272,19 @@ void Cheats::ToggleAnimators() {
 }
 
 void Cheats::TogglePlayerObjects() {
-    ForEachPlayer([](Player& player) { player.gameObject().SetActive(!player.gameObject().activeSelf()); });
+    ForEachPlayer(Session(), [](Player& player) { player.gameObject().SetActive(!player.gameObject().activeSelf()); });
 }
 
 void Cheats::ToggleMovement() {
-    ForEachPlayer([](Player& player) { FlipEnabled(player.GetComponent<Movement>()); });
+    ForEachPlayer(Session(), [](Player& player) { FlipEnabled(player.GetComponent<Movement>()); });
 }
 
 void Cheats::ToggleSyncTransform() {
-    ForEachPlayer([](Player& player) { FlipEnabled(player.SyncTransform.Get()); });
+    ForEachPlayer(Session(), [](Player& player) { FlipEnabled(player.SyncTransform.Get()); });
 }
 
 void Cheats::ToggleAbilitiesBehaviour() {
-    ForEachPlayer([](Player& player) { FlipEnabled(player.AbilitiesBehaviour.Get()); });
+    ForEachPlayer(Session(), [](Player& player) { FlipEnabled(player.AbilitiesBehaviour.Get()); });
 }
 
 namespace {
@@ -303,15 +304,24 @@ void SetAllActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, b
 } // namespace
 
 void Cheats::ToggleAmbient() {
-    GameplayMusic* music = GameplayMusic::Instance();
-    if (!music) {
+    _ambientEnabled = !_ambientEnabled;
+    if (GameplayMusic* music = GameplayMusic::Instance()) {
+        if (_ambientEnabled) {
+            music->PlayAmbient();
+        } else {
+            music->StopAmbient();
+        }
+    }
+    LevelConfigurator* level = LevelConfigurator::Instance();
+    if (!level) {
         return;
     }
-    _ambientEnabled = !_ambientEnabled;
-    if (_ambientEnabled) {
-        music->PlayAmbient();
-    } else {
-        music->StopAmbient();
+    for (const auto& emitter : level->AmbientEmitters) {
+        if (Engine::AudioEmitter* source = emitter.Get(); source && _ambientEnabled) {
+            source->Play();
+        } else if (source) {
+            source->Stop();
+        }
     }
 }
 
@@ -354,7 +364,7 @@ void Cheats::EnableDisableBlizzardVisual() {
 }
 
 void Cheats::TogglePlayerMeshes() {
-    ForEachPlayer([](Player& player) {
+    ForEachPlayer(Session(), [](Player& player) {
         if (ARendererManager* model = player.RendererManager.Get()) {
             model->gameObject().SetActive(!model->gameObject().activeSelf());
         }
@@ -362,7 +372,7 @@ void Cheats::TogglePlayerMeshes() {
 }
 
 void Cheats::TogglePlayerEffects() {
-    ForEachPlayer([](Player& player) {
+    ForEachPlayer(Session(), [](Player& player) {
         PlayerModelMover* mover = player.PlayerModelMover.Get();
         if (Engine::Transform* effects = mover ? mover->transform().Find(PlayerEffectsName) : nullptr) {
             effects->gameObject().SetActive(!effects->gameObject().activeSelf());
@@ -385,6 +395,12 @@ void Cheats::ToggleHUD() {
         for (Engine::Canvas* canvas : bars->GetComponentsInChildren<Engine::Canvas>(true)) {
             FlipEnabled(canvas);
         }
+    }
+}
+
+void Cheats::ShowDuration() {
+    if (Hud::PlayerBarController* bars = PlayerBars.Get()) {
+        bars->SetActiveDuration();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "devtools/match/GameSessionTimerCheat.h"
 #include "devtools/match/HUDCustomSetting.h"
 #include "devtools/match/PlayerCheats.h"
+#include "devtools/options/DebugPanel.h"
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -30,6 +31,7 @@
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
 #include "match/session/SessionServices.h"
 
 #include <cstdlib>
@@ -64,6 +66,7 @@ Application::TransportComponents DeveloperMatch::WrapApplication(Application::Tr
 
 void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) {
     root.AddComponent<DebugPanelCheatsHelper>();
+    root.AddComponent<DebugPanel>();
 }
 
 namespace {
@@ -203,6 +206,7 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     panel->AutoPilotLabel = child("AutoPilotLabel").AddComponent<Engine::Text>();
     panel->JoystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>();
     panel->PlayerBars = Engine::Object::FindObjectOfType<Hud::PlayerBarController>(true);
+    panel->MatchSession = GameSession::Instance();
     if (auto* distance = Engine::Object::FindObjectOfType<Hud::DistanceMeter>(true)) {
         panel->DistanceDisplay = &distance->gameObject();
     }

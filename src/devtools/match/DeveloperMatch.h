@@ -27,7 +27,8 @@ public:
     static bool AllowCommandsRequested();
     // The content with the developer parts added after it.
     static DedicatedServer::BattleContent Wrap(DedicatedServer::BattleContent base);
-    // A client's application object with the developer options' helper added after the base's parts.
+    // A client's application object with the developer options' helper and on-device panel added after the
+    // base's parts.
     static Application::TransportComponents WrapApplication(Application::TransportComponents base);
     static void AddApplicationParts(Engine::GameObject& root);
     // In the current world, after its scene's content: the avatar's template with the cheats, and the switch.

@@ -9,6 +9,7 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "match/session/Player.h"
@@ -48,10 +49,12 @@ bool DebugPanelOptions::IsOn(std::string_view key, int defaultValue) {
     return PlayerPrefs::GetInt(key, defaultValue) == 1;
 }
 
+bool DebugPanelOptions::ShowLogs() const {
+    return Engine::Log::Enabled();
+}
+
 void DebugPanelOptions::ShowLogs(bool value) {
-    if (!value) {
-        KLogger::LogWarning("[DebugPanelOptions] the log is never switched off");
-    }
+    Engine::Log::SetEnabled(value);
 }
 
 bool DebugPanelOptions::WrongEndpointEnabled() const {
@@ -159,6 +162,51 @@ void DebugPanelOptions::CrashServer() {
 }
 void DebugPanelOptions::ResetProfileProgress() {
     Send(ApplicationObject, "ResetProfileProgress");
+}
+
+const std::vector<DebugPanelOptions::Entry>& DebugPanelOptions::Entries() {
+    using O = DebugPanelOptions;
+    using Kind = Entry::Kind;
+    const auto toggle = [](std::string_view name, std::string_view category, bool (O::*read)() const,
+                           void (O::*set)(bool)) {
+        return Entry{.Name = name, .Category = category, .Type = Kind::Switch, .ReadSwitch = read, .SetSwitch = set};
+    };
+    const auto action = [](std::string_view name, std::string_view category, void (O::*run)()) {
+        return Entry{.Name = name, .Category = category, .Type = Kind::Action, .Run = run};
+    };
+    using Read = bool (O::*)() const;
+    using Set = void (O::*)(bool);
+    static const std::vector<Entry> entries = {
+        toggle("ShowLogs", "Debug", static_cast<Read>(&O::ShowLogs), static_cast<Set>(&O::ShowLogs)),
+        toggle("WrongEndpointEnabled", "", static_cast<Read>(&O::WrongEndpointEnabled),
+               static_cast<Set>(&O::WrongEndpointEnabled)),
+        toggle("UseClanForge", "Matchmaking", static_cast<Read>(&O::UseClanForge), static_cast<Set>(&O::UseClanForge)),
+        toggle("ShowAnnoyingLogs", "Debug", static_cast<Read>(&O::ShowAnnoyingLogs),
+               static_cast<Set>(&O::ShowAnnoyingLogs)),
+        toggle("UseReconnect", "Matchmaking", static_cast<Read>(&O::UseReconnect), static_cast<Set>(&O::UseReconnect)),
+        Entry{.Name = "PreferredRegion",
+              .Category = "Region",
+              .Type = Kind::Integer,
+              .ReadInteger = static_cast<int (O::*)() const>(&O::PreferredRegion),
+              .SetInteger = static_cast<void (O::*)(int)>(&O::PreferredRegion)},
+        toggle("IgnoreBuildOutdated", "", static_cast<Read>(&O::IgnoreBuildOutdated),
+               static_cast<Set>(&O::IgnoreBuildOutdated)),
+        toggle("DebugRequestQueue", "Show Request Queue Content", static_cast<Read>(&O::DebugRequestQueue),
+               static_cast<Set>(&O::DebugRequestQueue)),
+        toggle("SoundsLoggerEnabled", "Sounds", static_cast<Read>(&O::SoundsLoggerEnabled),
+               static_cast<Set>(&O::SoundsLoggerEnabled)),
+        toggle("KStatsEventQuickSend", "Analytics", static_cast<Read>(&O::KStatsEventQuickSend),
+               static_cast<Set>(&O::KStatsEventQuickSend)),
+        action("ResetWeakDevicesCheck", "Tech windows", &O::ResetWeakDevicesCheck),
+        action("Restart", "Application", &O::Restart),
+        action("TryCreateWeakDevicesWindow", "Tech windows", &O::TryCreateWeakDevicesWindow),
+        action("CreateWeakDevicesWindow", "Tech windows", &O::CreateWeakDevicesWindow),
+        action("LaunchPpToS", "Tech windows", &O::LaunchPpToS),
+        action("ResetCardRequestTimer", "Meta", &O::ResetCardRequestTimer),
+        action("CrashServer", "Application", &O::CrashServer),
+        action("ResetProfileProgress", "Profile Progress", &O::ResetProfileProgress),
+    };
+    return entries;
 }
 
 VT_DESCRIBE(DebugPanelCheatsHelper) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VT::DevTools {
 
@@ -31,8 +32,8 @@ public:
     Engine::Event<void(DebugPanelOptions* sender, std::string propertyName)> PropertyChanged;
     void OnPropertyChanged(const std::string& propertyName) { PropertyChanged.Invoke(this, propertyName); }
 
-    // The engine's log is never switched off: this reads on, and turning it off is refused (logged).
-    bool ShowLogs() const { return true; }
+    // The engine's whole log output.
+    bool ShowLogs() const;
     void ShowLogs(bool value);
     bool WrongEndpointEnabled() const;
     void WrongEndpointEnabled(bool value);
@@ -64,6 +65,21 @@ public:
 
     // Whether a stored switch reads on: exactly 1.
     static bool IsOn(std::string_view key, int defaultValue = 0);
+
+    // What the on-device panel shows: every option with its reading and setting, in declaration order, then
+    // every action. An empty category is none.
+    struct Entry {
+        enum class Kind { Switch, Integer, Action };
+        std::string_view Name;
+        std::string_view Category;
+        Kind Type = Kind::Action;
+        bool (DebugPanelOptions::*ReadSwitch)() const = nullptr;
+        void (DebugPanelOptions::*SetSwitch)(bool) = nullptr;
+        int (DebugPanelOptions::*ReadInteger)() const = nullptr;
+        void (DebugPanelOptions::*SetInteger)(int) = nullptr;
+        void (DebugPanelOptions::*Run)() = nullptr;
+    };
+    static const std::vector<Entry>& Entries();
 
 private:
     bool _debugRequestQueue = false;

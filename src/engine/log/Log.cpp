@@ -50,6 +50,9 @@ State& GetState() {
     return state;
 }
 
+// Outside the state's lock: a switched-off log costs one load per line.
+std::atomic<bool> g_enabled{true};
+
 // Listener calls the current thread is inside: a listener that logs or removes a listener in turn must
 // not wait for itself.
 thread_local int t_listenerDepth = 0;
@@ -137,6 +140,9 @@ std::string_view ToString(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (!g_enabled.load(std::memory_order_relaxed)) {
+        return;
+    }
     State& s = GetState();
     std::vector<std::shared_ptr<ListenerSlot>> listeners;
     LogEntry entry{level, std::string(message)};
@@ -190,6 +196,14 @@ void Log::SetMinimumLevel(LogLevel level) {
 LogLevel Log::MinimumLevel() {
     std::lock_guard lock(GetState().mutex);
     return GetState().minimum;
+}
+
+void Log::SetEnabled(bool enabled) {
+    g_enabled.store(enabled, std::memory_order_relaxed);
+}
+
+bool Log::Enabled() {
+    return g_enabled.load(std::memory_order_relaxed);
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -38,6 +38,10 @@ public:
     static void SetMinimumLevel(LogLevel level);
     static LogLevel MinimumLevel();
 
+    // The whole output, on by default: while off every entry is dropped before any sink or listener sees it.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
     static void SetStderrEnabled(bool enabled);
     // Opens (appends to) the log file; an empty path closes it. Returns false when it cannot be opened.
     static bool SetLogFile(const std::string& path);

@@ -65,6 +65,14 @@ struct ArenaFlock {
     friend bool operator==(const ArenaFlock&, const ArenaFlock&) = default;
 };
 
+// A looping ambient sound at a place of the arena (an event path).
+struct ArenaAmbientEmitter {
+    std::string Event;
+    Engine::Vector3 Position;
+
+    friend bool operator==(const ArenaAmbientEmitter&, const ArenaAmbientEmitter&) = default;
+};
+
 // The water riding on the closing zone: its colour, its alpha at the zone's lowest and highest stage, and,
 // for electric water, the seconds between its shocks.
 struct ArenaWater {
@@ -98,6 +106,8 @@ struct ArenaContent {
     // The floor's hexagon rings, the first to fall first.
     std::vector<ArenaHexRing> HexRings;
     std::vector<ArenaFlock> Birds;
+    // The sounds of the arena's surroundings, heard by whoever is at the device.
+    std::vector<ArenaAmbientEmitter> AmbientEmitters;
     std::optional<ArenaWater> Water;
     // The modifiers a rune grants outside duels and in duels (record ids).
     std::vector<std::string> RuneModifiers;

@@ -158,6 +158,10 @@ ArenaContent ReadContent(const Json& arena) {
                                  .MaxDelay = flock.at("MaxDelay").get<int>(),
                                  .Radius = flock.at("Radius").get<float>()});
     }
+    for (const Json& emitter : arena.value("AmbientEmitters", Json::array())) {
+        content.AmbientEmitters.push_back(
+            {.Event = emitter.at("Event").get<std::string>(), .Position = ReadVector(emitter.at("Position"))});
+    }
     if (const auto water = arena.find("Water"); water != arena.end()) {
         const Vector3 colour = ReadVector(water->at("Color"));
         ArenaWater surface{.Color = {colour.x, colour.y, colour.z, 1},

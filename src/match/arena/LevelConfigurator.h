@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Engine {
+class AudioEmitter;
 class Collider;
 class Component;
 class GameObject;
@@ -60,6 +61,8 @@ public:
     Configuration Duel;
     std::vector<Engine::Ref<Engine::GameObject>> _startEnablingObjects;
     std::vector<Engine::Ref<Engine::GameObject>> ObjectsDisableOfGameOver;
+    // The arena's ambient sound sources, where someone is at the device; a developer command switches them.
+    std::vector<Engine::Ref<Engine::AudioEmitter>> AmbientEmitters;
     Engine::Event<void()> OnLevelConfigured;
 
     // The polygon boundary; an unbaked one is refused (logged) and the circle stays. Null goes back to the

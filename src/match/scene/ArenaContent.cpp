@@ -11,6 +11,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -758,6 +759,28 @@ void BuildBirds(const ArenaContent& content) {
     }
 }
 
+// The surroundings' sounds, looping on the ambient group from the start, for whoever is at the device; the
+// level keeps them so that they can be switched together.
+void BuildAmbientEmitters(const ArenaContent& content, const ArenaLayout* layout) {
+    auto* level = layout ? layout->GetComponent<LevelConfigurator>() : nullptr;
+    if (!level || !HasPlayerAtDevice()) {
+        return;
+    }
+    for (const ArenaAmbientEmitter& source : content.AmbientEmitters) {
+        if (!Engine::AudioSystem::HasEvent(source.Event)) {
+            Engine::AudioSystem::RegisterEvent(
+                {.path = source.Event, .vcas = {std::string(GameplayMusic::AMBIENT_PATH)}});
+        }
+        Engine::GameObject& object = Engine::GameObject::Create("AmbientEmitter");
+        object.transform().SetParent(&level->transform(), false);
+        object.transform().setPosition(source.Position);
+        auto* emitter = object.AddComponent<Engine::AudioEmitter>();
+        emitter->setEventPath(source.Event);
+        emitter->Play();
+        level->AmbientEmitters.emplace_back(emitter);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ArenaTemplatePaths() {
@@ -860,6 +883,7 @@ void BuildArenaContent(const ArenaLayout* layout) {
     BuildHexRings(content, layout, sceneId);
     BuildRingGlows(content, layout);
     BuildBirds(content);
+    BuildAmbientEmitters(content, layout);
     // The grapple's hook holds on the low walls too, which projectiles fly over.
     if (const auto* level = Engine::Object::FindObjectOfType<LevelConfigurator>(true)) {
         for (const auto& wall : level->LowWalls()) {

@@ -13,6 +13,7 @@
 #include "devtools/match/DisplayAids.h"
 #include "devtools/match/GameSessionTimerCheat.h"
 #include "devtools/match/HUDCustomSetting.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
@@ -28,7 +29,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/hud/bars/DeveloperInfo.h"
+#include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
@@ -487,6 +491,40 @@ TEST_F(CheatsPanelTest, TheHudToggleFlipsTheHudsCanvasesAndGroupsAndTheDistanceR
         EXPECT_EQ(panel.DistanceDisplay->GetComponent<Hud::DistanceMeter>()->Distance(), 0.0F);
         EXPECT_EQ(panel.DistanceDisplay->GetComponent<Engine::Text>()->text(), "Dist = 0");
     });
+}
+
+TEST_F(CheatsPanelTest, TheDurationAndAmbientButtonsSwitchEveryBarsTimeLeftAndEveryEmitterOfTheArena) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(StepUntil(
+        [&] { return On(*client, [] { return Cheats::Instance()->PlayerBars->HpBars().size(); }) == 2U; }, 600))
+        << "a bar over the client and one over the bot";
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        for (const bool shown : {false, true}) {
+            panel.ShowDuration();
+            for (const auto& bar : panel.PlayerBars->HpBars()) {
+                ASSERT_NE(bar->DurationText.Get(), nullptr) << "the status banner's time left";
+                EXPECT_EQ(bar->DurationText->activeSelf(), shown);
+            }
+        }
+
+        const LevelConfigurator* level = LevelConfigurator::Instance();
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->AmbientEmitters.size(), 2U) << "the arena data's emitters, playing from the start";
+        const auto allPlaying = [level](bool playing) {
+            for (const auto& emitter : level->AmbientEmitters) {
+                EXPECT_EQ(emitter->IsPlaying(), playing) << emitter->eventPath();
+            }
+        };
+        allPlaying(true);
+        panel.ToggleAmbient();
+        allPlaying(false);
+        panel.ToggleAmbient();
+        allPlaying(true);
+    });
+    EXPECT_TRUE(On(*server, [] { return LevelConfigurator::Instance()->AmbientEmitters.empty(); }))
+        << "no one listens at a dedicated server";
 }
 
 // The panel's autopilot, shown by its button and bound to the avatar.

@@ -5,11 +5,14 @@
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsServices.h"
 #include "analytics/hub/KStatsClient.h"
+#include "backend/client/BackendSettings.h"
 #include "backend/client/DefaultEndpoint.h"
+#include "backend/client/ServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "profile/service/ProfileService.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
@@ -136,6 +139,24 @@ TEST_F(DebugPanelOptionsTest, TheQuickSendSwitchSetsTheCollectorsIntervalThrough
     options.KStatsEventQuickSend(false);
     EXPECT_EQ(collector->Client().SendTimerMax(), 3.0F) << "no longer the hub's collector sink";
     unsetenv(kstats::KStats::HostSetting);
+}
+
+// The profile reset asks the profile service only once a player is signed in.
+TEST_F(DebugPanelOptionsTest, TheProfileResetWaitsForAnAuthenticatedPlayer) {
+    InstallProfileServiceFactories();
+    Engine::GameObject::Create("Services").AddComponent<ServiceManager>(BackendSettings{});
+    Engine::GameObject::Create(DebugPanelOptions::ApplicationObject).AddComponent<DebugPanelCheatsHelper>();
+    ServiceRef<ProfileService> service = ServiceManager::GetService<ProfileService>();
+    ASSERT_TRUE(service);
+    int resets = 0;
+    service->OnProfileProgressReset.Subscribe([&resets](bool, std::shared_ptr<ProfileModel>, DateTime) { ++resets; });
+    options.ResetProfileProgress();
+    EXPECT_EQ(resets, 0) << "no one signed in";
+    service->AuthenticatedUserId = "u1";
+    options.ResetProfileProgress();
+    EXPECT_EQ(resets, 1) << "asked of the service (refused here: this data has no default profile)";
+    ServiceManager::SetServiceFactory(ServiceSlot::Profile, nullptr);
+    ServiceManager::SetServiceFactory(ServiceSlot::Player, nullptr);
 }
 
 } // namespace

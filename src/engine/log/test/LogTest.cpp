@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@ protected:
         Log::SetMinimumLevel(LogLevel::Info);
         Log::SetLogFile("");
         Log::SetStderrEnabled(true);
+        Log::SetEnabled(true);
     }
 };
 
@@ -107,6 +109,28 @@ TEST_F(LogTest, EntriesBelowTheMinimumLevelAreDropped) {
     EXPECT_FALSE(capture.Contains("hidden"));
     EXPECT_TRUE(capture.Contains(LogLevel::Info, "shown"));
     EXPECT_TRUE(capture.Contains(LogLevel::Verbose, "now shown"));
+}
+
+TEST_F(LogTest, SwitchedOffTheLogReachesNoSinkOfAnyLevelUntilSwitchedOnAgain) {
+    auto path = std::filesystem::temp_directory_path() / "vt_log_switch_test.log";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Log::SetLogFile(path.string()));
+    LogCapture capture;
+    EXPECT_TRUE(Log::Enabled());
+    Log::SetEnabled(false);
+    EXPECT_FALSE(Log::Enabled());
+    Log::Info("quiet info");
+    Log::Error("quiet error");
+    Log::Write(LogLevel::Exception, "quiet exception");
+    Log::SetEnabled(true);
+    Log::Warning("heard again");
+    Log::SetLogFile("");
+    EXPECT_EQ(capture.Entries().size(), 1U);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "heard again"));
+    std::ifstream file(path);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "[Warning] heard again\n");
+    std::filesystem::remove(path);
 }
 
 TEST_F(LogTest, ListenerMayLogWithoutDeadlock) {

@@ -61,6 +61,8 @@ public:
     std::array<Engine::Ref<Engine::Text>, 2> _levelTexts;
     Engine::Ref<Engine::GameObject> _stateImage;
     Engine::Ref<Engine::GameObject> _hideStatusImage;
+    // The object of the status banner's time left, shown and hidden by a developer switch.
+    Engine::Ref<Engine::GameObject> DurationText;
     Engine::Ref<MeleeTargetMark> _targetMark;
     Engine::Ref<DamageView> _damageView;
     // The ghost health image, off in team battles.

@@ -50,9 +50,8 @@ Engine::Task<> PlayerBarController::Reorder() {
     co_await Engine::WaitForSeconds(ReorderInterval);
     for (;;) {
         std::erase_if(hpBars, [](const Engine::Ref<HPBar>& bar) { return !bar; });
-        std::sort(hpBars.begin(), hpBars.end(), [](const Engine::Ref<HPBar>& a, const Engine::Ref<HPBar>& b) {
-            return HPBarComparison(*a, *b) < 0;
-        });
+        std::sort(hpBars.begin(), hpBars.end(),
+                  [](const Engine::Ref<HPBar>& a, const Engine::Ref<HPBar>& b) { return HPBarComparison(*a, *b) < 0; });
         for (const Engine::Ref<HPBar>& bar : hpBars) {
             bar->transform().SetAsLastSibling();
         }
@@ -176,6 +175,14 @@ ModifierState* PlayerBarController::GetModifierState(const VT::Player* player) c
         }
     }
     return nullptr;
+}
+
+void PlayerBarController::SetActiveDuration() {
+    for (const Engine::Ref<HPBar>& bar : hpBars) {
+        if (Engine::GameObject* text = bar ? bar->DurationText.Get() : nullptr) {
+            text->SetActive(!text->activeSelf());
+        }
+    }
 }
 
 } // namespace VT::Hud

@@ -46,6 +46,8 @@ public:
     // Every bar made again from the synchronised list; and every bar gone.
     void Refill();
     void ClearHpBars();
+    // Every bar's status time left shown if it was hidden and hidden if it was shown.
+    void SetActiveDuration();
     // Shows or hides the bars of human players and of bots; only the tutorial's controller does.
     virtual void TutorialChangeVisibility(bool /*player*/, bool /*bot*/) {}
 

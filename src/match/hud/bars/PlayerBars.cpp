@@ -307,6 +307,7 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     bar->_player3TextMaterial = player3;
     root.AddComponent<PlayerBarElementSetter>();
     BuildStatusBanner(root);
+    bar->DurationText = &root.GetComponent<ModifierState>()->_durationText->gameObject();
 
     auto* developer = root.AddComponent<DeveloperInfo>();
     developer->_manaText = Engine::CreateUIObject("DeveloperMana", &root.transform()).AddComponent<Engine::Text>();
