@@ -239,6 +239,8 @@ private:
     // An update of it went on a channel that may lose since its spawn carried its full state: from then on its
     // periodic full state is due.
     bool _updatedUnreliably = false;
+    // Full states sent since its last update on such a channel: the longer it rests, the fewer it sends.
+    std::uint8_t _restingRefreshes = 0;
     bool _hookGuard = false;
     bool _bound = false;
 };

@@ -60,7 +60,10 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 // update and a write per client): this way every update keeps its bytes, one write serves all clients, and
 // the sequenced channel drops a refresh that arrives after a newer update. A value lost is made good within
 // about one interval plus the latency (each refresh can itself be lost: at a loss rate p, k intervals fail
-// with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change.
+// with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change. A
+// behaviour at rest sends its full states ever further apart: after its last update the gaps are one slot, then
+// slots of twice, four, eight and at most sixteen times the interval; its next update brings the gap back to one.
+// A still object thus costs a sixteenth of one that keeps changing, and what was lost is still made good, later.
 class NetworkServer {
 public:
     using ConnectionHandler = std::function<void(const std::shared_ptr<NetworkConnection>&)>;

@@ -55,6 +55,16 @@ bool UpdateDue(double sinceLastSend, double interval, double now, double lastPas
            (sinceLastSend >= 2 * interval - IntervalTolerance || SlotBegunSince(now, lastPass, interval));
 }
 
+// The full states of a behaviour at rest on a lossy channel go ever further apart, up to this many doublings of
+// the refresh interval (see the class comment).
+constexpr int RestingRefreshDoublings = 4;
+
+// The slot of a behaviour's next full state, after that many since its last update: a multiple of the refresh
+// interval, so that all objects' full states still leave in the same frames.
+double RestingRefreshInterval(double interval, int restingRefreshes) {
+    return interval * static_cast<double>(1 << std::min(restingRefreshes, RestingRefreshDoublings));
+}
+
 NetworkWriter EmptyMessage(std::uint16_t type) {
     NetworkWriter writer;
     writer.StartMessage(type);
@@ -326,6 +336,7 @@ bool NetworkServer::Spawn(GameObject& object) {
         behaviour->ClearAllDirtyBits();
         behaviour->_lastRefreshTime = now; // the spawn carried the full state
         behaviour->_updatedUnreliably = false;
+        behaviour->_restingRefreshes = 0;
         const auto& chain = behaviour->GetNetworkClass().Chain();
         hasVariables = hasVariables || std::any_of(chain.begin(), chain.end(),
                                                    [](const NetworkClass* level) { return level->HasSyncVars(); });
@@ -629,7 +640,9 @@ void NetworkServer::SendDirtyObjects() {
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
-        if (!anyReady || !b._updatedUnreliably || !SlotBegunSince(now, b._lastRefreshTime, _stateRefreshInterval)) {
+        if (!anyReady || !b._updatedUnreliably ||
+            !SlotBegunSince(now, b._lastRefreshTime,
+                            RestingRefreshInterval(_stateRefreshInterval, b._restingRefreshes))) {
             return false;
         }
         const auto& chain = b.GetNetworkClass().Chain();
@@ -696,11 +709,19 @@ void NetworkServer::SendDirtyObjects() {
                 NetworkBehaviour* behaviour = part.Behaviour;
                 writer.WritePackedUInt32(part.Index);
                 if (part.Refresh) {
+                    // One that carries a change is that change's update too: the gap starts again.
+                    behaviour->_restingRefreshes =
+                        behaviour->IsDirty() ? 0
+                                             : static_cast<std::uint8_t>(std::min<int>(behaviour->_restingRefreshes + 1,
+                                                                                       RestingRefreshDoublings));
                     behaviour->WriteRefresh(writer);
                     behaviour->_lastRefreshTime = now;
                 } else {
                     behaviour->OnSerialize(writer, false);
-                    behaviour->_updatedUnreliably = behaviour->_updatedUnreliably || ChannelMayLose(channel);
+                    if (ChannelMayLose(channel)) {
+                        behaviour->_updatedUnreliably = true;
+                        behaviour->_restingRefreshes = 0;
+                    }
                 }
                 behaviour->ClearAllDirtyBits();
                 behaviour->_lastSendTime = now;

@@ -189,13 +189,14 @@ std::map<std::uint32_t, int> UpdatesByNetId(const std::vector<SpyTransport::Pack
 }
 
 // The server visits only objects with something to send; the full state of those that no longer change must
-// still go out every interval. A client's own write to its copy stands in for a lost update: the next full
-// state makes it good, for each object, while only some of them keep changing.
+// still go out, ever further apart the longer they rest: one interval, two, four, eight, then every sixteen. A
+// client's own write to its copy stands in for a lost update: the next full state makes it good, for each object,
+// while only some of them keep changing.
 struct SteadyRefreshTest : ObjectsFixture {
     SimulatedNetwork lossless{clock, {0, 0, 0.01, 0}, 5};
 };
 
-TEST_F(SteadyRefreshTest, UnchangedObjectsStillSendTheirFullStateEveryInterval) {
+TEST_F(SteadyRefreshTest, UnchangedObjectsStillSendTheirFullStateEverFurtherApart) {
     constexpr float Refresh = 0.25f;
     server.SetStateRefreshInterval(Refresh);
     ASSERT_EQ(server.Listen(lossless.CreateTransport("server", config), 7777), NetworkError::Ok);
@@ -212,12 +213,13 @@ TEST_F(SteadyRefreshTest, UnchangedObjectsStillSendTheirFullStateEveryInterval) 
     ASSERT_TRUE(RunUntil([&] { return CopyOf<TestMover>(client, movers.back()->netId())->Step.Get() == 105; }));
     int frame = 0;
     runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] { movers[0]->Step = 1000 + ++frame; });
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         for (std::size_t i = 1; i < movers.size(); ++i) {
             CopyOf<TestMover>(client, movers[i]->netId())->Step = -1;
         }
+        const int gap = 1 << std::min(round + 1, 4); // the next full state's slot: one of these, in intervals
         double since = clock->Now();
-        RunUntil([&] { return clock->Now() - since >= 2 * Refresh; }, 1000);
+        RunUntil([&] { return clock->Now() - since >= (gap + 1) * Refresh; }, 4000);
         for (std::size_t i = 1; i < movers.size(); ++i) {
             EXPECT_EQ(CopyOf<TestMover>(client, movers[i]->netId())->Step.Get(), 100 + static_cast<int>(i))
                 << "round " << round << ", mover " << i;
@@ -250,14 +252,29 @@ TEST_F(SteadyRefreshTest, OnlyStateThatWentOnTheLossyChannelIsSentInFullAgain) {
     std::map<std::uint32_t, int> updates = UpdatesByNetId(*serverSent);
     const std::uint32_t stillId = still->GetComponent<NetworkIdentity>()->netId();
     EXPECT_EQ(updates[stillId], 0);
-    EXPECT_GE(updates[moved->netId()], 3);
-    EXPECT_LE(updates[moved->netId()], 5);
+    EXPECT_GE(updates[moved->netId()], 2);
+    EXPECT_LE(updates[moved->netId()], 3);
+    // At rest for long: one in every sixteen intervals, not one in each.
+    serverSent->clear();
+    const double rested = clock->Now();
+    RunUntil([&] { return clock->Now() - rested >= 64 * Refresh; }, 8000);
+    updates = UpdatesByNetId(*serverSent);
+    EXPECT_EQ(updates[stillId], 0);
+    EXPECT_GE(updates[moved->netId()], 4);
+    EXPECT_LE(updates[moved->netId()], 6);
+    // A change brings the gap back to one interval.
+    moved->Step = 7;
+    RunFrames(2);
+    serverSent->clear();
+    const double changed = clock->Now();
+    RunUntil([&] { return clock->Now() - changed >= 2 * Refresh; }, 1000);
+    EXPECT_GE(UpdatesByNetId(*serverSent)[moved->netId()], 1);
 
     NetworkClient& late = AddClient(lossless.CreateTransport("late", config), "server", 7777);
     EXPECT_TRUE(late.Ready());
     ASSERT_TRUE(RunUntil([&] { return late.Objects().size() == 2; }));
     EXPECT_EQ(CopyOf<TestMover>(late, stillId)->Step.Get(), 5);
-    EXPECT_EQ(CopyOf<TestMover>(late, moved->netId())->Step.Get(), 6);
+    EXPECT_EQ(CopyOf<TestMover>(late, moved->netId())->Step.Get(), 7);
 }
 
 // Without a refresh interval every frame is a slot of its own: an object updated on the lossy channel sends its

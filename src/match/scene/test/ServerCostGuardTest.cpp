@@ -66,7 +66,7 @@ struct PlayerTraffic {
 
 // Today's figures for the seed, exactly: any growth fails the guard. A change that makes the match cheaper lowers
 // them to its own figures, which the guard prints.
-constexpr PlayerTraffic TrafficBudget{.Download = 2325.9, .Upload = 1263.2};
+constexpr PlayerTraffic TrafficBudget{.Download = 2253.9, .Upload = 1263.2};
 
 constexpr int GuardSeed = 126;
 constexpr int GuardPort = 9420;
