@@ -2,6 +2,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/battle/test/TutorialHudFixture.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/animation/Animator.h"
@@ -26,25 +27,8 @@ namespace VT::Tutorial {
 namespace {
 
 // The touch hints as the tutorial scene puts them on the match's real controls.
-struct TouchHintsTest : ::testing::Test {
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    GameplayTutorialHelperNew* helper = nullptr;
+struct TouchHintsTest : TutorialHudFixture {
     Engine::PointerEventData data;
-
-    void SetUp() override {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        helper = runtime.Run([] {
-            ResetUtility::Reset();
-            Hud::BuildControlsHud();
-            BuildTutorialBattle("{}");
-            return GameplayTutorialHelperNew::Instance();
-        });
-        runtime.RunFrames(1, 0.02);
-    }
-    void TearDown() override { Engine::Resources::SetRoot({}); }
-
-    Hud::AbilityJoystick& Button0() { return *helper->AbilityButtons.at(0); }
 
     // How often the trigger waits for a step: no step of this scene takes it.
     static long Held(const std::string& key) {
@@ -79,7 +63,7 @@ TEST_F(TouchHintsTest, TheFirstDragOfTheStickAndAWantedTapBecomeTriggersOnce) {
 }
 
 TEST_F(TouchHintsTest, TheFingerRestsWhilePressedAndPlaysASecondAfterRelease) {
-    auto* finger = Button0().GetComponent<HintFingerStarter>();
+    auto* finger = Button(0).GetComponent<HintFingerStarter>();
     ASSERT_TRUE(finger && finger->_animator && finger->_abilityButton);
     Engine::Animator& animator = *finger->_animator;
     runtime.Run([&] {
@@ -133,7 +117,7 @@ TEST_F(TouchHintsTest, TheCardKindLabelNamesEachKnownCard) {
     for (const auto& c : cases) {
         EXPECT_EQ(TutorialAbilityTypeShower::LabelOf(c.Card), c.Label) << c.Card;
     }
-    EXPECT_EQ(Button0().GetComponentsInChildren<TutorialAbilityTypeShower>(true).size(), 1U);
+    EXPECT_EQ(Button(0).GetComponentsInChildren<TutorialAbilityTypeShower>(true).size(), 1U);
 }
 
 } // namespace
