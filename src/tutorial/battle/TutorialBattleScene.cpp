@@ -742,6 +742,7 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
             Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &joystick->transform());
             auto* hint = joystick->gameObject().AddComponent<HintFingerStarter>();
             hint->_animator = finger.AddComponent<Engine::Animator>();
+            hint->_animator->setRuntimeAnimatorController(HintFingerStarter::FingerMoves());
             hint->_abilityButton = joystick->GetComponent<Hud::AbilityButton>();
         }
     }

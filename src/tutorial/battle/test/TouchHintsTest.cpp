@@ -66,16 +66,24 @@ TEST_F(TouchHintsTest, TheFingerRestsWhilePressedAndPlaysASecondAfterRelease) {
     auto* finger = Button(0).GetComponent<HintFingerStarter>();
     ASSERT_TRUE(finger && finger->_animator && finger->_abilityButton);
     Engine::Animator& animator = *finger->_animator;
+    // The scene's finger taps from its default pose and drags once asked to.
+    ASSERT_TRUE(animator.isInitialized());
+    const auto playing = [&animator](std::string_view state) {
+        return animator.GetCurrentAnimatorStateInfo(0).IsName(state);
+    };
+    EXPECT_TRUE(playing(HintFingerStarter::TapState));
     runtime.Run([&] {
-        auto moves = std::make_shared<Engine::AnimatorController>();
-        moves->AddParameter("Drag", Engine::AnimatorControllerParameterType::Bool);
-        animator.setRuntimeAnimatorController(moves);
         finger->SetTrueBoolAnimator("Drag");
         finger->SetTrueBoolAnimator("Drag");
         EXPECT_EQ(finger->_animatorBoolParameters.size(), 1U);
         EXPECT_TRUE(animator.enabled());
+    });
+    runtime.RunFrames(2, 0.02);
+    EXPECT_TRUE(playing(HintFingerStarter::DragState));
+    runtime.Run([&] {
         finger->OnPointerDown(data);
         EXPECT_FALSE(animator.enabled());
+        EXPECT_TRUE(playing(HintFingerStarter::TapState)) << "pressed, the finger rests in its default pose";
         animator.SetBool("Drag", false);
         finger->OnPointerUp(data);
         EXPECT_TRUE(animator.GetBool("Drag")) << "a release sets the recorded parameters again";
