@@ -671,6 +671,10 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
                   "SecondBigStep.OnShowSuddenDeathTimer");
         BindCalls(second->OnTrapActivate, found->value("OnTrapActivate", nlohmann::json()),
                   "SecondBigStep.OnTrapActivate");
+        if (auto* protection = root.GetComponent<LifeAttention>()) {
+            BindCalls(protection->OnShieldActivated, found->value("OnShieldActivated", nlohmann::json()),
+                      "LifeAttention.OnShieldActivated");
+        }
     }
 }
 

@@ -439,6 +439,34 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     match->Step(1);
     On([] { EXPECT_TRUE(Tutorial::Lava::Instance()->activeSelf()); });
 
+    // The duel keeps the player alive too, and its shield coming up is what the win's report names.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
+        return protection && protection->_active;
+    })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Tutorial::SecondBigStep::Instance()->_hadShield);
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->RemainHealth = mine->FullHealth.Get() / 10;
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_hadShield; })) << On(Where);
+    On([] {
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->RemainHealth = mine->FullHealth.Get();
+    });
+    // The rune lesson in the match's own time: the bot leaves the centre, then the health pack lesson ends as the
+    // rune comes up.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("BotOffCentreDONE") != nullptr; })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Tutorial::SecondBigStep::BotToCenter());
+        EXPECT_TRUE(Tutorial::SecondBigStep::BotLeavesRune());
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("RuneDONE") != nullptr; })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Tutorial::SecondBigStep::Instance()->_isHealthPackInfoShowed);
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isruneCreated);
+    });
+
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::BotDefeated)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
