@@ -141,6 +141,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialBot", {"tutorial/battle/TutorialBot.cpp: AddTutorialBot"}},
+        {"TutorialFireballAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"TutorialLeaver", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialNotifier", {"tutorial/battle/TutorialBattleScene.cpp: AddNotifier"}},
         {"PlayerAppear", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
@@ -425,8 +426,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
 }
 
 const std::map<std::string, Awaiting>& AwaitingItsMaker() {
-    static const std::map<std::string, Awaiting> list = {
-    };
+    static const std::map<std::string, Awaiting> list = {};
     return list;
 }
 
