@@ -24,6 +24,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/WaitUntil.h"
+#include "engine/transport/UdpTransport.h"
 
 #include <arpa/inet.h>
 #include <charconv>
@@ -365,9 +366,13 @@ bool Application::GetRandomPort(int min, int max, int& port) {
     // match draws from its own seed.
     const Engine::Random::State kept = Engine::Random::state();
     Engine::Random::SeedFromClock();
-    port = min >= max ? min : Engine::Random::Range(min, max + 1);
+    bool free = false;
+    for (int draw = 0; draw < PortDraws && !free; ++draw) {
+        port = min >= max ? min : Engine::Random::Range(min, max + 1);
+        free = port > 0 && port <= 0xFFFF && Engine::UdpTransport::PortFree(static_cast<std::uint16_t>(port));
+    }
     Engine::Random::setState(kept);
-    return true;
+    return free;
 }
 
 // ---- local search ----

@@ -171,8 +171,10 @@ public:
     void ResetAll();
     bool InTutorial() const { return _inTutorial; }
 
-    // A port drawn uniformly from min to max, both included; always true.
+    // A port drawn uniformly from min to max, both included, that nothing on this machine holds: a taken one is
+    // drawn again, up to PortDraws draws; false when each was taken (the port is then the last one drawn).
     static bool GetRandomPort(int min, int max, int& port);
+    static constexpr int PortDraws = 8;
     // What the host broadcasts: the device name, the online scene and the mode, one per line.
     std::string BroadcastMessage(int mode) const;
 

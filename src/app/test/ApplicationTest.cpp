@@ -334,7 +334,27 @@ struct HeldPort {
     }
     HeldPort(const HeldPort&) = delete;
     HeldPort& operator=(const HeldPort&) = delete;
+    // A port of the loopback address that was just held and is free again.
+    static std::uint16_t Freed() { return HeldPort().Port; }
 };
+
+// A drawn port is one nothing holds: a range whose only port is taken answers false with that port.
+TEST_F(ApplicationTest, ADrawnPortIsFreeAndARangeOfTakenPortsSaysSo) {
+    HeldPort taken;
+    const std::uint16_t freePort = HeldPort::Freed();
+    ASSERT_NE(taken.Port, 0);
+    int port = 0;
+    EXPECT_FALSE(Application::GetRandomPort(taken.Port, taken.Port, port));
+    EXPECT_EQ(port, taken.Port);
+    EXPECT_TRUE(Application::GetRandomPort(freePort, freePort, port));
+    EXPECT_EQ(port, freePort);
+    // Port 0 would bind any port, and a UDP port ends at 65535.
+    EXPECT_FALSE(Application::GetRandomPort(0, 0, port));
+    EXPECT_FALSE(Application::GetRandomPort(65536, 65536, port));
+    if (Engine::UdpTransport::PortFree(65535)) {
+        EXPECT_TRUE(Application::GetRandomPort(65535, 65535, port));
+    }
+}
 
 // The tutorial host listens over UDP on this machine's loopback address only, and while its port is taken draws
 // another from its range; a range of taken ports fails visibly and leaves no host.
@@ -346,11 +366,8 @@ TEST_F(ApplicationTest, TheTutorialHostListensOnThisMachineOnlyAndDrawsAgainWhil
         return transport;
     };
     HeldPort taken;
-    HeldPort free;
+    const std::uint16_t freePort = HeldPort::Freed();
     ASSERT_NE(taken.Port, 0);
-    const std::uint16_t freePort = free.Port;
-    ::close(free.Socket);
-    free.Socket = -1;
 
     Engine::LogCapture log;
     manager->networkPort = taken.Port;

@@ -142,6 +142,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialBot", {"tutorial/battle/TutorialBot.cpp: AddTutorialBot"}},
+        {"TutorialFireballAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"TutorialLeaver", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialNotifier", {"tutorial/battle/TutorialBattleScene.cpp: AddNotifier"}},
         {"PlayerAppear", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},

@@ -681,6 +681,22 @@ const ConnectionConfig& UdpTransport::Config() const {
     return _impl->Config;
 }
 
+bool UdpTransport::PortFree(std::uint16_t port) {
+    if (!EnsureEnetInitialized()) {
+        return false;
+    }
+    const ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (socket == ENET_SOCKET_NULL) {
+        return false;
+    }
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, std::string(ThisMachineAddress).c_str());
+    address.port = port;
+    const bool bound = enet_socket_bind(socket, &address) == 0;
+    enet_socket_destroy(socket);
+    return bound;
+}
+
 NetworkError UdpTransport::Listen(std::uint16_t port) {
     if (_impl->Host != nullptr) {
         return NetworkError::WrongOperation;

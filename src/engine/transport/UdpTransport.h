@@ -56,6 +56,9 @@ public:
     UdpTransport(const UdpTransport&) = delete;
     UdpTransport& operator=(const UdpTransport&) = delete;
 
+    // Whether a datagram socket could be bound to this port of the loopback address now (nothing holds it).
+    static bool PortFree(std::uint16_t port);
+
     const ConnectionConfig& Config() const override;
     NetworkError Listen(std::uint16_t port) override;
     std::uint16_t ListenPort() const override;

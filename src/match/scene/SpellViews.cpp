@@ -50,8 +50,9 @@ constexpr const char* DivineWaveTemplate = "Spells/Projectiles/DivineWave";
 constexpr const char* SteerableProjectileClass = "GlobalProjectileModel";
 constexpr const char* IcePathTemplate = "Templates/Projectiles/IcePathWave";
 // Explosions that shake the camera.
-constexpr std::string_view Shaking[] = {"Spells/Projectiles/Fireball", "Spells/Projectiles/Pyroblaze",
-                                        "Spells/Projectiles/Boulder", "Templates/Projectiles/MegaburstBolt"};
+constexpr std::string_view Shaking[] = {"Spells/Projectiles/Fireball", "Spells/Projectiles/FireballTutorial",
+                                        "Spells/Projectiles/Pyroblaze", "Spells/Projectiles/Boulder",
+                                        "Templates/Projectiles/MegaburstBolt"};
 // The tethers whose line lives.
 constexpr const char* TetherTemplates[] = {"Spells/Lifedrain", "Spells/Starbeam"};
 constexpr std::int32_t LinkNodes = 16;

@@ -26,8 +26,8 @@
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/LoginRewards.h"
-#include "menu/profile/ChangeNameWindow.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/store/StoreWindow.h"
@@ -124,6 +124,8 @@ std::string TutorialDemoRun::Describe(Stage stage) {
         return "hero choice";
     case Stage::Gate:
         return "first battle's gate";
+    case Stage::Move:
+        return "first battle's move lesson";
     case Stage::FirstCast:
         return "first battle's first cast";
     case Stage::FirstWin:
@@ -148,6 +150,7 @@ double TutorialDemoRun::BoundOf(Stage stage) {
         return 120; // the start-up and the tutorial scene's loading
     case Stage::HeroChoice:
     case Stage::Gate:
+    case Stage::Move:
     case Stage::FirstCast:
         return 60;
     case Stage::FirstWin:
@@ -247,7 +250,12 @@ void TutorialDemoRun::Update() {
         break;
     case Stage::Gate:
         if (TutorialPlayer::TapGate()) {
-            Enter(Stage::FirstCast, "gate tapped: the bot comes in");
+            Enter(Stage::Move, "gate tapped: the movement stick comes");
+        }
+        break;
+    case Stage::Move:
+        if (TutorialPlayer::MoveMade()) {
+            Enter(Stage::FirstCast, "stick dragged: the bot comes in");
         }
         break;
     case Stage::FirstCast:
@@ -283,8 +291,8 @@ void TutorialDemoRun::Update() {
             }
         }
         if (_finished && MatchDemoRun::InMenu()) {
-            Enter(Stage::Saved, "menu tutorial finished at step " + StepOf() + ", big state " +
-                                    std::to_string(BigState()));
+            Enter(Stage::Saved,
+                  "menu tutorial finished at step " + StepOf() + ", big state " + std::to_string(BigState()));
             break;
         }
         PlayMenuStep(now);
@@ -486,8 +494,8 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         _lastTap = play ? "none, PlayButton is under " + top : "none, no PlayButton shows";
     } else if (step == "2_3_TrophyRoadWindow_Close") {
         auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
-        Engine::Transform* close = road && road->IsShown() && road->_window ? road->_window->transform().Find("Close")
-                                                                            : nullptr;
+        Engine::Transform* close =
+            road && road->IsShown() && road->_window ? road->_window->transform().Find("Close") : nullptr;
         const Engine::Button* button = close ? close->GetComponent<Engine::Button>() : nullptr;
         if (close && ShowsNow(&close->gameObject()) && (!button || button->IsInteractable())) {
             Tap(close->gameObject());

@@ -14,15 +14,16 @@ namespace VT::Platform {
 
 // A developer's run of the tutorial on the headless client of a new player: the hero choice and the first
 // battle on the device's own host, the menu tutorial's hard steps by taps on the menu, the second battle and
-// the soft steps after it, to the tutorial's end. Each stage, and each menu step as it comes, is printed on stdout; the run quits
-// with exit code 0 once the tutorial has finished at its last big state and all is saved, else with 1
-// naming the stage or step it stopped in (a wait past its bound, or the whole run past its deadline).
+// the soft steps after it, to the tutorial's end. Each stage, and each menu step as it comes, is printed on stdout; the
+// run quits with exit code 0 once the tutorial has finished at its last big state and all is saved, else with 1 naming
+// the stage or step it stopped in (a wait past its bound, or the whole run past its deadline).
 class TutorialDemoRun : public Engine::MonoBehaviour {
 public:
     enum class Stage {
         FirstBattle,
         HeroChoice,
         Gate,
+        Move,
         FirstCast,
         FirstWin,
         MenuTutorial,

@@ -5,8 +5,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
@@ -107,6 +109,30 @@ bool TapGate() {
     Engine::PointerEventData tap;
     gate->OnPointerDown(tap);
     return true;
+}
+
+bool MoveMade() {
+    if (Engine::GameObject::Find("MovedDONE") || Engine::GameObject::Find("FightDONE")) {
+        return true;
+    }
+    Engine::GameObject* stick = Engine::GameObject::Find(Hud::MovementStickName);
+    const auto* group = stick ? stick->GetComponent<Engine::CanvasGroup>() : nullptr;
+    // A locked stick fades out and takes no touches.
+    if (!stick || !stick->activeInHierarchy() || (group && !group->blocksRaycasts())) {
+        return false;
+    }
+    // A press, a drag a little way up and a release, as a finger on the stick sends them.
+    Engine::PointerEventData drag;
+    drag.pressPosition = Engine::PointerDriver::ScreenPointOf(*stick);
+    drag.position = drag.pressPosition;
+    using Events = Engine::ExecuteEvents;
+    Events::Execute<Engine::IPointerDownHandler>(stick, [&drag](auto& handler) { handler.OnPointerDown(drag); });
+    Events::Execute<Engine::IBeginDragHandler>(stick, [&drag](auto& handler) { handler.OnBeginDrag(drag); });
+    drag.position = drag.pressPosition + Engine::Vector2(0, 60);
+    Events::Execute<Engine::IDragHandler>(stick, [&drag](auto& handler) { handler.OnDrag(drag); });
+    Events::Execute<Engine::IEndDragHandler>(stick, [&drag](auto& handler) { handler.OnEndDrag(drag); });
+    Events::Execute<Engine::IPointerUpHandler>(stick, [&drag](auto& handler) { handler.OnPointerUp(drag); });
+    return false;
 }
 
 bool FirstCastMade() {

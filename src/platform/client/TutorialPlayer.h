@@ -44,6 +44,10 @@ bool GateWaiting();
 // Taps the gate; false while it does not wait.
 bool TapGate();
 
+// The move lesson is over (the stick's first drag reached the script, or the lesson is not played); until then, each
+// call drags the movement stick forward once it shows.
+bool MoveMade();
+
 // The casts the battle's lessons wait for (the first cast, the heal, the melee use) have been made; until then, each
 // call casts the hand's card at the bot once the last cast has ended (never one on top of another).
 bool FirstCastMade();

@@ -1,6 +1,7 @@
 #include "tutorial/battle/TouchHints.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -19,6 +20,19 @@ namespace VT::Tutorial {
 VT_DESCRIBE(HintFingerStarter) {}
 VT_DESCRIBE(TutorialTouchChecker) {}
 VT_DESCRIBE(TutorialAbilityTypeShower) {}
+
+std::shared_ptr<Engine::AnimatorController> HintFingerStarter::FingerMoves() {
+    auto controller = std::make_shared<Engine::AnimatorController>("HintFinger");
+    controller->AddParameter(std::string(DragBool), Engine::AnimatorControllerParameterType::Bool);
+    Engine::AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    layer.defaultState = std::string(TapState);
+    Engine::AnimatorState& tap = layer.AddState(std::string(TapState), 1.0F, true);
+    tap.AddTransition(std::string(DragState)).AddCondition(Engine::AnimatorConditionMode::If, 0, std::string(DragBool));
+    Engine::AnimatorState& drag = layer.AddState(std::string(DragState), 1.5F, true);
+    drag.AddTransition(std::string(TapState))
+        .AddCondition(Engine::AnimatorConditionMode::IfNot, 0, std::string(DragBool));
+    return controller;
+}
 
 void HintFingerStarter::OnEnable() {
     if (_animator) {

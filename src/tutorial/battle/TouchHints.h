@@ -9,12 +9,14 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/EventSystem.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
 class Animator;
+class AnimatorController;
 class Text;
 } // namespace Engine
 
@@ -40,6 +42,11 @@ public:
     };
 
     static constexpr float RestartDelay = 1;
+    // The finger's moves: it taps over its control from its default pose, and drags while DragBool is set.
+    static constexpr std::string_view TapState = "Tap";
+    static constexpr std::string_view DragState = "Drag";
+    static constexpr std::string_view DragBool = "Drag";
+    static std::shared_ptr<Engine::AnimatorController> FingerMoves();
 
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<Hud::AbilityButton> _abilityButton;

@@ -671,6 +671,10 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
                   "SecondBigStep.OnShowSuddenDeathTimer");
         BindCalls(second->OnTrapActivate, found->value("OnTrapActivate", nlohmann::json()),
                   "SecondBigStep.OnTrapActivate");
+        if (auto* protection = root.GetComponent<LifeAttention>()) {
+            BindCalls(protection->OnShieldActivated, found->value("OnShieldActivated", nlohmann::json()),
+                      "LifeAttention.OnShieldActivated");
+        }
     }
 }
 
@@ -742,6 +746,7 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
             Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &joystick->transform());
             auto* hint = joystick->gameObject().AddComponent<HintFingerStarter>();
             hint->_animator = finger.AddComponent<Engine::Animator>();
+            hint->_animator->setRuntimeAnimatorController(HintFingerStarter::FingerMoves());
             hint->_abilityButton = joystick->GetComponent<Hud::AbilityButton>();
         }
     }

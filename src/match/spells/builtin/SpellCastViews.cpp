@@ -15,6 +15,7 @@ namespace VT::Gameplay::Abilities {
 const std::vector<std::string>& CastableSpellTemplates() {
     static const std::vector<std::string> paths = {
         "Spells/Fireball",
+        "Spells/FireballTutorial",
         "Spells/Net",
         "Spells/Whirlwind",
         "Spells/Icebolt",

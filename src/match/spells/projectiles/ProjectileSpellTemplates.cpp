@@ -22,6 +22,7 @@
 #include "match/spells/projectiles/ShrapnelAbilityModel.h"
 #include "match/spells/projectiles/SmallProjectiles.h"
 #include "match/spells/projectiles/SwapProjectileModel.h"
+#include "match/spells/projectiles/TutorialFireballAbility.h"
 
 #include <functional>
 #include <utility>
@@ -139,6 +140,10 @@ const std::vector<Row>& Rows() {
         const Part flying = ProjectilePart<ProjectileModel>("ProjectileModel");
         return std::vector<Row>{
             {"200002", "Spells/Fireball", basic, {{"Spells/Projectiles/Fireball", flying}}},
+            {"tutorial_fireball",
+             "Spells/FireballTutorial",
+             SpellPart<TutorialFireballAbility>("TutorialFireballAbility"),
+             {{"Spells/Projectiles/FireballTutorial", flying}}},
             {"200003", "Spells/Net", basic, {{"Spells/Projectiles/Net", flying}}},
             {"200005", "Spells/Icebolt", basic, {{"Spells/Projectiles/Icebolt", flying}}},
             {"200014", "Spells/Incinerate", basic, {{"Spells/Projectiles/Incinerate", flying}}},

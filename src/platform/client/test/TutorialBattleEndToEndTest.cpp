@@ -33,6 +33,7 @@
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
@@ -190,6 +191,20 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
                    ->GetComponent<Engine::CanvasGroup>()
                    ->alpha() == 0;
     })) << On(Where);
+    // The move lesson: the stick comes alone with the path to the fight's place; the bot waits for the first drag.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("MoveLessonDONE") != nullptr; })) << On(Where);
+    On([] {
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        const auto* stick = helper->JoystickModel->GetComponent<Engine::CanvasGroup>();
+        ASSERT_NE(stick, nullptr);
+        EXPECT_TRUE(stick->blocksRaycasts()) << "the stick takes touches";
+        EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards still wait";
+        const Engine::GameObject* path = Engine::GameObject::Find("GroundPath");
+        EXPECT_TRUE(path && path->activeSelf()) << "the path to the fight's place";
+    });
+    match->Step(8);
+    On([] { EXPECT_EQ(Bot(), nullptr) << "no bot before the first drag"; });
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::MoveMade)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
@@ -438,6 +453,34 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     });
     match->Step(1);
     On([] { EXPECT_TRUE(Tutorial::Lava::Instance()->activeSelf()); });
+
+    // The duel keeps the player alive too, and its shield coming up is what the win's report names.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
+        return protection && protection->_active;
+    })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Tutorial::SecondBigStep::Instance()->_hadShield);
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->RemainHealth = mine->FullHealth.Get() / 10;
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_hadShield; })) << On(Where);
+    On([] {
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->RemainHealth = mine->FullHealth.Get();
+    });
+    // The rune lesson in the match's own time: the bot leaves the centre, then the health pack lesson ends as the
+    // rune comes up.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("BotOffCentreDONE") != nullptr; })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Tutorial::SecondBigStep::BotToCenter());
+        EXPECT_TRUE(Tutorial::SecondBigStep::BotLeavesRune());
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("RuneDONE") != nullptr; })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Tutorial::SecondBigStep::Instance()->_isHealthPackInfoShowed);
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isruneCreated);
+    });
 
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::BotDefeated)) << On(Where);

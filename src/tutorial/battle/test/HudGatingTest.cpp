@@ -1,6 +1,7 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HUDControl.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/battle/test/TutorialHudFixture.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
@@ -23,25 +24,7 @@ namespace VT::Tutorial {
 namespace {
 
 // The switchboard as the tutorial scene builds it over the match's real controls.
-struct HudGatingTest : ::testing::Test {
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    GameplayTutorialHelperNew* helper = nullptr;
-
-    void SetUp() override {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        helper = runtime.Run([] {
-            ResetUtility::Reset();
-            Hud::BuildControlsHud();
-            BuildTutorialBattle("{}");
-            return GameplayTutorialHelperNew::Instance();
-        });
-        runtime.RunFrames(1, 0.02);
-    }
-    void TearDown() override { Engine::Resources::SetRoot({}); }
-
-    Hud::AbilityJoystick& Button(int index) { return *helper->AbilityButtons.at(static_cast<std::size_t>(index)); }
-};
+using HudGatingTest = TutorialHudFixture;
 
 // The switchboard gates the hand's three card buttons, not the offered extra one.
 TEST_F(HudGatingTest, TheMasksActOnTheHandsThreeButtonsBitByBit) {

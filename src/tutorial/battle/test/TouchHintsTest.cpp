@@ -2,6 +2,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/battle/test/TutorialHudFixture.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/animation/Animator.h"
@@ -26,25 +27,8 @@ namespace VT::Tutorial {
 namespace {
 
 // The touch hints as the tutorial scene puts them on the match's real controls.
-struct TouchHintsTest : ::testing::Test {
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    GameplayTutorialHelperNew* helper = nullptr;
+struct TouchHintsTest : TutorialHudFixture {
     Engine::PointerEventData data;
-
-    void SetUp() override {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        helper = runtime.Run([] {
-            ResetUtility::Reset();
-            Hud::BuildControlsHud();
-            BuildTutorialBattle("{}");
-            return GameplayTutorialHelperNew::Instance();
-        });
-        runtime.RunFrames(1, 0.02);
-    }
-    void TearDown() override { Engine::Resources::SetRoot({}); }
-
-    Hud::AbilityJoystick& Button0() { return *helper->AbilityButtons.at(0); }
 
     // How often the trigger waits for a step: no step of this scene takes it.
     static long Held(const std::string& key) {
@@ -79,19 +63,27 @@ TEST_F(TouchHintsTest, TheFirstDragOfTheStickAndAWantedTapBecomeTriggersOnce) {
 }
 
 TEST_F(TouchHintsTest, TheFingerRestsWhilePressedAndPlaysASecondAfterRelease) {
-    auto* finger = Button0().GetComponent<HintFingerStarter>();
+    auto* finger = Button(0).GetComponent<HintFingerStarter>();
     ASSERT_TRUE(finger && finger->_animator && finger->_abilityButton);
     Engine::Animator& animator = *finger->_animator;
+    // The scene's finger taps from its default pose and drags once asked to.
+    ASSERT_TRUE(animator.isInitialized());
+    const auto playing = [&animator](std::string_view state) {
+        return animator.GetCurrentAnimatorStateInfo(0).IsName(state);
+    };
+    EXPECT_TRUE(playing(HintFingerStarter::TapState));
     runtime.Run([&] {
-        auto moves = std::make_shared<Engine::AnimatorController>();
-        moves->AddParameter("Drag", Engine::AnimatorControllerParameterType::Bool);
-        animator.setRuntimeAnimatorController(moves);
         finger->SetTrueBoolAnimator("Drag");
         finger->SetTrueBoolAnimator("Drag");
         EXPECT_EQ(finger->_animatorBoolParameters.size(), 1U);
         EXPECT_TRUE(animator.enabled());
+    });
+    runtime.RunFrames(2, 0.02);
+    EXPECT_TRUE(playing(HintFingerStarter::DragState));
+    runtime.Run([&] {
         finger->OnPointerDown(data);
         EXPECT_FALSE(animator.enabled());
+        EXPECT_TRUE(playing(HintFingerStarter::TapState)) << "pressed, the finger rests in its default pose";
         animator.SetBool("Drag", false);
         finger->OnPointerUp(data);
         EXPECT_TRUE(animator.GetBool("Drag")) << "a release sets the recorded parameters again";
@@ -133,7 +125,7 @@ TEST_F(TouchHintsTest, TheCardKindLabelNamesEachKnownCard) {
     for (const auto& c : cases) {
         EXPECT_EQ(TutorialAbilityTypeShower::LabelOf(c.Card), c.Label) << c.Card;
     }
-    EXPECT_EQ(Button0().GetComponentsInChildren<TutorialAbilityTypeShower>(true).size(), 1U);
+    EXPECT_EQ(Button(0).GetComponentsInChildren<TutorialAbilityTypeShower>(true).size(), 1U);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "ProjectileTestSupport.h"
 
+#include "engine/core/Object.h"
+#include "match/spells/projectiles/TutorialFireballAbility.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +54,20 @@ TEST_F(ProjectileFlightTest, AnEndedProjectileReturnsToItsPoolTwoSecondsLater) {
     EXPECT_FALSE(OnServer([&] { return flying->IsAvailable(); }));
     harness->Step(2);
     EXPECT_TRUE(OnServer([&] { return flying->IsAvailable(); }));
+}
+
+struct TutorialFireballTest : ProjectileFixture {
+    TutorialFireballTest() : ProjectileFixture({"tutorial_fireball_FireballTutorial"}) {}
+};
+
+// The tutorial's fireball is a spell of its own type, with its own shots, that strikes for its card's damage.
+TEST_F(TutorialFireballTest, ItsCardCastsItsOwnSpellAndStrikesForItsDamage) {
+    StartWith("tutorial_fireball", true);
+    EXPECT_FALSE(OnServer([] { return Engine::Object::FindObjectsOfType<Ab::TutorialFireballAbility>().empty(); }));
+    CastAt({0, 0, 5}, 10);
+    EXPECT_EQ(HealthOf(u2), 1000 - 120);
+    EXPECT_FALSE(ProjectilesOf(u1).empty());
+    EXPECT_EQ(EventsOn(*c2), (std::vector<std::string>{"shoot", "impact", "destroy explode"}));
 }
 
 } // namespace
