@@ -165,6 +165,35 @@ TEST_F(SquadManagerTest, AFailedShortProfileRequestRaisesNoListAndAsksNoStatuses
         << "a newcomer asks again";
 }
 
+// Ready means the squad's ready list holds the player's own id as it is written; no squad, no readiness.
+TEST_F(SquadManagerTest, ThePlayerIsReadyOnlyWhenTheReadyListHoldsItsOwnIdExactly) {
+    Boot();
+    EXPECT_FALSE(model->CurrentPlayerIsReady()) << "no squad";
+    const struct {
+        std::vector<std::string> Ready;
+        bool IsReady;
+    } cases[] = {{{}, false}, {{"a"}, false}, {{"me"}, true}, {{"a", "me"}, true}, {{"ME"}, false}};
+    for (const auto& c : cases) {
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, c.Ready), "me");
+        EXPECT_EQ(model->CurrentPlayerIsReady(), c.IsReady) << c.Ready.size() << " ready";
+    }
+}
+
+// Only another mode than team battles, picked while in a squad, leaves it.
+TEST_F(SquadManagerTest, OnlyANonTeamModeInASquadLeavesIt) {
+    Boot();
+    chooser.Pick(0);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/"), 0U) << "no squad to leave";
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    chooser.Pick(1);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/"), 0U) << "team battles keep the squad";
+    chooser.Pick(2);
+    EXPECT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/squad/v1/") == 1; }, 20, 0.0));
+}
+
 TEST_F(SquadManagerTest, AloneTheListIsTheOwnProfileAndPollsSendNothing) {
     Boot();
     squad->SetCurrentSquad(MakeSquad({"me"}), "me");
