@@ -121,7 +121,12 @@ void SquadPlayerView::SetPlayerStatus(PlayerStatus status) {
         SetConnected(true);
         SetReady(false);
         break;
-    default:
+    case PlayerStatus::Online:
+    case PlayerStatus::Invited:
+    case PlayerStatus::InSquad:
+    case PlayerStatus::PlayingFFA:
+    case PlayerStatus::PlayingTeam:
+    case PlayerStatus::Searching:
         SetConnected(true);
         break;
     }
@@ -424,14 +429,27 @@ void FriendView::Start() {
     }
 }
 
-void FriendView::SetProfile(const std::string& nickname, const std::string& level,
-                            std::shared_ptr<Engine::Sprite> avatar, std::int64_t rating) {
+void FriendView::SetNickname(const std::string& nickname) {
     SetLabel(_playerNameText, Engine::TextMarkup::Escape(nickname));
+}
+
+void FriendView::SetLevel(const std::string& level) {
     SetLabel(_playerLevelText, level);
-    SetLabel(_playerRatingText, std::to_string(rating));
+}
+
+void FriendView::SetAvatar(std::shared_ptr<Engine::Sprite> avatar) {
     if (Engine::Image* image = _playerAvatarImage.Get()) {
         image->setSprite(std::move(avatar));
     }
+}
+
+void FriendView::SetRating(std::int64_t rating) {
+    SetLabel(_playerRatingText, std::to_string(rating));
+}
+
+void FriendView::SetButtons(bool leader) {
+    SetButtonShown(_addPlayerButton, leader);
+    SetButtonShown(_recommendedPlayerButton, !leader);
 }
 
 void FriendView::HideButtons() {
@@ -456,8 +474,7 @@ void FriendView::SetPlayerStatus(PlayerStatus status, const DateTime& lastSeen, 
         return;
     }
     SetButtonsInteractable(!inSquad);
-    SetButtonShown(_addPlayerButton, leader);
-    SetButtonShown(_recommendedPlayerButton, !leader);
+    SetButtons(leader);
 }
 
 void FriendPresenter::Awake() {
@@ -496,12 +513,23 @@ std::string FriendPresenter::ProfileId() const {
     return data ? data->UserId : std::string();
 }
 
+std::string FriendPresenter::Nickname() const {
+    return _model ? _model->GetNickname() : std::string();
+}
+
+std::int64_t FriendPresenter::Rating() const {
+    return _model ? _model->GetRating() : 0;
+}
+
 void FriendPresenter::SetProfile(ShortProfilePtr profile, bool isNewItem) {
     if (!_model || !_view) {
         return;
     }
     _model->SetData(std::move(profile));
-    _view->SetProfile(_model->GetNickname(), _model->GetLevel(), _model->GetAvatar(), _model->GetRating());
+    _view->SetNickname(_model->GetNickname());
+    _view->SetLevel(_model->GetLevel());
+    _view->SetAvatar(_model->GetAvatar());
+    _view->SetRating(_model->GetRating());
     if (isNewItem) {
         _view->HideButtons();
     }
@@ -527,9 +555,7 @@ void FriendPresenter::InvitePressed() {
 }
 
 void FriendPresenter::RecommendedPressed() {
-    if (_model) {
-        OnRecommendedPressed.Invoke(_model->GetNickname(), ProfileId(), _model->GetRating());
-    }
+    OnRecommendedPressed.Invoke(Nickname(), ProfileId(), Rating());
 }
 
 } // namespace VT::MainMenuClasses::SquadsWindow

@@ -54,6 +54,12 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown);
 
 enum class SquadPlayerState : std::int32_t { Empty = 0, NotReady = 1, Ready = 2 };
 
+// Marks a member card's rating as the one team battles count; it holds nothing and does nothing.
+class ShowTeamRating : public Engine::MonoBehaviour {};
+
+// Marks the squad window's chat tab; it holds nothing and does nothing.
+class SquadsWindowChat : public Engine::MonoBehaviour {};
+
 // The average mana cost of a deck as the member card shows it: the sum over the number of ids (missing cards
 // count), to one decimal with halves to even, written without a leading zero or a trailing ".0" ("3.2", "4",
 // ".5"); an empty deck has no average and shows nothing.
@@ -236,11 +242,15 @@ public:
     virtual Engine::Event<void()>& OnAvatarPressed() = 0;
     virtual Engine::Event<void()>& OnAddBtnPressed() = 0;
     virtual Engine::Event<void()>& OnRecommendedBtnPressed() = 0;
-    virtual void SetProfile(const std::string& nickname, const std::string& level,
-                            std::shared_ptr<Engine::Sprite> avatar, std::int64_t rating) = 0;
-    virtual void HideButtons() = 0;
     virtual void SetPlayerStatus(PlayerStatus status, const DateTime& lastSeen, bool teamBattlesAllowed, bool leader,
                                  bool inSquad) = 0;
+    virtual void SetNickname(const std::string& nickname) = 0;
+    virtual void SetLevel(const std::string& level) = 0;
+    virtual void SetAvatar(std::shared_ptr<Engine::Sprite> avatar) = 0;
+    virtual void SetRating(std::int64_t rating) = 0;
+    // A leader invites, anybody else recommends to the leader.
+    virtual void SetButtons(bool leader) = 0;
+    virtual void HideButtons() = 0;
 };
 
 // One row of the friends list; its buttons show with the friend's first status.
@@ -259,11 +269,14 @@ public:
     Engine::Event<void()>& OnAvatarPressed() override { return _onAvatarPressed; }
     Engine::Event<void()>& OnAddBtnPressed() override { return _onAddBtnPressed; }
     Engine::Event<void()>& OnRecommendedBtnPressed() override { return _onRecommendedBtnPressed; }
-    void SetProfile(const std::string& nickname, const std::string& level, std::shared_ptr<Engine::Sprite> avatar,
-                    std::int64_t rating) override;
-    void HideButtons() override;
     void SetPlayerStatus(PlayerStatus status, const DateTime& lastSeen, bool teamBattlesAllowed, bool leader,
                          bool inSquad) override;
+    void SetNickname(const std::string& nickname) override;
+    void SetLevel(const std::string& level) override;
+    void SetAvatar(std::shared_ptr<Engine::Sprite> avatar) override;
+    void SetRating(std::int64_t rating) override;
+    void SetButtons(bool leader) override;
+    void HideButtons() override;
 
 protected:
     void Start() override;
@@ -289,6 +302,8 @@ public:
     PlayerStatus GetStatus() const { return _model ? _model->GetStatus() : PlayerStatus::Offline; }
     const ShortProfilePtr& GetData() const;
     std::string ProfileId() const;
+    std::string Nickname() const;
+    std::int64_t Rating() const;
     Model::SquadsWindowClasses::IFriendModel* Model() const { return _model; }
 
 protected:

@@ -23,8 +23,8 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
-#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/squads/SquadCardsSets.h"
 #include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadManager.h"
@@ -129,6 +129,7 @@ SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     view->_playerNameText = &Label(player, "Nickname");
     view->_playerLevelText = &Label(player, "Level");
     view->_playerRatingText = &Label(player, "Rating");
+    view->_playerRatingText->gameObject().AddComponent<MainMenuClasses::SquadsWindow::ShowTeamRating>();
     view->_playerAvatarImage = Engine::CreateUIChild(player, "Avatar").AddComponent<Engine::Image>();
     view->_avatarButton = view->_playerAvatarImage->gameObject().AddComponent<Engine::Button>();
     view->_kickPlayerButton = &NewButton(player, "Kick");
@@ -317,6 +318,7 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     view->_friendTemplate = AddFriendEntry;
     view->_onlineFriendsCountText.emplace_back(&Label(friendsTab, "OnlineCount"));
     Engine::GameObject& chatTab = Engine::CreateUIChild(window, "ChatTab");
+    chatTab.AddComponent<MainMenuClasses::SquadsWindow::SquadsWindowChat>();
     view->_chatPanel.PanelCanvasGroup = chatTab.AddComponent<Engine::CanvasGroup>();
     view->_chatPanel.SelectedTabObject = &Engine::CreateUIChild(chatTab, "Selected");
     view->_playerAvatarImage = Engine::CreateUIChild(window, "PlayerAvatar").AddComponent<Engine::Image>();

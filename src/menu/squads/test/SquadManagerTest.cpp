@@ -77,6 +77,10 @@ struct SquadManagerTest : Testing::SquadsFixture {
             }
             heard.Lines.push_back(line);
         }});
+        presenter->OnPlayersStatusReceivedEvent().Subscribe(
+            {[this](MainMenu::Squad::Model::PlayerStatus status, const std::string& id) {
+                heard.Lines.push_back("status " + id + " " + std::to_string(static_cast<int>(status)));
+            }});
         presenter->OnPlayersProfileReceivedEvent().Subscribe({[this](const SquadProfiles& list) {
             std::string line = "polled";
             for (const auto& p : list) {
@@ -120,6 +124,74 @@ TEST_F(SquadManagerTest, AtStartUpInASquadListenersGetTheSquadTheProfilesAndTheP
     ASSERT_TRUE(Testing::RunFramesUntil(
         runtime, [&] { return Count("polled a me") == 2; }, 30, 0.1F));
     EXPECT_EQ(chooser.SwitchesToTeam, 0) << "already in team mode";
+}
+
+// The statuses of everybody in the short-profile list, the player included, each re-raised as answered.
+TEST_F(SquadManagerTest, EveryListedMembersStatusIsReRaised) {
+    AddPlayer("b", "Bea");
+    backend.Route("GET", "/statuses/v1/", [](const BackendRequest&) {
+        return JsonReply(200, R"({"a":"ONLINE","b":"OFFLINE","me":"IN_THE_SQUAD"})");
+    });
+    squad->SetCurrentSquad(MakeSquad({"a", "me", "b"}), "me");
+    chooser.Mode = 1;
+    Boot();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Count("status me 4") == 1; }, 20, 0.0));
+    EXPECT_EQ(Count("short a b me"), 1U) << "the others in squad order, then the player";
+    EXPECT_EQ(Count("status a 2"), 1U);
+    EXPECT_EQ(Count("status b 1"), 1U);
+    for (const BackendRequest& request : backend.Requests()) {
+        if (request.Target.starts_with("/statuses/v1/")) {
+            EXPECT_EQ(request.RawQueryParameter("_id.in").value_or(""), "a,b,me") << "the list's ids, in its order";
+        }
+    }
+}
+
+// A refused short-profile request: no list and no statuses asked for; the next change asks again.
+TEST_F(SquadManagerTest, AFailedShortProfileRequestRaisesNoListAndAsksNoStatuses) {
+    backend.InjectFault("GET", "/profile/v1", {.Status = 500, .Times = 0});
+    Boot();
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    ASSERT_TRUE(Idle());
+    EXPECT_GE(Polls(), 1U);
+    EXPECT_EQ(Count("short a me"), 0U);
+    EXPECT_EQ(Count("polled a me"), 0U);
+    EXPECT_EQ(RequestsTo("/statuses/v1/"), 0U);
+    backend.ClearFaults();
+    AddPlayer("b", "Bea");
+    squad->SetCurrentSquad(MakeSquad({"me", "a", "b"}), "me");
+    EXPECT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/statuses/v1/") == 1; }, 20, 0.0))
+        << "a newcomer asks again";
+}
+
+// Ready means the squad's ready list holds the player's own id as it is written; no squad, no readiness.
+TEST_F(SquadManagerTest, ThePlayerIsReadyOnlyWhenTheReadyListHoldsItsOwnIdExactly) {
+    Boot();
+    EXPECT_FALSE(model->CurrentPlayerIsReady()) << "no squad";
+    const struct {
+        std::vector<std::string> Ready;
+        bool IsReady;
+    } cases[] = {{{}, false}, {{"a"}, false}, {{"me"}, true}, {{"a", "me"}, true}, {{"ME"}, false}};
+    for (const auto& c : cases) {
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, c.Ready), "me");
+        EXPECT_EQ(model->CurrentPlayerIsReady(), c.IsReady) << c.Ready.size() << " ready";
+    }
+}
+
+// Only another mode than team battles, picked while in a squad, leaves it.
+TEST_F(SquadManagerTest, OnlyANonTeamModeInASquadLeavesIt) {
+    Boot();
+    chooser.Pick(0);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/"), 0U) << "no squad to leave";
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    chooser.Pick(1);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/"), 0U) << "team battles keep the squad";
+    chooser.Pick(2);
+    EXPECT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/squad/v1/") == 1; }, 20, 0.0));
 }
 
 TEST_F(SquadManagerTest, AloneTheListIsTheOwnProfileAndPollsSendNothing) {

@@ -40,6 +40,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,6 +172,91 @@ TEST_F(SquadsWindowTest, OnlyTheLeaderSeesAKickButtonAndOnlyOnAnotherMembersCard
         EXPECT_EQ(Child("Members/Member" + std::to_string(c.Slot) + "/Player/Kick").activeSelf(), c.Shown)
             << c.Member << " led by " << c.Leader;
     }
+}
+
+// A member card's readiness and connection: an offline member is dimmed, marked disconnected and not ready, and
+// shows neither ready label; a status of somebody playing leaves the readiness shown.
+TEST_F(SquadsWindowTest, AMemberCardShowsItsStateAndConnection) {
+    struct Shown {
+        bool Empty, Player, Ready, NotReady, Disconnected, LabelsEnabled;
+        float Alpha;
+        bool operator==(const Shown&) const = default;
+    };
+    const struct {
+        const char* Name;
+        MainMenuClasses::SquadsWindow::SquadPlayerState State;
+        std::optional<PlayerStatus> Status;
+        Shown Expected;
+    } cases[] = {
+        {"empty",
+         MainMenuClasses::SquadsWindow::SquadPlayerState::Empty,
+         std::nullopt,
+         {true, false, false, true, false, true, 1.0F}},
+        {"ready online",
+         MainMenuClasses::SquadsWindow::SquadPlayerState::Ready,
+         PlayerStatus::Online,
+         {false, true, true, false, false, true, 1.0F}},
+        {"not ready searching",
+         MainMenuClasses::SquadsWindow::SquadPlayerState::NotReady,
+         PlayerStatus::Searching,
+         {false, true, false, true, false, true, 1.0F}},
+        {"ready playing",
+         MainMenuClasses::SquadsWindow::SquadPlayerState::Ready,
+         PlayerStatus::PlayingTeam,
+         {false, true, true, false, false, true, 1.0F}},
+        {"ready offline",
+         MainMenuClasses::SquadsWindow::SquadPlayerState::Ready,
+         PlayerStatus::Offline,
+         {false, true, false, true, true, false, 0.6F}},
+        {"ready unknown",
+         MainMenuClasses::SquadsWindow::SquadPlayerState::Ready,
+         PlayerStatus::Unknown,
+         {false, true, false, true, false, true, 1.0F}},
+    };
+    const std::string card = "Members/Member1/";
+    for (const auto& c : cases) {
+        // From a connected, not-ready member each time.
+        Slot(1).SetState(MainMenuClasses::SquadsWindow::SquadPlayerState::NotReady);
+        Slot(1).SetPlayerStatus(PlayerStatus::Online);
+        Slot(1).SetState(c.State);
+        if (c.Status) {
+            Slot(1).SetPlayerStatus(*c.Status);
+        }
+        const Shown shown{
+            Child(card + "Empty").activeSelf(),
+            Child(card + "Player").activeSelf(),
+            Child(card + "Player/Ready").activeSelf(),
+            Child(card + "Player/NotReady").activeSelf(),
+            Child(card + "Player/Disconnected").activeSelf(),
+            Child(card + "Player/Ready").GetComponent<Engine::Text>()->enabled() &&
+                Child(card + "Player/NotReady").GetComponent<Engine::Text>()->enabled(),
+            Child(card + "Player").GetComponent<Engine::CanvasGroup>()->alpha(),
+        };
+        EXPECT_EQ(shown, c.Expected) << c.Name;
+    }
+}
+
+// The spinner starts when an empty card learns whom it waits for, not again for a card that waits already, and
+// stops with the profile.
+TEST_F(SquadsWindowTest, AMemberCardsSpinnerStartsOnlyForAnEmptyCard) {
+    auto& view = *Slot(2).GetComponent<SquadPlayerView>();
+    Slot(2).Clear();
+    Slot(2).SetAwaitingProfileId("a");
+    EXPECT_TRUE(view.LoadingAnimationRuns());
+    EXPECT_TRUE(Child("Members/Member2/Loading").activeSelf());
+    Slot(2).SetLoadingAnimation(false);
+    Slot(2).SetAwaitingProfileId("b");
+    EXPECT_FALSE(view.LoadingAnimationRuns()) << "it had an id already";
+    EXPECT_EQ(Slot(2).AwaitingProfileId(), "b");
+    Slot(2).SetLoadingAnimation(true);
+    Slot(2).SetData(Short("b"));
+    EXPECT_FALSE(view.LoadingAnimationRuns());
+    EXPECT_FALSE(Child("Members/Member2/Loading").activeSelf());
+    Slot(2).Clear();
+    EXPECT_EQ(Slot(2).AwaitingProfileId(), "");
+    EXPECT_TRUE(Child("Members/Member2/Empty").activeSelf());
+    Slot(2).SetAwaitingProfileId("c");
+    EXPECT_TRUE(view.LoadingAnimationRuns()) << "empty again";
 }
 
 TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
@@ -427,6 +513,50 @@ TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
             EXPECT_EQ(invite->GetComponent<Engine::Button>()->interactable(), c.Interactable) << c.Id;
         }
     }
+}
+
+// A member who does not lead recommends instead of inviting; a tap raises the entry's event with the friend and
+// locks both buttons until the next status; a new entry has no buttons before its first status.
+TEST_F(SquadsWindowTest, AFriendEntryInvitesOrRecommendsOnceUntilItsNextStatus) {
+    squad->SetCurrentSquad(MakeSquad({"me", "lead"}, {}, "lead"), "me");
+    presenter->Open(false);
+    auto profile = Short("f", "Fay");
+    profile->RealRating = 300;
+    profile->TeamBattleUnlocked = true;
+    VT::Friends::Instance()->OnFriendAddedInvoker(profile);
+    const auto entry = std::find_if(presenter->Friends().begin(), presenter->Friends().end(),
+                                    [](const auto& e) { return e->ProfileId() == "f"; });
+    ASSERT_NE(entry, presenter->Friends().end());
+    MainMenuClasses::SquadsWindow::FriendPresenter& row = **entry;
+    Engine::GameObject& invite = row.transform().Find("Invite")->gameObject();
+    Engine::GameObject& recommend = row.transform().Find("Recommend")->gameObject();
+    EXPECT_FALSE(invite.activeSelf() || recommend.activeSelf()) << "no button before the first status";
+    EXPECT_EQ(row.Nickname(), "Fay");
+    EXPECT_EQ(row.Rating(), 300);
+    // The entry's buttons are listened to from its first frame.
+    runtime.RunFrames(1, 0.0);
+
+    std::vector<std::string> raised;
+    row.OnInvitePressed.Subscribe({[&](const std::string& id) { raised.push_back("invite " + id); }});
+    row.OnRecommendedPressed.Subscribe({[&](const std::string& nickname, const std::string& id, std::int64_t rating) {
+        raised.push_back("recommend " + nickname + " " + id + " " + std::to_string(rating));
+    }});
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, "f");
+    EXPECT_FALSE(invite.activeSelf());
+    ASSERT_TRUE(recommend.activeSelf()) << "a member who does not lead recommends";
+    recommend.GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(raised, (std::vector<std::string>{"recommend Fay f 300"}));
+    EXPECT_FALSE(recommend.GetComponent<Engine::Button>()->interactable());
+    EXPECT_FALSE(invite.GetComponent<Engine::Button>()->interactable());
+
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, "f");
+    ASSERT_TRUE(invite.activeSelf()) << "the leader invites";
+    EXPECT_FALSE(recommend.activeSelf());
+    EXPECT_TRUE(invite.GetComponent<Engine::Button>()->interactable()) << "unlocked by the next status";
+    invite.GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(raised.back(), "invite f");
+    EXPECT_FALSE(invite.GetComponent<Engine::Button>()->interactable());
 }
 
 TEST_F(SquadsWindowTest, JoinsAndKicksReachTheSquadsChatAsNotices) {
