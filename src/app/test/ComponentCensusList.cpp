@@ -178,8 +178,16 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DivineWaveProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: PiercingWave"}},
         {"DivineWaveProjectileView", {"match/scene/SpellViews.cpp: DivineWave"}},
         // Each made with a news post's blocks, as the post reader opens the post.
+        {"CardBlockModel", {"menu/profile/NewsWindow.cpp: AddCardBlock"}},
+        {"CardBlockPresenter", {"menu/profile/NewsWindow.cpp: AddCardBlock"}},
+        {"CardBlockView", {"menu/profile/NewsWindow.cpp: AddCardBlock"}},
+        {"DeckBlockModel", {"menu/profile/NewsWindow.cpp: AddDeckBlock"}},
+        {"DeckBlockPresenter", {"menu/profile/NewsWindow.cpp: AddDeckBlock"}},
         {"DeckBlockView", {"menu/profile/NewsWindow.cpp: AddDeckBlock"}},
         {"DividerBlock", {"menu/profile/NewsWindow.cpp: AddDividerBlock"}},
+        {"ImageBlockModel", {"menu/profile/NewsWindow.cpp: AddImageBlock"}},
+        {"ImageBlockPresenter", {"menu/profile/NewsWindow.cpp: AddImageBlock"}},
+        {"ImageBlockView", {"menu/profile/NewsWindow.cpp: AddImageBlock"}},
         {"TextBlockView", {"menu/profile/NewsWindow.cpp: AddTextBlock"}},
         {"DnsResolver", {"platform/device/DnsResolver.cpp: DnsResolver::Instance"}},
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
@@ -425,8 +433,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
 }
 
 const std::map<std::string, Awaiting>& AwaitingItsMaker() {
-    static const std::map<std::string, Awaiting> list = {
-    };
+    static const std::map<std::string, Awaiting> list = {};
     return list;
 }
 
