@@ -95,16 +95,16 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
         std::lock_guard lock(state.Lock);
         return JsonReply(200, state.News.dump());
     });
-    RouteToState<State>(
-        backend, weak, "GET", std::string(PicturesPath) + "*", [](State& state, const BackendRequest& request) {
+    for (const char* prefix : {PicturesPath, "/vi/"}) {
+        RouteToState<State>(backend, weak, "GET", std::string(prefix) + "*", [](State& state, const BackendRequest& request) {
             std::lock_guard lock(state.Lock);
-            const auto found = state.Pictures.find(
-                PercentDecode(std::string_view(request.Path).substr(std::string_view(PicturesPath).size())));
+            const auto found = state.Pictures.find(PercentDecode(request.Path));
             if (found == state.Pictures.end()) {
                 return BackendResponse{404, {}, ""};
             }
             return BackendResponse{200, {{"Content-Type", "application/octet-stream"}}, found->second};
         });
+    }
     RouteToState<State>(backend, weak, "GET", "/leaderboard/v1", [](State& state, const BackendRequest&) {
         std::lock_guard lock(state.Lock);
         return JsonReply(200, state.League.dump());
@@ -172,7 +172,12 @@ void FeedRoutes::SetNews(std::string json) {
 
 void FeedRoutes::SetPicture(const std::string& name, std::string bytes) {
     std::lock_guard lock(_state->Lock);
-    _state->Pictures[name] = std::move(bytes);
+    _state->Pictures[PicturesPath + name] = std::move(bytes);
+}
+
+void FeedRoutes::SetVideoThumbnail(const std::string& videoId, std::string bytes) {
+    std::lock_guard lock(_state->Lock);
+    _state->Pictures["/vi/" + videoId + "/0.jpg"] = std::move(bytes);
 }
 
 void FeedRoutes::SetLeagueBoard(std::string json) {

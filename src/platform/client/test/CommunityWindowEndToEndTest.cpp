@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -365,12 +366,12 @@ TEST_F(CommunityWindowEndToEndTest, ACardShowsItsThemeInItsColourItsAgeAndTheMar
         SCOPED_TRACE(each.id);
         Engine::GameObject& card = *List().RowObject(each.index);
         ASSERT_EQ(card.GetComponent<NewsItemPresenter>()->GetNewsId(), each.id);
-        const Engine::Text* theme = card.transform().Find("Theme")->GetComponent<Engine::Text>();
+        const Engine::Text* theme = card.transform().Find("Content/Theme")->GetComponent<Engine::Text>();
         EXPECT_EQ(theme->text(), Localization::GetText(each.themeKey));
         EXPECT_EQ(theme->color(), each.colour);
-        EXPECT_FALSE(card.transform().Find("Date")->GetComponent<Engine::Text>()->text().empty());
-        EXPECT_EQ(card.transform().Find("InternalButton")->gameObject().activeSelf(), each.internal);
-        EXPECT_EQ(card.transform().Find("ExternalButton")->gameObject().activeSelf(), each.external);
+        EXPECT_FALSE(card.transform().Find("Content/Date")->GetComponent<Engine::Text>()->text().empty());
+        EXPECT_EQ(card.transform().Find("Content/InternalButton")->gameObject().activeSelf(), each.internal);
+        EXPECT_EQ(card.transform().Find("Content/ExternalButton")->gameObject().activeSelf(), each.external);
     }
 }
 
@@ -824,6 +825,60 @@ TEST_F(NewsPostBlocksTest, ADecksSlotsShowItsCardsAndASelectionMovesTheStatsPane
     view.CopyDeckButtonPressed();
     EXPECT_TRUE(copy->IsOpen());
     EXPECT_EQ(copy->CardsIds(), (std::vector<std::string>{"c1", "c2", "c7", "gone"}));
+}
+
+// A card's picture is its video's thumbnail or its own picture, fitted over the card's picture area; a card bound
+// again while its picture is on its way shows only its new record's.
+TEST_F(NewsPostBlocksTest, ACardShowsItsVideosThumbnailOrItsOwnPictureAndARecycledOneOnlyItsNewRecords) {
+    setenv(MainMenu::NewsItemModel::ThumbnailHostSetting, backend.Host().c_str(), 1);
+    feed->SetVideoThumbnail("vid1", PngOf(48, 36));
+    feed->SetPicture("card.png", PngOf(30, 20));
+    auto video = News("v1", 2);
+    video["PostId"] = "vid1";
+    auto pictured = News("p1", 1);
+    pictured["ImageURL"] = Picture("card.png");
+    feed->SetNews(nlohmann::json::array({video, pictured}).dump());
+    OpenFromHub();
+    const auto view = [](int index) { return List().RowObject(index)->GetComponent<MainMenu::NewsItemView>(); };
+    const auto size = [&](int index) {
+        const auto& sprite = view(index)->_image->sprite();
+        return sprite ? std::to_string(int(sprite->rect().width)) + "x" + std::to_string(int(sprite->rect().height))
+                      : std::string("none");
+    };
+    ASSERT_TRUE(Until([&] { return size(0) != "none" && size(1) != "none"; }, 10));
+    EXPECT_EQ(size(0), "48x36");
+    EXPECT_EQ(size(1), "30x20");
+    // 960 x 420 covered at the picture's aspect.
+    const Engine::Rect fitted = view(1)->_image->rectTransform()->rect();
+    EXPECT_EQ(fitted.width, 960);
+    EXPECT_EQ(fitted.height, 640);
+    EXPECT_EQ(view(1)->_canvasGroups[0]->alpha(), 1.0F);
+    EXPECT_FALSE(view(1)->_loadingAnimation->gameObject().activeSelf());
+
+    feed->SetVideoThumbnail("slow", PngOf(64, 64));
+    feed->SetPicture("fast.png", PngOf(10, 10));
+    backend.InjectFault("GET", "/vi/slow/0.jpg", {.DelaySeconds = 1});
+    auto slow = std::make_shared<Models::NewsModel>();
+    slow->Id = "slow";
+    slow->PostId = "slow";
+    auto fast = std::make_shared<Models::NewsModel>();
+    fast->Id = "fast";
+    fast->ImageURL = Picture("fast.png");
+    NewsItemPresenter& card = *List().RowObject(0)->GetComponent<NewsItemPresenter>();
+    card.Reload(nullptr, 0, slow);
+    EXPECT_EQ(view(0)->_canvasGroups[0]->alpha(), 0.0F) << "the texts wait for the picture";
+    EXPECT_TRUE(view(0)->_loadingAnimation->gameObject().activeSelf());
+    card.Reload(nullptr, 0, fast);
+    ASSERT_TRUE(Until([&] { return size(0) == "10x10"; }, 10));
+    // The cache keeps the late picture; the card does not take it.
+    ASSERT_TRUE(Until(
+        [&] {
+            return MainMenu::NewsContentCacheSystem::Instance()->Exist(MainMenu::NewsItemModel::PictureAddress(*slow));
+        },
+        10));
+    Play(0.1);
+    EXPECT_EQ(size(0), "10x10") << "the earlier record's picture came late and was dropped";
+    unsetenv(MainMenu::NewsItemModel::ThumbnailHostSetting);
 }
 
 } // namespace
