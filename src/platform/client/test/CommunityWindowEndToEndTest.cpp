@@ -514,6 +514,23 @@ TEST_F(CommunityWindowEndToEndTest, AfterTheLastPageTheCarouselSlidesOntoTheFirs
     EXPECT_EQ(Markers().Highlighted(), 0);
 }
 
+// The glide stops once the pages are within half a thousandth of the focused page: at that distance it still moves.
+TEST_F(CommunityWindowEndToEndTest, TheGlideRestsWithinHalfAThousandthOfTheFocusedPage) {
+    feed->SetNews(
+        nlohmann::json::array({News("f0", 1, "Fixed"), News("f1", 2, "Fixed"), News("f2", 3, "Fixed")}).dump());
+    OpenFromHub();
+    Engine::ScrollRect* pages = Presenter().gameObject().GetComponentInChildren<Engine::ScrollRect>(true);
+    Carousel().SetPage(0);
+    ASSERT_TRUE(Until([&] { return pages->horizontalNormalizedPosition() < 0.0005F; }, 10));
+    for (const auto& [offset, moves] :
+         {std::pair{0.0004F, false}, std::pair{0.0005F, true}, std::pair{0.0006F, true}}) {
+        SCOPED_TRACE(offset);
+        pages->setHorizontalNormalizedPosition(offset);
+        Play(0.02);
+        EXPECT_EQ(pages->horizontalNormalizedPosition() < offset, moves);
+    }
+}
+
 // From the last of three pages a swipe longer than a tenth of the screen to the right shows the previous page;
 // to the left there is no next page, and a swipe of exactly the threshold stays.
 TEST_F(CommunityWindowEndToEndTest, ASwipeBeyondItsThresholdTurnsThePageWithinThePages) {
