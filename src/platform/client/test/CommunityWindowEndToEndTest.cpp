@@ -229,6 +229,14 @@ TEST_F(CommunityWindowEndToEndTest, NoNewsShowsTheStubAndAFailedFetchKeepsTheLas
               0.0F);
     View().CancelButtonClicked();
 
+    // Common news alone, or fixed news alone, is news.
+    for (const char* category : {"Common", "Fixed"}) {
+        SCOPED_TRACE(category);
+        feed->SetNews(nlohmann::json::array({News("c1", 2, category)}).dump());
+        OpenFromHub();
+        EXPECT_EQ(stub->gameObject().GetComponent<Engine::CanvasGroup>()->alpha(), 0.0F);
+        View().CancelButtonClicked();
+    }
     feed->SetNews(nlohmann::json::array({News("c1", 2)}).dump());
     OpenFromHub();
     View().CancelButtonClicked();
@@ -396,6 +404,14 @@ TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheW
         ASSERT_NE(button, nullptr);
         button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
         EXPECT_EQ(opened, std::vector<std::string>{address});
+    }
+    // No network, and a value past the last one, open nothing.
+    auto* any = View()._window->transform().Find("Content/SocialButtons/VK")->GetComponent<MainMenu::SocialButton>();
+    for (const auto url : {MainMenu::SocialUrl::None, static_cast<MainMenu::SocialUrl>(8)}) {
+        opened.clear();
+        any->_url = url;
+        any->OpenUrl();
+        EXPECT_TRUE(opened.empty()) << static_cast<int>(url);
     }
 }
 
