@@ -191,22 +191,7 @@ std::string NewsItemModel::PictureAddress(const Models::NewsModel& news) {
 void NewsItemModel::GetImage(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
     // A recycled card never gets the picture of the record it showed before.
     StopCoroutine(_fetch);
-    _fetch = StartCoroutine(Fetch(_model ? PictureAddress(*_model) : std::string(), std::move(onLoaded)));
-}
-
-Engine::Task<> NewsItemModel::Fetch(std::string address,
-                                    std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
-    std::shared_ptr<Engine::Sprite> sprite;
-    if (INewsContentCacheSystem* cache = NewsContentCacheSystem::Instance()) {
-        const INewsContentCacheSystem::Operation answer = cache->GetImage(address);
-        while (!answer->IsComplete()) {
-            co_await Engine::NextFrame();
-        }
-        sprite = answer->Data().Sprite;
-    }
-    if (onLoaded) {
-        onLoaded(sprite);
-    }
+    _fetch = StartCoroutine(FetchNewsPicture(_model ? PictureAddress(*_model) : std::string(), std::move(onLoaded)));
 }
 
 // ---- NewsItemView ----

@@ -151,8 +151,6 @@ public:
     static std::string PictureAddress(const Models::NewsModel& news);
 
 private:
-    Engine::Task<> Fetch(std::string address, std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded);
-
     std::shared_ptr<Models::NewsModel> _model;
     Engine::TaskHandle _fetch;
 };

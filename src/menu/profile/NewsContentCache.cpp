@@ -145,6 +145,20 @@ INewsContentCacheSystem::Operation NewsContentCacheSystem::GetImage(const std::s
     return operation;
 }
 
+Engine::Task<> FetchNewsPicture(std::string address, std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
+    std::shared_ptr<Engine::Sprite> sprite;
+    if (INewsContentCacheSystem* cache = NewsContentCacheSystem::Instance()) {
+        const INewsContentCacheSystem::Operation answer = cache->GetImage(address);
+        while (!answer->IsComplete()) {
+            co_await Engine::NextFrame();
+        }
+        sprite = answer->Data().Sprite;
+    }
+    if (onLoaded) {
+        onLoaded(sprite);
+    }
+}
+
 void AddNewsContentCache(Engine::GameObject& root) {
     // The loader first: the cache takes it when it wakes.
     root.AddComponent<SpriteLoader>();

@@ -99,6 +99,10 @@ private:
     std::map<std::string, std::shared_ptr<Engine::Sprite>> _cachedSprites;
 };
 
+// Asks the cache for the address and waits for its answer; the picture is null when it could not be downloaded or
+// there is no cache.
+Engine::Task<> FetchNewsPicture(std::string address, std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded);
+
 // The cache and its loader on the start-up's persistent object.
 void AddNewsContentCache(Engine::GameObject& root);
 

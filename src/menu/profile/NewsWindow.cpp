@@ -110,22 +110,7 @@ void NewsCardAccess::OpenCardInfoWindow(const std::string& cardId) {
 void ImageBlockModel::GetSprite(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
     // A rebound block never gets the picture it asked for before.
     StopCoroutine(_fetch);
-    _fetch = StartCoroutine(Fetch(_model ? _model->URL : std::string(), std::move(onLoaded)));
-}
-
-Engine::Task<> ImageBlockModel::Fetch(std::string address,
-                                      std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
-    std::shared_ptr<Engine::Sprite> sprite;
-    if (INewsContentCacheSystem* cache = NewsContentCacheSystem::Instance()) {
-        const INewsContentCacheSystem::Operation answer = cache->GetImage(address);
-        while (!answer->IsComplete()) {
-            co_await Engine::NextFrame();
-        }
-        sprite = answer->Data().Sprite;
-    }
-    if (onLoaded) {
-        onLoaded(sprite);
-    }
+    _fetch = StartCoroutine(FetchNewsPicture(_model ? _model->URL : std::string(), std::move(onLoaded)));
 }
 
 void ImageBlockView::DrawLoading(bool value) {

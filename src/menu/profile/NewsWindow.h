@@ -106,8 +106,6 @@ public:
     void GetSprite(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) override;
 
 private:
-    Engine::Task<> Fetch(std::string address, std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded);
-
     std::shared_ptr<Models::ImageContentModel> _model;
     Engine::TaskHandle _fetch;
 };
