@@ -472,7 +472,8 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
                 root.AddComponent<ImageSequenceCompressor>();
             });
         } else {
-            RegisterPersistent(path, nullptr);
+            // The menu's layers put the news picture cache here.
+            RegisterPersistent(path, nullptr, layers.AddToTemplate);
         }
     }
     // The dialog layer with the menu's dialog system, the two drivers of its technical and connection windows,

@@ -27,6 +27,7 @@ struct FeedRoutes::State {
     Json News = Json::array();
     Json League = Json::array();
     std::map<std::string, std::vector<Score>> Boards;
+    std::map<std::string, std::string> Pictures;
 
     // Under the lock: best first, the earlier post first among equals.
     std::vector<Score> Board(const std::string& board, const std::string& country) const {
@@ -94,6 +95,16 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
         std::lock_guard lock(state.Lock);
         return JsonReply(200, state.News.dump());
     });
+    for (const char* prefix : {PicturesPath, "/vi/"}) {
+        RouteToState<State>(backend, weak, "GET", std::string(prefix) + "*", [](State& state, const BackendRequest& request) {
+            std::lock_guard lock(state.Lock);
+            const auto found = state.Pictures.find(PercentDecode(request.Path));
+            if (found == state.Pictures.end()) {
+                return BackendResponse{404, {}, ""};
+            }
+            return BackendResponse{200, {{"Content-Type", "application/octet-stream"}}, found->second};
+        });
+    }
     RouteToState<State>(backend, weak, "GET", "/leaderboard/v1", [](State& state, const BackendRequest&) {
         std::lock_guard lock(state.Lock);
         return JsonReply(200, state.League.dump());
@@ -157,6 +168,16 @@ std::string FeedRoutes::GlobalGifts() const {
 void FeedRoutes::SetNews(std::string json) {
     std::lock_guard lock(_state->Lock);
     _state->News = Json::parse(json);
+}
+
+void FeedRoutes::SetPicture(const std::string& name, std::string bytes) {
+    std::lock_guard lock(_state->Lock);
+    _state->Pictures[PicturesPath + name] = std::move(bytes);
+}
+
+void FeedRoutes::SetVideoThumbnail(const std::string& videoId, std::string bytes) {
+    std::lock_guard lock(_state->Lock);
+    _state->Pictures["/vi/" + videoId + "/0.jpg"] = std::move(bytes);
 }
 
 void FeedRoutes::SetLeagueBoard(std::string json) {

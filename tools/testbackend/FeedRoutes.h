@@ -28,6 +28,11 @@ public:
     void SetGlobalGifts(std::string json);
     std::string GlobalGifts() const;
     void SetNews(std::string json);
+    // The news pictures, served under PicturesPath by name (letter case counts, the query is ignored), and the
+    // video thumbnails under "/vi/<video id>/0.jpg"; one with no picture answers 404.
+    static constexpr const char* PicturesPath = "/news/pictures/";
+    void SetPicture(const std::string& name, std::string bytes);
+    void SetVideoThumbnail(const std::string& videoId, std::string bytes);
     void SetLeagueBoard(std::string json);
     // The player's score on the board, as a post of it would leave it.
     void SetScore(const std::string& board, const std::string& userId, const std::string& country, std::int64_t scores);

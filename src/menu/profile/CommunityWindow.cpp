@@ -2,6 +2,7 @@
 
 #include "app/SessionStores.h"
 #include "backend/client/ServiceManager.h"
+#include "core/scene/UIUtils.h"
 #include "core/util/KLogger.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/profile/NewsCarousel.h"
+#include "menu/profile/NewsContentCache.h"
 #include "menu/profile/NewsWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
@@ -35,6 +37,7 @@
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace VT::MainMenu {
 
@@ -87,37 +90,66 @@ Transport::NewsService* MenuNewsService() {
     return dynamic_cast<Transport::NewsService*>(service);
 }
 
-// ---- NewsItemPresenter ----
+// ---- card parts ----
 
-std::string NewsItemPresenter::CutTitle(const std::string& title) {
+void NewsItemViewBuilder::Add(NewsBaseComponent& part) {
+    part.Builder = this;
+    _componentList.emplace_back(&part);
+}
+
+void NewsItemViewBuilder::Draw(const Models::NewsModel& news) {
+    for (const auto& part : _componentList) {
+        if (NewsBaseComponent* live = part.Get()) {
+            live->Build(news);
+        }
+    }
+}
+
+std::string NewsTitleComponent::CutTitle(const std::string& title) {
     if (Characters(title) < TITLE_TEXT_MAX_LENGTH) {
         return title;
     }
     return FirstCharacters(title, TITLE_TEXT_MAX_LENGTH) + "...";
 }
 
-void NewsDateViewComponent::Build(const Models::NewsModel& news) {
+NewsItemViewBuilder* NewsTitleComponent::Build(const Models::NewsModel& news) {
+    if (Engine::Text* title = _titleText.Get()) {
+        title->setText(CutTitle(news.Title));
+    }
+    return Builder;
+}
+
+NewsItemViewBuilder* NewsDescriptionComponent::Build(const Models::NewsModel& news) {
+    if (Engine::Text* description = _descriptionText.Get()) {
+        description->setText(news.Description);
+    }
+    return Builder;
+}
+
+NewsItemViewBuilder* NewsDateViewComponent::Build(const Models::NewsModel& news) {
     if (TimeSpanTextView* date = _dateView.Get()) {
         date->SetTime(news.PublicationDate, std::string());
     }
+    return Builder;
 }
 
-void NewsThemeComponent::Build(const Models::NewsModel& news) {
+NewsItemViewBuilder* NewsThemeComponent::Build(const Models::NewsModel& news) {
     Engine::Text* text = _themeText.Get();
     if (!text) {
-        return;
+        return Builder;
     }
     const DataContainers::NewsThemeData theme =
         _viewResources ? _viewResources->GetData(news.Theme) : DataContainers::NewsThemeData{};
     text->setText(Localization::GetText(theme.TextId));
     text->setColor(theme.Color);
+    return Builder;
 }
 
-void NewsLinkButtonComponent::Build(const Models::NewsModel& news) {
+NewsItemViewBuilder* NewsLinkButtonComponent::Build(const Models::NewsModel& news) {
     Engine::GameObject* internal = _internalNewsButton.Get();
     Engine::GameObject* external = _externalNewsButton.Get();
     if (!internal || !external) {
-        return;
+        return Builder;
     }
     switch (news.Type) {
     case DataContainers::NewsType::Internal:
@@ -133,34 +165,51 @@ void NewsLinkButtonComponent::Build(const Models::NewsModel& news) {
         external->SetActive(false);
         break;
     }
+    return Builder;
 }
 
-const std::string& NewsItemPresenter::GetNewsId() const {
-    static const std::string none;
-    return _news ? _news->Id : none;
+// ---- NewsItemModel ----
+
+DateTime NewsItemModel::GetLastNewsPublicationTime() const {
+    return Adapter().LastNewsPublicationDateTime();
 }
 
-void NewsItemPresenter::Reload(InfinityNewsScrollView* /*list*/, int index,
-                               const std::shared_ptr<Models::NewsModel>& news) {
-    _index = index;
-    if (!news) {
-        return;
-    }
-    _news = news;
-    SetNewPostView(news->PublicationDate > Adapter().LastNewsPublicationDateTime());
-    if (Engine::Text* title = _titleText.Get()) {
-        title->setText(CutTitle(news->Title));
-    }
-    if (Engine::Text* description = _descriptionText.Get()) {
-        description->setText(news->Description);
-    }
-    for (NewsBaseComponent* part : gameObject().GetComponents<NewsBaseComponent>()) {
-        part->Build(*news);
+void NewsItemModel::ChangeLastPublicationTime() {
+    if (_model) {
+        Adapter().SetLastPublicationDateTime(_model->PublicationDate);
     }
 }
 
-void NewsItemPresenter::SetNewPostView(bool value) {
-    _isNewPost = value;
+std::string NewsItemModel::PictureAddress(const Models::NewsModel& news) {
+    if (news.PostId.empty()) {
+        return news.ImageURL;
+    }
+    const char* host = std::getenv(ThumbnailHostSetting);
+    return std::string("https://") + (host && *host ? host : DefaultThumbnailHost) + "/vi/" + news.PostId + "/0.jpg";
+}
+
+void NewsItemModel::GetImage(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
+    // A recycled card never gets the picture of the record it showed before.
+    StopCoroutine(_fetch);
+    _fetch = StartCoroutine(FetchNewsPicture(_model ? PictureAddress(*_model) : std::string(), std::move(onLoaded)));
+}
+
+// ---- NewsItemView ----
+
+void NewsItemView::Awake() {
+    if (Engine::Image* image = _image.Get(); image && image->rectTransform()) {
+        const Engine::Rect rect = image->rectTransform()->rect();
+        _originalSize = {rect.width, rect.height};
+    }
+}
+
+void NewsItemView::Draw(const Models::NewsModel& news) {
+    if (NewsItemViewBuilder* builder = _builder.Get()) {
+        builder->Draw(news);
+    }
+}
+
+void NewsItemView::SetNewPostView(bool value) {
     for (const auto& object : _newPostObjects) {
         if (Engine::GameObject* live = object.Get()) {
             live->SetActive(value);
@@ -168,27 +217,134 @@ void NewsItemPresenter::SetNewPostView(bool value) {
     }
 }
 
+void NewsItemView::DrawImage(const std::shared_ptr<Engine::Sprite>& sprite) {
+    Engine::Image* image = _image.Get();
+    if (!image) {
+        return;
+    }
+    image->setSprite(sprite);
+    if (!sprite) {
+        return;
+    }
+    if (Engine::RectTransform* rect = image->rectTransform()) {
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, _originalSize.x);
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, _originalSize.y);
+    }
+    Utils::UI::UIUtils::FitSprite(*image);
+}
+
+void NewsItemView::ShowContent(bool value) {
+    for (const auto& group : _canvasGroups) {
+        if (Engine::CanvasGroup* live = group.Get()) {
+            live->setAlpha(value ? 1.0F : 0.0F);
+        }
+    }
+}
+
+void NewsItemView::DrawLoading(bool value) {
+    if (Shell::LoadingAnimation* spinner = _loadingAnimation.Get()) {
+        spinner->gameObject().SetActive(value);
+        spinner->Play(value);
+    }
+}
+
+void NewsItemView::OpenNewsWindow(const std::shared_ptr<Models::NewsModel>& news) {
+    if (NewsWindowPresenter* reader = NewsWindowPresenter::Instance()) {
+        reader->Open(news);
+    }
+}
+
+// ---- NewsItemPresenter ----
+
+void NewsItemPresenter::Bind() {
+    if (_model && _view) {
+        return;
+    }
+    _model = gameObject().GetComponent<INewsItemModel>();
+    _view = gameObject().GetComponent<INewsItemView>();
+    if (_view) {
+        _view->OnPressed() += {this, &NewsItemPresenter::Open};
+    }
+}
+
+void NewsItemPresenter::OnDestroy() {
+    if (_view) {
+        _view->OnPressed() -= {this, &NewsItemPresenter::Open};
+    }
+}
+
+const std::string& NewsItemPresenter::GetNewsId() const {
+    static const std::string none;
+    const auto* news = _model ? _model->GetData().get() : nullptr;
+    return news ? news->Id : none;
+}
+
+DateTime NewsItemPresenter::GetPublicationDate() const {
+    const auto* news = _model ? _model->GetData().get() : nullptr;
+    return news ? news->PublicationDate : DateTime{};
+}
+
+std::shared_ptr<Models::NewsModel> NewsItemPresenter::GetData() const {
+    return _model ? _model->GetData() : nullptr;
+}
+
+void NewsItemPresenter::Reload(InfinityNewsScrollView* /*list*/, int index,
+                               const std::shared_ptr<Models::NewsModel>& news) {
+    _index = index;
+    if (news) {
+        InitData(news);
+    }
+}
+
+void NewsItemPresenter::InitData(const std::shared_ptr<Models::NewsModel>& news) {
+    // A card made asleep has not woken to bind itself yet.
+    Bind();
+    if (!_model || !_view) {
+        return;
+    }
+    _model->SetData(news);
+    _view->ShowContent(false);
+    _view->DrawLoading(true);
+    _isNewPost = news->PublicationDate > _model->GetLastNewsPublicationTime();
+    _view->SetNewPostView(_isNewPost);
+    _model->GetImage([live = Engine::Ref<NewsItemPresenter>(this)](std::shared_ptr<Engine::Sprite> sprite) {
+        if (NewsItemPresenter* card = live.Get()) {
+            card->Draw(std::move(sprite));
+        }
+    });
+}
+
+void NewsItemPresenter::Draw(std::shared_ptr<Engine::Sprite> sprite) {
+    const auto& news = _model->GetData();
+    _view->ShowContent(true);
+    _view->DrawLoading(false);
+    _view->DrawImage(sprite);
+    if (news) {
+        _view->Draw(*news);
+    }
+}
+
 NewsItemPresenterState NewsItemPresenter::Open() {
-    if (!_news) {
+    const std::shared_ptr<Models::NewsModel> news = GetData();
+    if (!news) {
         return NewsItemPresenterState::Closed;
     }
     // Whether or not it is later than the stored one: an older card moves the last seen date back.
-    Adapter().SetLastPublicationDateTime(_news->PublicationDate);
-    SetNewPostView(false);
+    _model->ChangeLastPublicationTime();
+    _isNewPost = false;
+    _view->SetNewPostView(false);
     CommunityWindowPresenter* window = CommunityWindowPresenter::Instance();
-    switch (_news->Type) {
+    switch (news->Type) {
     case DataContainers::NewsType::External:
         if (window) {
-            window->OpenUrlFromNews(_news->LinkURL, NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
+            window->OpenUrlFromNews(news->LinkURL, NewsReportId(*news), news->PublicationDateStr, news->EndDateStr);
         }
         return NewsItemPresenterState::ExternalOpened;
     case DataContainers::NewsType::Internal:
         if (window) {
-            window->ReadNewsPost(NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
+            window->ReadNewsPost(NewsReportId(*news), news->PublicationDateStr, news->EndDateStr);
         }
-        if (NewsWindowPresenter* reader = NewsWindowPresenter::Instance()) {
-            reader->Open(_news);
-        }
+        _view->OpenNewsWindow(news);
         return NewsItemPresenterState::InternalOpened;
     default:
         return NewsItemPresenterState::Closed;
@@ -740,36 +896,64 @@ Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
 Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, name);
     object.AddComponent<Engine::Image>();
-    auto* card = object.AddComponent<NewsItemPresenter>();
-    card->_titleText = &AddLabel(object, "Title");
-    card->_descriptionText = &AddLabel(object, "Description");
+    // The parts are in place before the card wakes and binds them.
+    const bool active = object.activeSelf();
+    object.SetActive(false);
+    auto* view = object.AddComponent<NewsItemView>();
+    auto* builder = object.AddComponent<NewsItemViewBuilder>();
+    view->_builder = builder;
+    Engine::GameObject& picture = Engine::CreateUIChild(object, "Picture");
+    Engine::RectOf(picture).setSizeDelta({PageWidth, PageHeight});
+    view->_image = picture.AddComponent<Engine::Image>();
+    view->_image->setRaycastTarget(false);
+    Engine::GameObject& spinner = Engine::CreateUIChild(object, "Loading");
+    auto* loading = spinner.AddComponent<Shell::LoadingAnimation>();
+    loading->_loadingImage = &Engine::RectOf(spinner);
+    view->_loadingAnimation = loading;
+    // The texts and marks fade in together once the picture's answer came.
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(object, "Content"));
+    auto* group = content.AddComponent<Engine::CanvasGroup>();
+    group->setBlocksRaycasts(false);
+    view->_canvasGroups.emplace_back(group);
+    auto* title = object.AddComponent<NewsTitleComponent>();
+    title->_titleText = &AddLabel(content, "Title");
+    builder->Add(*title);
+    auto* description = object.AddComponent<NewsDescriptionComponent>();
+    description->_descriptionText = &AddLabel(content, "Description");
+    builder->Add(*description);
     auto* date = object.AddComponent<NewsDateViewComponent>();
-    Engine::GameObject& dateObject = Engine::CreateUIChild(object, "Date");
+    Engine::GameObject& dateObject = Engine::CreateUIChild(content, "Date");
     auto* dateView = dateObject.AddComponent<TimeSpanTextView>();
     dateView->_timeText = dateObject.AddComponent<Engine::Text>();
     date->_dateView = dateView;
+    builder->Add(*date);
     auto* theme = object.AddComponent<NewsThemeComponent>();
-    theme->_themeText = &AddLabel(object, "Theme");
+    theme->_themeText = &AddLabel(content, "Theme");
     theme->_viewResources = Engine::Resources::Load<DataContainers::NewsViewResources>(NewsViewResourcesPath);
+    builder->Add(*theme);
     // Only marks of what a press does: the card's own button takes the press.
     auto* links = object.AddComponent<NewsLinkButtonComponent>();
-    const auto mark = [&object](const char* markName) {
-        Engine::GameObject& button = Engine::CreateUIChild(object, markName);
+    const auto mark = [&content](const char* markName) {
+        Engine::GameObject& button = Engine::CreateUIChild(content, markName);
         button.AddComponent<Engine::Image>()->setRaycastTarget(false);
         button.SetActive(false);
         return &button;
     };
     links->_internalNewsButton = mark("InternalButton");
     links->_externalNewsButton = mark("ExternalButton");
-    Engine::GameObject& marker = Engine::CreateUIChild(object, "New");
+    builder->Add(*links);
+    Engine::GameObject& marker = Engine::CreateUIChild(content, "New");
     marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
     marker.SetActive(false);
-    card->_newPostObjects.emplace_back(&marker);
-    object.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<NewsItemPresenter>(card)] {
-        if (NewsItemPresenter* live = target.Get()) {
+    view->_newPostObjects.emplace_back(&marker);
+    object.AddComponent<NewsItemModel>();
+    object.AddComponent<NewsItemPresenter>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<NewsItemView>(view)] {
+        if (NewsItemView* live = target.Get()) {
             live->Pressed();
         }
     });
+    object.SetActive(active);
     return object;
 }
 

@@ -5,11 +5,14 @@
 // date, the watched ids in the preferences) and the reports the news analytics listen to. The badge of the
 // hub's news button is kept by a poll of its own, whether the window is open or not.
 
+#include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/RecycledListView.h"
 #include "engine/ui/Selectable.h"
 #include "menu/services/NewsService.h"
@@ -27,6 +30,8 @@ namespace Engine {
 class Button;
 class CanvasGroup;
 class GameObject;
+class Image;
+class Sprite;
 class Text;
 } // namespace Engine
 
@@ -62,18 +67,45 @@ class InfinityNewsScrollView;
 class FixedNewsController;
 class FixedNewsIndicator;
 
+class NewsItemViewBuilder;
+
 // A part of a news card that fills one of its widgets from the card's record; a card builds its parts in the
-// order they sit on it.
+// order its builder lists them.
 class NewsBaseComponent : public Engine::MonoBehaviour {
 public:
-    virtual void Build(const Models::NewsModel& news) = 0;
+    NewsItemViewBuilder* Builder = nullptr;
+    virtual NewsItemViewBuilder* Build(const Models::NewsModel& news) = 0;
+};
+
+class NewsItemViewBuilder : public Engine::MonoBehaviour {
+public:
+    std::vector<Engine::Ref<NewsBaseComponent>> _componentList;
+
+    void Add(NewsBaseComponent& part);
+    void Draw(const Models::NewsModel& news);
+};
+
+// The title, cut to its first characters of the limit and "..." from the limit on.
+class NewsTitleComponent : public NewsBaseComponent {
+public:
+    static constexpr std::size_t TITLE_TEXT_MAX_LENGTH = 28;
+
+    Engine::Ref<Engine::Text> _titleText;
+    NewsItemViewBuilder* Build(const Models::NewsModel& news) override;
+    static std::string CutTitle(const std::string& title);
+};
+
+class NewsDescriptionComponent : public NewsBaseComponent {
+public:
+    Engine::Ref<Engine::Text> _descriptionText;
+    NewsItemViewBuilder* Build(const Models::NewsModel& news) override;
 };
 
 // The time since the publication, kept current.
 class NewsDateViewComponent : public NewsBaseComponent {
 public:
     Engine::Ref<TimeSpanTextView> _dateView;
-    void Build(const Models::NewsModel& news) override;
+    NewsItemViewBuilder* Build(const Models::NewsModel& news) override;
 };
 
 // The theme's caption in the theme's colour.
@@ -81,7 +113,7 @@ class NewsThemeComponent : public NewsBaseComponent {
 public:
     Engine::Ref<Engine::Text> _themeText;
     std::shared_ptr<const DataContainers::NewsViewResources> _viewResources;
-    void Build(const Models::NewsModel& news) override;
+    NewsItemViewBuilder* Build(const Models::NewsModel& news) override;
 };
 
 // Which of the two buttons the news type shows: a post to read, a page to open, or neither for a banner.
@@ -89,36 +121,106 @@ class NewsLinkButtonComponent : public NewsBaseComponent {
 public:
     Engine::Ref<Engine::GameObject> _internalNewsButton;
     Engine::Ref<Engine::GameObject> _externalNewsButton;
-    void Build(const Models::NewsModel& news) override;
+    NewsItemViewBuilder* Build(const Models::NewsModel& news) override;
 };
 
-// One news card: its title, description and "new" marker, and what a press does by the news type.
-class NewsItemPresenter : public Engine::MonoBehaviour {
+class INewsItemModel {
 public:
-    static constexpr std::size_t TITLE_TEXT_MAX_LENGTH = 28;
+    virtual ~INewsItemModel() = default;
+    virtual const std::shared_ptr<Models::NewsModel>& GetData() const = 0;
+    virtual DateTime GetLastNewsPublicationTime() const = 0;
+    virtual void SetData(std::shared_ptr<Models::NewsModel> news) = 0;
+    virtual void ChangeLastPublicationTime() = 0;
+    // The card's picture, null when it could not be downloaded; a new call drops the one before.
+    virtual void GetImage(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) = 0;
+};
 
-    Engine::Ref<Engine::Text> _titleText;
-    Engine::Ref<Engine::Text> _descriptionText;
+class NewsItemModel : public Engine::MonoBehaviour, public INewsItemModel {
+public:
+    // Where a video post's picture comes from: the video site's thumbnail service.
+    static constexpr const char* ThumbnailHostSetting = "VT_VIDEO_THUMBNAIL_HOST";
+    static constexpr const char* DefaultThumbnailHost = "localhost";
+
+    const std::shared_ptr<Models::NewsModel>& GetData() const override { return _model; }
+    DateTime GetLastNewsPublicationTime() const override;
+    void SetData(std::shared_ptr<Models::NewsModel> news) override { _model = std::move(news); }
+    // Writes the card's date as the last seen, whether or not it is later than the stored one.
+    void ChangeLastPublicationTime() override;
+    void GetImage(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) override;
+    // A video post's thumbnail, else the record's picture address.
+    static std::string PictureAddress(const Models::NewsModel& news);
+
+private:
+    std::shared_ptr<Models::NewsModel> _model;
+    Engine::TaskHandle _fetch;
+};
+
+class INewsItemView {
+public:
+    using PressedEvent = Engine::Event<NewsItemPresenterState()>;
+
+    virtual ~INewsItemView() = default;
+    virtual PressedEvent& OnPressed() = 0;
+    virtual void Draw(const Models::NewsModel& news) = 0;
+    virtual void Pressed() = 0;
+    virtual void SetNewPostView(bool value) = 0;
+    virtual void DrawImage(const std::shared_ptr<Engine::Sprite>& sprite) = 0;
+    virtual void ShowContent(bool value) = 0;
+    virtual void DrawLoading(bool value) = 0;
+    virtual void OpenNewsWindow(const std::shared_ptr<Models::NewsModel>& news) = 0;
+};
+
+class NewsItemView : public Engine::MonoBehaviour, public INewsItemView {
+public:
+    Engine::Ref<Engine::Image> _image;
+    Engine::Ref<Shell::LoadingAnimation> _loadingAnimation;
+    Engine::Ref<NewsItemViewBuilder> _builder;
+    std::vector<Engine::Ref<Engine::CanvasGroup>> _canvasGroups;
     std::vector<Engine::Ref<Engine::GameObject>> _newPostObjects;
 
+    PressedEvent& OnPressed() override { return _onPressed; }
+    void Draw(const Models::NewsModel& news) override;
+    // The card's button: the press's result is the presenter's business.
+    void Pressed() override { _onPressed.Invoke(); }
+    void SetNewPostView(bool value) override;
+    // A picture fills the picture's first rectangle, keeping its aspect; none leaves the picture empty.
+    void DrawImage(const std::shared_ptr<Engine::Sprite>& sprite) override;
+    void ShowContent(bool value) override;
+    void DrawLoading(bool value) override;
+    void OpenNewsWindow(const std::shared_ptr<Models::NewsModel>& news) override;
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Vector2 _originalSize;
+    PressedEvent _onPressed;
+};
+
+// One news card: binds its model and view to a record, and what a press does by the news type.
+class NewsItemPresenter : public Engine::MonoBehaviour {
+public:
     // With a record, binds the card to it; the index is kept either way.
     void Reload(InfinityNewsScrollView* list, int index, const std::shared_ptr<Models::NewsModel>& news);
     NewsItemPresenterState Open();
-    // The card's button.
-    void Pressed() { Open(); }
 
     const std::string& GetNewsId() const;
+    DateTime GetPublicationDate() const;
     bool IsNewPost() const { return _isNewPost; }
     int Index() const { return _index; }
-    const std::shared_ptr<Models::NewsModel>& GetData() const { return _news; }
+    std::shared_ptr<Models::NewsModel> GetData() const;
 
-    // A title of the limit or longer shows its first characters of the limit and "...".
-    static std::string CutTitle(const std::string& title);
+protected:
+    void Awake() override { Bind(); }
+    void OnDestroy() override;
 
 private:
-    void SetNewPostView(bool value);
+    void Bind();
+    void InitData(const std::shared_ptr<Models::NewsModel>& news);
+    void Draw(std::shared_ptr<Engine::Sprite> sprite);
 
-    std::shared_ptr<Models::NewsModel> _news;
+    INewsItemModel* _model = nullptr;
+    INewsItemView* _view = nullptr;
     int _index = -1;
     bool _isNewPost = false;
 };

@@ -1,8 +1,12 @@
 #include "menu/profile/NewsWindow.h"
 
+#include "app/audio/UISound.h"
 #include "core/scene/HyperlinksOpener.h"
+#include "core/util/StringExtensions.h"
 #include "core/util/TimeUtils.h"
 #include "data/localization/Localization.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
@@ -10,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -18,13 +23,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/profile/CommunityWindow.h"
+#include "menu/profile/NewsContentCache.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/widgets/Button3DTouch.h"
 #include "menu/shell/widgets/TimeViews.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
 
@@ -46,18 +59,261 @@ void TextBlockView::SetData(const Models::TextContentModel& model, IPointerDownH
     }
 }
 
+// ---- cards of the blocks ----
+
+namespace {
+
+using CardRecord = DataContainers::WeaponCardServerData;
+
+std::shared_ptr<CardRecord> CardOf(const std::string& id) {
+    return RegistryData::GetDataById<CardRecord>(id);
+}
+
+void PlaceAtScaleOne(Engine::Transform& panel) {
+    panel.setLocalScale({1, 1, 1});
+}
+
+} // namespace
+
+bool NewsCardAccess::CanOpening(const std::string& cardId) {
+    const auto card = CardOf(cardId);
+    return card && PlayerClientDataAdapter::Instance().GetLeagueNumber() >= card->UnlockedInLeague();
+}
+
+std::string NewsCardAccess::GetLeagueName(const std::string& cardId) {
+    const auto card = CardOf(cardId);
+    const auto road = MetaRegistryData::TrophyRoadServerData();
+    const auto league = card && road ? road->GetLeagueServerData(card->UnlockedInLeague()) : nullptr;
+    const auto meta = league ? MetaRegistryData::GetLeagueMetaDataById(league->GUID) : nullptr;
+    return meta ? meta->NameId : std::string();
+}
+
+void NewsCardAccess::ShowWarning(const std::string& leagueNameId) {
+    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
+        warning->ShowWarning(Engine::Vector3{},
+                             Localization::GetText("UI_CARDS_COLLECTION_TXT_UNLOCKS") + " " +
+                                 Localization::GetText("UI_POPUP_LOCKED_TXT_" + leagueNameId),
+                             Shell::WarningWindow::WarningType::MESSAGE, "News Window", nullptr, nullptr,
+                             Shell::WarningWindow::WarningIcon::NONE, Shell::WarningWindow::WatningFont::Novarese);
+    }
+}
+
+void NewsCardAccess::OpenCardInfoWindow(const std::string& cardId) {
+    const auto card = CardOf(cardId);
+    if (ICardInfoWindow* window = ICardInfoWindow::Installed(); window && card) {
+        window->OpenWindow(card, false, false);
+    }
+}
+
+// ---- picture block ----
+
+void ImageBlockModel::GetSprite(std::function<void(std::shared_ptr<Engine::Sprite>)> onLoaded) {
+    // A rebound block never gets the picture it asked for before.
+    StopCoroutine(_fetch);
+    _fetch = StartCoroutine(FetchNewsPicture(_model ? _model->URL : std::string(), std::move(onLoaded)));
+}
+
+void ImageBlockView::DrawLoading(bool value) {
+    if (Shell::LoadingAnimation* spinner = _loadingAnimation.Get()) {
+        spinner->gameObject().SetActive(value);
+        spinner->Play(value);
+    }
+    if (Engine::Image* image = _image.Get(); image && value) {
+        image->setEnabled(false);
+    }
+}
+
+void ImageBlockView::DrawImage(const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (Engine::Image* image = _image.Get()) {
+        image->setSprite(sprite);
+        image->setEnabled(sprite != nullptr);
+    }
+}
+
+void ImageBlockPresenter::Awake() {
+    _view = gameObject().GetComponent<IImageBlockView>();
+    _model = gameObject().GetComponent<IImageBlockModel>();
+}
+
+void ImageBlockPresenter::SetData(std::shared_ptr<Models::ImageContentModel> model) {
+    if (!_view || !_model) {
+        return;
+    }
+    _model->SetData(std::move(model));
+    _view->DrawLoading(true);
+    _model->GetSprite([live = Engine::Ref<ImageBlockPresenter>(this)](std::shared_ptr<Engine::Sprite> sprite) {
+        if (ImageBlockPresenter* presenter = live.Get()) {
+            presenter->Draw(std::move(sprite));
+        }
+    });
+}
+
+void ImageBlockPresenter::Draw(std::shared_ptr<Engine::Sprite> sprite) {
+    Sprite = std::move(sprite);
+    if (_view) {
+        _view->DrawLoading(false);
+        _view->DrawImage(Sprite);
+    }
+}
+
+// ---- card block ----
+
+void CardBlockView::Start() {
+    if (Engine::Text* label = _cardInfoBtnText.Get()) {
+        label->setText(Localization::GetText("UI_CARDS_COLLECTION_BTN_INFO"));
+    }
+    if (::Button3DTouch* press = _button3DTouch.Get()) {
+        press->OnClick.AddListener([live = Engine::Ref<CardBlockView>(this)] {
+            if (CardBlockView* view = live.Get()) {
+                view->CardPressed();
+            }
+        });
+    }
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->OnClose += {this, &CardBlockView::HideCardInfoPanel};
+    }
+}
+
+void CardBlockView::OnDestroy() {
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->OnClose -= {this, &CardBlockView::HideCardInfoPanel};
+    }
+}
+
+void CardBlockView::CardPressed() {
+    if (UISound* sound = UISound::Instance()) {
+        sound->PlayOneShot("ui_tap_button");
+    }
+    _onCardClicked.Invoke();
+}
+
+void CardBlockView::SetCardName(const std::string& name) {
+    if (Engine::Text* text = _cardNameText.Get()) {
+        text->setText(name);
+    }
+}
+
+void CardBlockView::SetCardDescription(const std::string& description) {
+    if (Engine::Text* text = _cardDescText.Get()) {
+        text->setText(description);
+    }
+}
+
+void CardBlockView::SetCardData(const std::string& cardId) {
+    if (ItemDataView* view = _cardView.Get()) {
+        view->SetData(std::static_pointer_cast<Identified>(CardOf(cardId)));
+    }
+}
+
+void CardBlockView::ShowCardInfoPanel() {
+    if (Engine::GameObject* button = _cardInfoBtn.Get()) {
+        button->SetActive(true);
+    }
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->SetActive(true);
+        panel->SetCard(_cardView.Get());
+        PlaceAtScaleOne(panel->transform());
+    }
+}
+
+void CardBlockView::HideCardInfoPanel() {
+    if (Engine::GameObject* button = _cardInfoBtn.Get()) {
+        button->SetActive(false);
+    }
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->transform().SetParent(&transform(), false);
+        PlaceAtScaleOne(panel->transform());
+        panel->gameObject().SetActive(false);
+    }
+}
+
+void CardBlockPresenter::Awake() {
+    _view = gameObject().GetComponent<ICardBlockView>();
+    _model = gameObject().GetComponent<ICardBlockModel>();
+    if (_view) {
+        _view->OnCardClicked() += {this, &CardBlockPresenter::CardClicked};
+        _view->OnCardInfoButtonClicked() += {this, &CardBlockPresenter::InfoButtonClicked};
+    }
+}
+
+void CardBlockPresenter::OnDestroy() {
+    if (_view) {
+        _view->OnCardClicked() -= {this, &CardBlockPresenter::CardClicked};
+        _view->OnCardInfoButtonClicked() -= {this, &CardBlockPresenter::InfoButtonClicked};
+    }
+}
+
+void CardBlockPresenter::SetData(std::shared_ptr<Models::CardContentModel> model) {
+    if (!_view || !_model || !model) {
+        return;
+    }
+    _model->SetData(model);
+    _view->SetCardDescription(model->Text);
+    const auto card = CardOf(model->Id);
+    _view->SetCardName(card ? Localization::GetText(card->NameId()) : std::string());
+    _view->SetCardData(model->Id);
+}
+
+void CardBlockPresenter::CardClicked() {
+    if (_model->CanOpening()) {
+        _view->ShowCardInfoPanel();
+    } else {
+        _view->ShowWarning(StringExtensions::ToUpper(_model->GetLeagueName()));
+    }
+}
+
+void CardBlockPresenter::InfoButtonClicked() {
+    if (_model->CanOpening()) {
+        _view->OpenCardInfoWindow(_model->GetData()->Id);
+    } else {
+        _view->ShowWarning(StringExtensions::ToUpper(_model->GetLeagueName()));
+    }
+}
+
+// ---- deck block ----
+
 std::string DeckBlockView::AverageManaText(const std::vector<std::string>& cardIds) {
     double sum = 0;
     for (const std::string& id : cardIds) {
-        if (auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id)) {
+        if (auto card = CardOf(id)) {
             sum += card->ManaCost();
         }
     }
     return ManaAverageText(sum / AverageDivisor);
 }
 
+void DeckBlockView::Start() {
+    for (const auto& slot : _cards) {
+        if (auto* selector = slot ? slot->gameObject().GetComponent<CardSelector>() : nullptr) {
+            selector->_onCardSelected += {this, &DeckBlockView::CardSelected};
+            selector->_onCardUnselected += {this, &DeckBlockView::CardUnselected};
+        }
+    }
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->OnClose += {this, &DeckBlockView::UnselectAllCards};
+    }
+}
+
+void DeckBlockView::OnDestroy() {
+    for (const auto& slot : _cards) {
+        if (auto* selector = slot ? slot->gameObject().GetComponent<CardSelector>() : nullptr) {
+            selector->_onCardSelected -= {this, &DeckBlockView::CardSelected};
+            selector->_onCardUnselected -= {this, &DeckBlockView::CardUnselected};
+        }
+    }
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->OnClose -= {this, &DeckBlockView::UnselectAllCards};
+    }
+}
+
+void DeckBlockView::CardUnselected(CardSelector* selector) {
+    if (Engine::GameObject* button = selector ? selector->_infoButton.Get() : nullptr) {
+        button->SetActive(false);
+    }
+    _onCardUnselected.Invoke(selector);
+}
+
 void DeckBlockView::SetData(const std::shared_ptr<Models::DeckContentModel>& model, const DateTime& publicationDate) {
-    _model = model;
     _publicationDate = publicationDate;
     if (!model) {
         return;
@@ -68,12 +324,16 @@ void DeckBlockView::SetData(const std::shared_ptr<Models::DeckContentModel>& mod
     if (Engine::Text* description = _descText.Get()) {
         description->setText(model->Subheader);
     }
+    // Ids past the slots, and ids the data lacks, leave no card.
     for (std::size_t i = 0; i < _cards.size(); ++i) {
-        if (Engine::GameObject* slot = _cards[i].Get()) {
-            slot->SetActive(i < model->CardIds.size());
-            if (auto* name = slot->GetComponentInChildren<Engine::Text>(true); name && i < model->CardIds.size()) {
-                name->setText(model->CardIds[i]);
-            }
+        ItemDataView* slot = _cards[i].Get();
+        if (!slot) {
+            continue;
+        }
+        const auto card = i < model->CardIds.size() ? CardOf(model->CardIds[i]) : nullptr;
+        slot->gameObject().SetActive(card != nullptr);
+        if (card) {
+            slot->SetData(std::static_pointer_cast<Identified>(card));
         }
     }
     if (Engine::Text* average = _avgManaCount.Get()) {
@@ -88,15 +348,97 @@ void DeckBlockView::UnselectAllCards() {
     }
 }
 
-void DeckBlockView::CopyDeckButtonPressed() {
+void DeckBlockView::ShowCopyDeckWindow(const std::vector<std::string>& cardIds) {
     CopyDeckWindow* copy = CopyDeckWindow::Instance();
-    if (!_model || !copy) {
+    if (!copy) {
         return;
     }
-    copy->SetDeckView(_model->CardIds, std::string(),
-                      std::to_string(TimeUtils::UtcToUnixMilliSeconds(_publicationDate)), "news");
+    copy->SetDeckView(cardIds, std::string(), std::to_string(TimeUtils::UtcToUnixMilliSeconds(_publicationDate)),
+                      "news");
     copy->Open();
-    UnselectAllCards();
+}
+
+void DeckBlockView::ShowCardInfoPanel(const std::string& cardId, Engine::RectTransform* cardRect) {
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->SetActive(true);
+        panel->SetCard(cardId, cardRect);
+        PlaceAtScaleOne(panel->transform());
+    }
+}
+
+void DeckBlockView::HideCardInfoPanel() {
+    if (CardInfoPanel* panel = _cardInfoPanel.Get()) {
+        panel->gameObject().SetActive(false);
+        panel->transform().SetParent(&transform(), false);
+        PlaceAtScaleOne(panel->transform());
+    }
+}
+
+void DeckBlockPresenter::Awake() {
+    _view = gameObject().GetComponent<IDeckBlockView>();
+    _model = gameObject().GetComponent<IDeckBlockModel>();
+    if (_view) {
+        _view->OnCopyDeckButtonPressed() += {this, &DeckBlockPresenter::CopyDeckButtonPressed};
+        _view->OnCardSelected() += {this, &DeckBlockPresenter::CardSelected};
+        _view->OnCardUnselected() += {this, &DeckBlockPresenter::CardUnselected};
+        _view->OnInfoButtonPressed() += {this, &DeckBlockPresenter::InfoButtonPressed};
+    }
+}
+
+void DeckBlockPresenter::OnDestroy() {
+    if (_view) {
+        _view->OnCopyDeckButtonPressed() -= {this, &DeckBlockPresenter::CopyDeckButtonPressed};
+        _view->OnCardSelected() -= {this, &DeckBlockPresenter::CardSelected};
+        _view->OnCardUnselected() -= {this, &DeckBlockPresenter::CardUnselected};
+        _view->OnInfoButtonPressed() -= {this, &DeckBlockPresenter::InfoButtonPressed};
+    }
+}
+
+void DeckBlockPresenter::SetData(std::shared_ptr<Models::DeckContentModel> model, const DateTime& publicationDate) {
+    if (!_view || !_model) {
+        return;
+    }
+    _model->SetData(model);
+    _view->SetData(model, publicationDate);
+}
+
+void DeckBlockPresenter::UnselectAllCards() {
+    if (_view) {
+        _view->UnselectAllCards();
+    }
+}
+
+void DeckBlockPresenter::CopyDeckButtonPressed() {
+    if (const auto& deck = _model->GetData()) {
+        _view->ShowCopyDeckWindow(deck->CardIds);
+    }
+    _view->UnselectAllCards();
+}
+
+void DeckBlockPresenter::CardSelected(CardSelector* selector) {
+    auto* slot = selector ? selector->gameObject().GetComponent<ItemDataView>() : nullptr;
+    const auto item = slot ? slot->ItemData() : nullptr;
+    if (!item) {
+        return;
+    }
+    if (_model->CanOpening(item->Id)) {
+        selector->ShowInfoButton();
+        _selectedCardId = item->Id;
+        _view->ShowCardInfoPanel(item->Id, dynamic_cast<Engine::RectTransform*>(&slot->transform()));
+    } else {
+        _view->ShowWarning(StringExtensions::ToUpper(_model->GetLeagueName(item->Id)));
+    }
+}
+
+void DeckBlockPresenter::CardUnselected(CardSelector* /*selector*/) {
+    _selectedCardId.clear();
+    _view->HideCardInfoPanel();
+}
+
+void DeckBlockPresenter::InfoButtonPressed() {
+    if (!_selectedCardId.empty() && _model->CanOpening(_selectedCardId)) {
+        _view->ShowCardInfoWindow(_selectedCardId);
+    }
 }
 
 // ---- NewsWindowPresenter ----
@@ -183,21 +525,36 @@ void NewsWindowPresenter::CreateBlocks() {
                 block = &view.gameObject();
             }
             break;
+        case DataContainers::NewsContentType::image:
+            if (auto image = std::dynamic_pointer_cast<Models::ImageContentModel>(content); image && _imageTemplate) {
+                ImageBlockPresenter& presenter = _imageTemplate(*holder);
+                presenter.SetData(image);
+                block = &presenter.gameObject();
+            }
+            break;
+        case DataContainers::NewsContentType::card:
+            if (auto card = std::dynamic_pointer_cast<Models::CardContentModel>(content); card && _cardTemplate) {
+                CardBlockPresenter& presenter = _cardTemplate(*holder);
+                presenter.SetData(card);
+                block = &presenter.gameObject();
+            }
+            break;
         case DataContainers::NewsContentType::deck:
             if (auto deck = std::dynamic_pointer_cast<Models::DeckContentModel>(content); deck && _deckTemplate) {
-                DeckBlockView& view = _deckTemplate(*holder);
-                view.SetData(deck, _newsModel->PublicationDate);
+                DeckBlockPresenter& presenter = _deckTemplate(*holder);
+                presenter.SetData(deck, _newsModel->PublicationDate);
                 // A press anywhere on the reader closes the deck's card selection.
-                _onPointerDownAction.Subscribe([live = Engine::Ref<DeckBlockView>(&view)](Engine::PointerEventData&) {
-                    if (DeckBlockView* each = live.Get()) {
-                        each->UnselectAllCards();
-                    }
-                });
-                block = &view.gameObject();
+                _onPointerDownAction.Subscribe(
+                    [live = Engine::Ref<DeckBlockPresenter>(&presenter)](Engine::PointerEventData&) {
+                        if (DeckBlockPresenter* each = live.Get()) {
+                            each->UnselectAllCards();
+                        }
+                    });
+                block = &presenter.gameObject();
             }
             break;
         default:
-            // Pictures and single cards have no block here; shares and polls have none at all.
+            // Shares and polls have no block.
             break;
         }
         if (block) {
@@ -334,7 +691,54 @@ DividerBlock& AddDividerBlock(Engine::Transform& holder) {
     return *block.AddComponent<DividerBlock>();
 }
 
-DeckBlockView& AddDeckBlock(Engine::Transform& holder) {
+// A card as the blocks show it: its picture and mana, drawn by the item view's binders.
+ItemDataView& AddCardFace(Engine::GameObject& object) {
+    using namespace MainMenuClasses::View::BaseItemClasses;
+    auto* view = object.AddComponent<ItemDataView>();
+    AddItemIconBinders(object);
+    object.AddComponent<CardManaView>()->_manaText = &AddReaderLabel(object, "Mana");
+    return *view;
+}
+
+// The panel starts asleep under the block, where a closed panel goes back.
+CardInfoPanel& AddBlockStatsPanel(Engine::GameObject& block) {
+    CardInfoPanel& panel = AddCardInfoPanel(block);
+    AddReaderButton(panel.gameObject(), "CloseButton", panel, &CardInfoPanel::Close);
+    return panel;
+}
+
+ImageBlockPresenter& AddImageBlock(Engine::Transform& holder) {
+    Engine::GameObject& block = Engine::CreateUIChild(holder.gameObject(), "ImageBlock");
+    auto* view = block.AddComponent<ImageBlockView>();
+    Engine::GameObject& picture = Engine::CreateUIChild(block, "Image");
+    view->_image = picture.AddComponent<Engine::Image>();
+    Engine::GameObject& spinner = Engine::CreateUIChild(block, "Loading");
+    auto* loading = spinner.AddComponent<Shell::LoadingAnimation>();
+    loading->_loadingImage = &Engine::RectOf(spinner);
+    view->_loadingAnimation = loading;
+    block.AddComponent<ImageBlockModel>();
+    return *block.AddComponent<ImageBlockPresenter>();
+}
+
+CardBlockPresenter& AddCardBlock(Engine::Transform& holder) {
+    Engine::GameObject& block = Engine::CreateUIChild(holder.gameObject(), "CardBlock");
+    auto* view = block.AddComponent<CardBlockView>();
+    view->_cardNameText = &AddReaderLabel(block, "Name");
+    view->_cardDescText = &AddReaderLabel(block, "Description");
+    Engine::GameObject& card = Engine::CreateUIChild(block, "Card");
+    card.AddComponent<Engine::Image>();
+    view->_button3DTouch = card.AddComponent<::Button3DTouch>();
+    view->_cardView = &AddCardFace(card);
+    Engine::Button& info = AddReaderButton(block, "InfoButton", *view, &CardBlockView::InfoButtonPressed);
+    view->_cardInfoBtnText = &AddReaderLabel(info.gameObject(), "Text");
+    view->_cardInfoBtn = &info.gameObject();
+    info.gameObject().SetActive(false);
+    view->_cardInfoPanel = &AddBlockStatsPanel(block);
+    block.AddComponent<CardBlockModel>();
+    return *block.AddComponent<CardBlockPresenter>();
+}
+
+DeckBlockPresenter& AddDeckBlock(Engine::Transform& holder) {
     Engine::GameObject& block = Engine::CreateUIChild(holder.gameObject(), "DeckBlock");
     auto* view = block.AddComponent<DeckBlockView>();
     view->_titleText = &AddReaderLabel(block, "Title");
@@ -347,18 +751,23 @@ DeckBlockView& AddDeckBlock(Engine::Transform& holder) {
     for (int i = 0; i < DeckSlots; ++i) {
         Engine::GameObject& slot = Engine::CreateUIChild(row, "Card" + std::to_string(i));
         slot.AddComponent<Engine::Image>();
-        AddReaderLabel(slot, "Id");
+        ItemDataView& face = AddCardFace(slot);
         auto* selector = slot.AddComponent<CardSelector>();
         slot.AddComponent<Engine::Button>()->onClick().AddListener([live = Engine::Ref<CardSelector>(selector)] {
             if (CardSelector* each = live.Get()) {
                 each->ClickHandler();
             }
         });
+        Engine::Button& info = AddReaderButton(slot, "InfoButton", *view, &DeckBlockView::InfoButtonPressed);
+        info.gameObject().SetActive(false);
+        selector->_infoButton = &info.gameObject();
         group->AddCard(selector);
-        view->_cards.emplace_back(&slot);
+        view->_cards.emplace_back(&face);
     }
+    view->_cardInfoPanel = &AddBlockStatsPanel(block);
     AddReaderButton(block, "CopyDeckButton", *view, &DeckBlockView::CopyDeckButtonPressed);
-    return *view;
+    block.AddComponent<DeckBlockModel>();
+    return *block.AddComponent<DeckBlockPresenter>();
 }
 
 } // namespace
@@ -400,6 +809,8 @@ NewsWindowPresenter& AddNewsWindow(Engine::GameObject& menuCanvas,
     };
     presenter->_dividerTemplate = AddDividerBlock;
     presenter->_deckTemplate = AddDeckBlock;
+    presenter->_imageTemplate = AddImageBlock;
+    presenter->_cardTemplate = AddCardBlock;
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;

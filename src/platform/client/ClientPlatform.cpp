@@ -82,6 +82,7 @@
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
+#include "menu/profile/NewsContentCache.h"
 #include "menu/profile/NewsWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
@@ -453,6 +454,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::NewsAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MainMenuAnalyticObserver>();
+    } else if (templatePath == "Prefabs/Model/NewsContentCacheSystem") {
+        MainMenu::AddNewsContentCache(root);
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         // The gold reminder follows the friends' activity tab's earliest listed gift.

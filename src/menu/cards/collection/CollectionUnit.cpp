@@ -156,6 +156,32 @@ ProfileCardView* AddProfileCard(Engine::GameObject& parent, const std::string& n
     return card;
 }
 
+CardInfoPanel& AddCardInfoPanel(Engine::GameObject& parent) {
+    Engine::GameObject& panelObject = Engine::CreateUIChild(parent, "CardInfoPanel");
+    auto* panel = panelObject.AddComponent<CardInfoPanel>();
+    // The shown card's binders draw the panel's texts and kind icons.
+    {
+        using namespace MainMenuClasses::View::BaseItemClasses;
+        panel->_cardView = panelObject.AddComponent<ItemDataView>();
+        panelObject.AddComponent<CardNameView>()->_nameText = AddText(panelObject, "Name");
+        panelObject.AddComponent<CardDescriptionView>()->_descriptionText = AddText(panelObject, "Description");
+        auto* kinds = panelObject.AddComponent<CardACRView>();
+        kinds->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
+        Engine::GameObject& row = Engine::CreateUIChild(panelObject, "InfoRow");
+        row.AddComponent<Engine::HorizontalLayoutGroup>();
+        panel->_infoRow = &Engine::RectOf(row);
+        for (auto [image, text, name] : {std::tuple{&kinds->_rarityImage, &kinds->_rarityText, "Rarity"},
+                                         std::tuple{&kinds->_categoryImage, &kinds->_categoryText, "Category"},
+                                         std::tuple{&kinds->_aimingImage, &kinds->_aimingText, "Aiming"}}) {
+            Engine::GameObject& cell = Engine::CreateUIChild(row, name);
+            *image = Engine::CreateUIChild(cell, "Icon").AddComponent<Engine::Image>();
+            *text = AddText(cell, "Text");
+        }
+    }
+    panelObject.SetActive(false);
+    return *panel;
+}
+
 CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& object = Engine::CreateUIObject("CollectionsWindow", &menuCanvas.transform());
     // Built whole before it wakes: the window hooks its scroll rect and slots when it does.
@@ -300,28 +326,7 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     focus->_scrollRectContentTransform = &Engine::RectOf(content);
     window->_focusingToCardController = focus;
 
-    Engine::GameObject& panelObject = Engine::CreateUIChild(object, "CardInfoPanel");
-    auto* panel = panelObject.AddComponent<CardInfoPanel>();
-    // The shown card's binders draw the panel's texts and kind icons.
-    {
-        using namespace MainMenuClasses::View::BaseItemClasses;
-        panel->_cardView = panelObject.AddComponent<ItemDataView>();
-        panelObject.AddComponent<CardNameView>()->_nameText = AddText(panelObject, "Name");
-        panelObject.AddComponent<CardDescriptionView>()->_descriptionText = AddText(panelObject, "Description");
-        auto* kinds = panelObject.AddComponent<CardACRView>();
-        kinds->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
-        Engine::GameObject& row = Engine::CreateUIChild(panelObject, "InfoRow");
-        row.AddComponent<Engine::HorizontalLayoutGroup>();
-        panel->_infoRow = &Engine::RectOf(row);
-        for (auto [image, text, name] : {std::tuple{&kinds->_rarityImage, &kinds->_rarityText, "Rarity"},
-                                         std::tuple{&kinds->_categoryImage, &kinds->_categoryText, "Category"},
-                                         std::tuple{&kinds->_aimingImage, &kinds->_aimingText, "Aiming"}}) {
-            Engine::GameObject& cell = Engine::CreateUIChild(row, name);
-            *image = Engine::CreateUIChild(cell, "Icon").AddComponent<Engine::Image>();
-            *text = AddText(cell, "Text");
-        }
-    }
-    panelObject.SetActive(false);
+    CardInfoPanel* panel = &AddCardInfoPanel(object);
 
     auto* user = object.AddComponent<CardUser>();
     auto* titles = object.AddComponent<TitlePanelsController>();

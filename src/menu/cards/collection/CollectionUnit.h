@@ -11,11 +11,15 @@ class ProfileCardView;
 
 namespace VT::MainMenu {
 
+class CardInfoPanel;
 class CollectionsWindow;
 class CopyDeckWindow;
 
 // A small card under `parent`: border, icon, mana, name and level, as the compact views draw one.
 ProfileCardView* AddProfileCard(Engine::GameObject& parent, const std::string& name);
+
+// A card's stats panel under `parent`, asleep: name, description, and the rarity, category and aiming row.
+CardInfoPanel& AddCardInfoPanel(Engine::GameObject& parent);
 
 // The collection and deck editor on the menu's canvas, behind the collection's registered window: the card
 // grid and its views, the deck slots and tabs, the deck name, the mana gauge and the card selection.

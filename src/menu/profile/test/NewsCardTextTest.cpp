@@ -31,7 +31,7 @@ TEST(NewsCardTextTest, TitlesOfTheLimitOrLongerKeepTheirFirstCharactersAndThreeD
         {Repeat("\xD0\x96", 30), Repeat("\xD0\x96", 28) + "..."},
     };
     for (const Case& each : cases) {
-        EXPECT_EQ(NewsItemPresenter::CutTitle(each.Title), each.Shown) << each.Title;
+        EXPECT_EQ(NewsTitleComponent::CutTitle(each.Title), each.Shown) << each.Title;
     }
 }
 

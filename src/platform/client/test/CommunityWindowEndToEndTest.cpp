@@ -3,6 +3,7 @@
 // what an earlier opening built; the common cards that come into view are reported watched once and kept in
 // the preferences; the close button records the newest news as seen and clears the badge, which the poll of
 // the backend raises again for every news newer than the last seen; a pressed card reports and opens by its type.
+#include "core/scene/JpegImage.h"
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
 #include "data/balance/BalanceRecords.h"
@@ -11,16 +12,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/DeckCopying.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/profile/CommunityWindow.h"
 #include "menu/profile/NewsCarousel.h"
+#include "menu/profile/NewsContentCache.h"
 #include "menu/profile/NewsWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
@@ -33,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -99,6 +110,7 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
         WriteAsset("DataContainers/Application/View/NewsViewResources", "NewsViewResources",
                    R"("themes": [{"Key": 1, "TextId": "THEME_PATCH", "Color": {"a": 1, "r": 1, "g": 0, "b": 0}},)"
                    R"({"Key": 2, "TextId": "THEME_ESPORTS", "Color": {"a": 1, "r": 0, "g": 0, "b": 1}}])");
+        MoreData();
         Install();
         Consent();
         CreateClientFirstScene();
@@ -120,6 +132,8 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
         });
         badges->Flush();
     }
+    // Data a suite adds before the client starts.
+    virtual void MoreData() {}
     void TearDown() override {
         Platform::PlatformUrlOpener = nullptr;
         ClientStartupFixture::TearDown();
@@ -215,6 +229,14 @@ TEST_F(CommunityWindowEndToEndTest, NoNewsShowsTheStubAndAFailedFetchKeepsTheLas
               0.0F);
     View().CancelButtonClicked();
 
+    // Common news alone, or fixed news alone, is news.
+    for (const char* category : {"Common", "Fixed"}) {
+        SCOPED_TRACE(category);
+        feed->SetNews(nlohmann::json::array({News("c1", 2, category)}).dump());
+        OpenFromHub();
+        EXPECT_EQ(stub->gameObject().GetComponent<Engine::CanvasGroup>()->alpha(), 0.0F);
+        View().CancelButtonClicked();
+    }
     feed->SetNews(nlohmann::json::array({News("c1", 2)}).dump());
     OpenFromHub();
     View().CancelButtonClicked();
@@ -352,12 +374,12 @@ TEST_F(CommunityWindowEndToEndTest, ACardShowsItsThemeInItsColourItsAgeAndTheMar
         SCOPED_TRACE(each.id);
         Engine::GameObject& card = *List().RowObject(each.index);
         ASSERT_EQ(card.GetComponent<NewsItemPresenter>()->GetNewsId(), each.id);
-        const Engine::Text* theme = card.transform().Find("Theme")->GetComponent<Engine::Text>();
+        const Engine::Text* theme = card.transform().Find("Content/Theme")->GetComponent<Engine::Text>();
         EXPECT_EQ(theme->text(), Localization::GetText(each.themeKey));
         EXPECT_EQ(theme->color(), each.colour);
-        EXPECT_FALSE(card.transform().Find("Date")->GetComponent<Engine::Text>()->text().empty());
-        EXPECT_EQ(card.transform().Find("InternalButton")->gameObject().activeSelf(), each.internal);
-        EXPECT_EQ(card.transform().Find("ExternalButton")->gameObject().activeSelf(), each.external);
+        EXPECT_FALSE(card.transform().Find("Content/Date")->GetComponent<Engine::Text>()->text().empty());
+        EXPECT_EQ(card.transform().Find("Content/InternalButton")->gameObject().activeSelf(), each.internal);
+        EXPECT_EQ(card.transform().Find("Content/ExternalButton")->gameObject().activeSelf(), each.external);
     }
 }
 
@@ -382,6 +404,14 @@ TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheW
         ASSERT_NE(button, nullptr);
         button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
         EXPECT_EQ(opened, std::vector<std::string>{address});
+    }
+    // No network, and a value past the last one, open nothing.
+    auto* any = View()._window->transform().Find("Content/SocialButtons/VK")->GetComponent<MainMenu::SocialButton>();
+    for (const auto url : {MainMenu::SocialUrl::None, static_cast<MainMenu::SocialUrl>(8)}) {
+        opened.clear();
+        any->_url = url;
+        any->OpenUrl();
+        EXPECT_TRUE(opened.empty()) << static_cast<int>(url);
     }
 }
 
@@ -500,6 +530,23 @@ TEST_F(CommunityWindowEndToEndTest, AfterTheLastPageTheCarouselSlidesOntoTheFirs
     EXPECT_EQ(Markers().Highlighted(), 0);
 }
 
+// The glide stops once the pages are within half a thousandth of the focused page: at that distance it still moves.
+TEST_F(CommunityWindowEndToEndTest, TheGlideRestsWithinHalfAThousandthOfTheFocusedPage) {
+    feed->SetNews(
+        nlohmann::json::array({News("f0", 1, "Fixed"), News("f1", 2, "Fixed"), News("f2", 3, "Fixed")}).dump());
+    OpenFromHub();
+    Engine::ScrollRect* pages = Presenter().gameObject().GetComponentInChildren<Engine::ScrollRect>(true);
+    Carousel().SetPage(0);
+    ASSERT_TRUE(Until([&] { return pages->horizontalNormalizedPosition() < 0.0005F; }, 10));
+    for (const auto& [offset, moves] :
+         {std::pair{0.0004F, false}, std::pair{0.0005F, true}, std::pair{0.0006F, true}}) {
+        SCOPED_TRACE(offset);
+        pages->setHorizontalNormalizedPosition(offset);
+        Play(0.02);
+        EXPECT_EQ(pages->horizontalNormalizedPosition() < offset, moves);
+    }
+}
+
 // From the last of three pages a swipe longer than a tenth of the screen to the right shows the previous page;
 // to the left there is no next page, and a swipe of exactly the threshold stays.
 TEST_F(CommunityWindowEndToEndTest, ASwipeBeyondItsThresholdTurnsThePageWithinThePages) {
@@ -524,6 +571,347 @@ TEST_F(CommunityWindowEndToEndTest, ASwipeBeyondItsThresholdTurnsThePageWithinTh
         Carousel().OnEndDrag(drag);
         EXPECT_EQ(Carousel().FocusPageIndex(), swipe.page);
     }
+}
+
+} // namespace
+} // namespace VT
+
+namespace VT {
+namespace {
+
+using MainMenu::NewsWindowPresenter;
+
+// A PNG header of that size: the client reads no more of it.
+std::string PngOf(unsigned width, unsigned height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (unsigned value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
+// A post's cards, decks and pictures, with c7 unlocking in the gold league, two above the player's.
+struct NewsPostBlocksTest : CommunityWindowEndToEndTest {
+    void MoreData() override {
+        WriteAsset("DataContainers/Server/Cards/c7", "WeaponCardServerData",
+                   R"("Id": "c7", "Rarity": 0, "ManaCost": 7, "UnlockedInLeague": 2)");
+        WriteAsset("DataContainers/Server/Cards/c1", "WeaponCardServerData",
+                   R"("Id": "c1", "Rarity": 0, "ManaCost": 1, "NameId": "NAME_C1", "UnlockedInLeague": 0)");
+        WriteAsset("DataContainers/Server/Cards/c2", "WeaponCardServerData",
+                   R"("Id": "c2", "Rarity": 0, "ManaCost": 2, "UnlockedInLeague": 0)");
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        WriteAsset(leagues + "first", "TrophyRoad.NewLeagueServerData",
+                   R"("GUID": "FirstLeague", "Number": 0, "Stages": [{"X1": 0, "X2": 99}])");
+        WriteAsset(leagues + "gold", "TrophyRoad.NewLeagueServerData",
+                   R"("GUID": "GoldLeague", "Number": 2, "Stages": [{"X1": 300, "X2": 399}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/first"},)"
+                   R"( {"$ref": "DataContainers/Server/TrophyRoad/Leagues/gold"}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/Meta/gold", "TrophyRoad.LeagueMetaData",
+                   R"("Id": "GoldLeague", "NameId": "Gold")");
+        resources.Write("Localization/English.json",
+                        R"({"Culture": "en-US", "UI_CARDS_COLLECTION_TXT_UNLOCKS": "Unlocks in",)"
+                        R"( "UI_POPUP_LOCKED_TXT_GOLD": "Gold", "NAME_C1": "Spark",)"
+                        R"( "UI_CARDS_COLLECTION_BTN_INFO": "Info"})");
+    }
+
+    // The post of these blocks, opened from its card in the list.
+    NewsWindowPresenter& OpenPost(const nlohmann::json& content) {
+        auto post = News("p1", 3, "Common", "Internal");
+        post["content"] = content.dump();
+        feed->SetNews(nlohmann::json::array({post}).dump());
+        OpenFromHub();
+        List().RowObject(0)->GetComponent<NewsItemPresenter>()->Open();
+        NewsWindowPresenter* reader = NewsWindowPresenter::Instance();
+        EXPECT_TRUE(reader && reader->IsOpen());
+        return *reader;
+    }
+    std::string Picture(const std::string& name) const {
+        return backend.Url(std::string(FeedRoutes::PicturesPath) + name);
+    }
+    std::size_t PictureRequests(const std::string& name) const {
+        const auto requests = backend.Requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [&](const auto& request) {
+            return request.Path == std::string(FeedRoutes::PicturesPath) + name;
+        }));
+    }
+    static std::string Toast() {
+        const Shell::WarningNotification* toast = Shell::WarningWindow::Instance()->Notification();
+        return toast ? toast->NotificationText() : std::string();
+    }
+    static std::string ShownCard(const MainMenu::ItemDataView* view) {
+        auto* live = const_cast<MainMenu::ItemDataView*>(view);
+        return live && live->ItemData() ? live->ItemData()->Id : std::string();
+    }
+    // The cache's answer for the address, once complete.
+    MainMenu::INewsContentCacheSystem::CachedSprite Fetch(const std::string& address) {
+        const auto answer = MainMenu::NewsContentCacheSystem::Instance()->GetImage(address);
+        EXPECT_TRUE(Until([&] { return answer->IsComplete(); }, 10)) << address;
+        return answer->Data();
+    }
+    static MainMenu::SpriteLoader& Loader() {
+        auto* cache = dynamic_cast<MainMenu::NewsContentCacheSystem*>(MainMenu::NewsContentCacheSystem::Instance());
+        return *cache->gameObject().GetComponent<MainMenu::SpriteLoader>();
+    }
+};
+
+// The start-up's cache downloads a picture once per exact address and answers from memory after; a failed
+// download is stored nowhere and asked for again; what is too large or no picture fails.
+TEST_F(NewsPostBlocksTest, ThePictureCacheKeepsEachExactAddressOnceItCameAndTriesAFailedOneAgain) {
+    ASSERT_NE(MainMenu::NewsContentCacheSystem::Instance(), nullptr) << "the start-up made no picture cache";
+    feed->SetPicture("wide.png", PngOf(64, 32));
+    const auto first = Fetch(Picture("wide.png"));
+    EXPECT_FALSE(first.FromCache);
+    ASSERT_NE(first.Sprite, nullptr);
+    EXPECT_EQ(first.Sprite->rect().width, 64);
+    EXPECT_EQ(first.Sprite->rect().height, 32);
+    EXPECT_EQ(first.Sprite->pivot().x, 0);
+    EXPECT_EQ(first.Sprite->pivot().y, 0);
+    const auto again = MainMenu::NewsContentCacheSystem::Instance()->GetImage(Picture("wide.png"));
+    ASSERT_TRUE(again->IsComplete()) << "a held picture answers at once";
+    EXPECT_TRUE(again->Data().FromCache);
+    EXPECT_EQ(again->Data().Sprite, first.Sprite);
+    EXPECT_EQ(PictureRequests("wide.png"), 1U);
+    // Another query or another letter case is another entry.
+    EXPECT_FALSE(Fetch(Picture("wide.png?v=2")).FromCache);
+    EXPECT_EQ(PictureRequests("wide.png"), 2U);
+    EXPECT_EQ(Fetch(Picture("Wide.png")).Sprite, nullptr) << "the backend has no such picture";
+
+    // A 404 is an empty sprite, and the next request downloads again.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const auto missing = Fetch(Picture("none.png"));
+        EXPECT_FALSE(missing.FromCache);
+        EXPECT_EQ(missing.Sprite, nullptr);
+        EXPECT_EQ(PictureRequests("none.png"), static_cast<std::size_t>(attempt));
+    }
+
+    // A JPEG is decoded whole, rows from the bottom up.
+    // The top half red, the bottom half blue.
+    RgbImage photo{16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            photo.Pixels.insert(photo.Pixels.end(), {std::uint8_t(y < 8 ? 255 : 0), 0, std::uint8_t(y < 8 ? 0 : 255)});
+        }
+    }
+    const auto jpeg = JpegImage::Encode(photo, 100);
+    ASSERT_TRUE(jpeg.has_value());
+    feed->SetPicture("photo.jpg", std::string(jpeg->begin(), jpeg->end()));
+    const auto decoded = Fetch(Picture("photo.jpg")).Sprite;
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(decoded->texture(), nullptr);
+    EXPECT_EQ(decoded->texture()->width(), 16);
+    EXPECT_EQ(decoded->texture()->height(), 16);
+    EXPECT_GT(decoded->texture()->GetPixel(0, 0).b, 0.8F);
+    EXPECT_LT(decoded->texture()->GetPixel(0, 0).r, 0.2F);
+    EXPECT_GT(decoded->texture()->GetPixel(0, 15).r, 0.8F);
+    EXPECT_LT(decoded->texture()->GetPixel(0, 15).b, 0.2F);
+
+    // The pixel and byte limits, each at the edge and one step past it; and a body that is no picture.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t maxBytes;
+        bool shown;
+    };
+    const std::size_t header = PngOf(1, 1).size();
+    const Case cases[] = {
+        {"4096x4096.png", PngOf(4096, 4096), header, true},
+        {"4096x4097.png", PngOf(4096, 4097), header, false},
+        {"at-the-byte-limit.png", PngOf(8, 8), header, true},
+        {"a-byte-over.png", PngOf(8, 8), header - 1, false},
+        {"page.png", "<html>moved</html>", MainMenu::SpriteLoader::DefaultMaxPictureBytes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feed->SetPicture(c.name, c.bytes);
+        Loader()._maxPictureBytes = c.maxBytes;
+        const auto answer = Fetch(Picture(c.name));
+        EXPECT_EQ(answer.Sprite != nullptr, c.shown);
+        EXPECT_EQ(MainMenu::NewsContentCacheSystem::Instance()->Exist(Picture(c.name)), c.shown);
+    }
+
+    // A second cache stays out of the way of the first.
+    MainMenu::INewsContentCacheSystem* cache = MainMenu::NewsContentCacheSystem::Instance();
+    Engine::GameObject& second = Engine::GameObject::Create("SecondCache");
+    MainMenu::AddNewsContentCache(second);
+    EXPECT_EQ(MainMenu::NewsContentCacheSystem::Instance(), cache);
+    Engine::Object::DestroyImmediate(&second);
+    EXPECT_EQ(MainMenu::NewsContentCacheSystem::Instance(), cache);
+}
+
+TEST_F(NewsPostBlocksTest, APostsPicturesShowWhatTheCacheGaveAndAReopenedPostTakesThemFromMemory) {
+    feed->SetPicture("wide.png", PngOf(64, 32));
+    NewsWindowPresenter& reader = OpenPost(nlohmann::json::array({
+        {{"type", "image"}, {"URL", Picture("wide.png")}},
+        {{"type", "image"}, {"URL", Picture("none.png")}},
+    }));
+    ASSERT_EQ(reader.Blocks().size(), 2U);
+    const auto picture = [&](std::size_t i) { return reader.Blocks()[i]->GetComponent<MainMenu::ImageBlockView>(); };
+    const auto spinning = [&](std::size_t i) { return picture(i)->_loadingAnimation->gameObject().activeSelf(); };
+    EXPECT_TRUE(spinning(0) && spinning(1)) << "both wait for their pictures";
+    ASSERT_TRUE(Until([&] { return !spinning(0) && !spinning(1); }, 10));
+    const auto shown = reader.Blocks()[0]->GetComponent<MainMenu::ImageBlockPresenter>()->Sprite;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(picture(0)->_image->sprite(), shown);
+    EXPECT_TRUE(picture(0)->_image->enabled());
+    EXPECT_EQ(picture(1)->_image->sprite(), nullptr);
+    EXPECT_FALSE(picture(1)->_image->enabled()) << "a picture that did not come leaves its block empty";
+
+    reader.HideWindow();
+    List().RowObject(0)->GetComponent<NewsItemPresenter>()->Open();
+    Play(0.1);
+    EXPECT_EQ(reader.Blocks()[0]->GetComponent<MainMenu::ImageBlockPresenter>()->Sprite, shown);
+    EXPECT_EQ(PictureRequests("wide.png"), 1U);
+    EXPECT_EQ(PictureRequests("none.png"), 2U) << "a failed picture is asked for again";
+}
+
+TEST_F(NewsPostBlocksTest, ACardOpensItsStatsAndInformationOnlyOnceThePlayersLeagueUnlockedIt) {
+    NewsWindowPresenter& reader = OpenPost(nlohmann::json::array({
+        {{"type", "card"}, {"Id", "c1"}, {"Text", "The first spell"}},
+        {{"type", "card"}, {"Id", "c7"}, {"Text", "A later one"}},
+    }));
+    ASSERT_EQ(reader.Blocks().size(), 2U);
+    Play(0.1);
+    auto& open = *reader.Blocks()[0]->GetComponent<MainMenu::CardBlockView>();
+    EXPECT_EQ(open._cardNameText->text(), "Spark");
+    EXPECT_EQ(open._cardDescText->text(), "The first spell");
+    EXPECT_EQ(ShownCard(open._cardView.Get()), "c1");
+    EXPECT_EQ(open._cardInfoBtnText->text(), "Info");
+    EXPECT_FALSE(open._cardInfoBtn->activeSelf());
+    EXPECT_FALSE(open._cardInfoPanel->gameObject().activeSelf());
+
+    open._button3DTouch->OnClick.Invoke();
+    EXPECT_TRUE(open._cardInfoBtn->activeSelf());
+    ASSERT_TRUE(open._cardInfoPanel->gameObject().activeSelf());
+    EXPECT_EQ(ShownCard(open._cardInfoPanel->_cardView.Get()), "c1");
+    open._cardInfoPanel->Close();
+    EXPECT_FALSE(open._cardInfoBtn->activeSelf());
+    EXPECT_FALSE(open._cardInfoPanel->gameObject().activeSelf());
+    EXPECT_EQ(open._cardInfoPanel->transform().parent(), &open.transform());
+
+    MainMenu::CardInfoWindow* info = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(info, nullptr);
+    open.InfoButtonPressed();
+    EXPECT_TRUE(info->Opened);
+    info->HideWindow(true);
+    Play(0.5);
+
+    auto& locked = *reader.Blocks()[1]->GetComponent<MainMenu::CardBlockView>();
+    locked._button3DTouch->OnClick.Invoke();
+    EXPECT_EQ(Toast(), "Unlocks in Gold");
+    EXPECT_FALSE(locked._cardInfoPanel->gameObject().activeSelf());
+    locked.InfoButtonPressed();
+    EXPECT_FALSE(info->Opened) << "nor does its information window open";
+}
+
+TEST_F(NewsPostBlocksTest, ADecksSlotsShowItsCardsAndASelectionMovesTheStatsPanelUntilAPressElsewhere) {
+    NewsWindowPresenter& reader = OpenPost(nlohmann::json::array({
+        {{"type", "deck"}, {"Header", "Deck"}, {"Subheader", "Four"}, {"Ids", {"c1", "c2", "c7", "gone"}}},
+    }));
+    ASSERT_EQ(reader.Blocks().size(), 1U);
+    Play(0.1);
+    auto& view = *reader.Blocks()[0]->GetComponent<MainMenu::DeckBlockView>();
+    auto& presenter = *reader.Blocks()[0]->GetComponent<MainMenu::DeckBlockPresenter>();
+    std::vector<std::string> slots;
+    for (const auto& slot : view._cards) {
+        slots.push_back(slot->gameObject().activeSelf() ? ShownCard(slot.Get()) : "-");
+    }
+    EXPECT_EQ(slots, (std::vector<std::string>{"c1", "c2", "c7", "-", "-", "-", "-", "-"}))
+        << "a card the data lacks leaves its slot empty";
+    const auto selector = [&](std::size_t i) {
+        return view._cards[i]->gameObject().GetComponent<MainMenu::CardSelector>();
+    };
+    MainMenu::CardInfoPanel& panel = *view._cardInfoPanel;
+
+    selector(0)->ClickHandler();
+    EXPECT_EQ(presenter.SelectedCardId(), "c1");
+    EXPECT_TRUE(selector(0)->_infoButton->activeSelf());
+    ASSERT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_EQ(ShownCard(panel._cardView.Get()), "c1");
+    selector(1)->ClickHandler();
+    EXPECT_EQ(presenter.SelectedCardId(), "c2");
+    EXPECT_FALSE(selector(0)->_infoButton->activeSelf());
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_EQ(ShownCard(panel._cardView.Get()), "c2") << "the panel moved to the second card";
+
+    MainMenu::CardInfoWindow* info = MainMenu::CardInfoWindow::Instance();
+    view.InfoButtonPressed();
+    EXPECT_TRUE(info->Opened);
+    info->HideWindow(true);
+    Play(0.5);
+
+    Engine::PointerEventData press;
+    reader.OnPointerDown(press);
+    EXPECT_EQ(presenter.SelectedCardId(), "");
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    EXPECT_EQ(panel.transform().parent(), &view.transform());
+
+    selector(2)->ClickHandler();
+    EXPECT_EQ(Toast(), "Unlocks in Gold");
+    EXPECT_EQ(presenter.SelectedCardId(), "");
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+
+    MainMenu::CopyDeckWindow* copy = MainMenu::CopyDeckWindow::Instance();
+    ASSERT_NE(copy, nullptr);
+    view.CopyDeckButtonPressed();
+    EXPECT_TRUE(copy->IsOpen());
+    EXPECT_EQ(copy->CardsIds(), (std::vector<std::string>{"c1", "c2", "c7", "gone"}));
+}
+
+// A card's picture is its video's thumbnail or its own picture, fitted over the card's picture area; a card bound
+// again while its picture is on its way shows only its new record's.
+TEST_F(NewsPostBlocksTest, ACardShowsItsVideosThumbnailOrItsOwnPictureAndARecycledOneOnlyItsNewRecords) {
+    setenv(MainMenu::NewsItemModel::ThumbnailHostSetting, backend.Host().c_str(), 1);
+    feed->SetVideoThumbnail("vid1", PngOf(48, 36));
+    feed->SetPicture("card.png", PngOf(30, 20));
+    auto video = News("v1", 2);
+    video["PostId"] = "vid1";
+    auto pictured = News("p1", 1);
+    pictured["ImageURL"] = Picture("card.png");
+    feed->SetNews(nlohmann::json::array({video, pictured}).dump());
+    OpenFromHub();
+    const auto view = [](int index) { return List().RowObject(index)->GetComponent<MainMenu::NewsItemView>(); };
+    const auto size = [&](int index) {
+        const auto& sprite = view(index)->_image->sprite();
+        return sprite ? std::to_string(int(sprite->rect().width)) + "x" + std::to_string(int(sprite->rect().height))
+                      : std::string("none");
+    };
+    ASSERT_TRUE(Until([&] { return size(0) != "none" && size(1) != "none"; }, 10));
+    EXPECT_EQ(size(0), "48x36");
+    EXPECT_EQ(size(1), "30x20");
+    // 960 x 420 covered at the picture's aspect.
+    const Engine::Rect fitted = view(1)->_image->rectTransform()->rect();
+    EXPECT_EQ(fitted.width, 960);
+    EXPECT_EQ(fitted.height, 640);
+    EXPECT_EQ(view(1)->_canvasGroups[0]->alpha(), 1.0F);
+    EXPECT_FALSE(view(1)->_loadingAnimation->gameObject().activeSelf());
+
+    feed->SetVideoThumbnail("slow", PngOf(64, 64));
+    feed->SetPicture("fast.png", PngOf(10, 10));
+    backend.InjectFault("GET", "/vi/slow/0.jpg", {.DelaySeconds = 1});
+    auto slow = std::make_shared<Models::NewsModel>();
+    slow->Id = "slow";
+    slow->PostId = "slow";
+    auto fast = std::make_shared<Models::NewsModel>();
+    fast->Id = "fast";
+    fast->ImageURL = Picture("fast.png");
+    NewsItemPresenter& card = *List().RowObject(0)->GetComponent<NewsItemPresenter>();
+    card.Reload(nullptr, 0, slow);
+    EXPECT_EQ(view(0)->_canvasGroups[0]->alpha(), 0.0F) << "the texts wait for the picture";
+    EXPECT_TRUE(view(0)->_loadingAnimation->gameObject().activeSelf());
+    card.Reload(nullptr, 0, fast);
+    ASSERT_TRUE(Until([&] { return size(0) == "10x10"; }, 10));
+    // The cache keeps the late picture; the card does not take it.
+    ASSERT_TRUE(Until(
+        [&] {
+            return MainMenu::NewsContentCacheSystem::Instance()->Exist(MainMenu::NewsItemModel::PictureAddress(*slow));
+        },
+        10));
+    Play(0.1);
+    EXPECT_EQ(size(0), "10x10") << "the earlier record's picture came late and was dropped";
+    unsetenv(MainMenu::NewsItemModel::ThumbnailHostSetting);
 }
 
 } // namespace
