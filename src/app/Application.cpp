@@ -81,6 +81,7 @@ void RequestStage(ApplicationStage stage) {
 VT_DESCRIBE(Application) {
     Application::InstanceSlot::Describe(t);
     VT_METHOD(InvokeAbortSearch);
+    VT_METHOD(ResetAll);
 }
 
 // ---- creation and life ----

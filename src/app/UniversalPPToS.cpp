@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
@@ -37,6 +38,12 @@ void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
 }
 
 } // namespace
+
+// The developer panel opens the screen by name on its object.
+VT_DESCRIBE(UniversalPPToS) {
+    t.Method<static_cast<void (UniversalPPToS::*)(int)>(&UniversalPPToS::ForceShowPPToSForDebug)>(
+        "ForceShowPPToSForDebug");
+}
 
 UniversalPPToS& UniversalPPToS::Assemble(Engine::GameObject& loadings) {
     Engine::GameObject& panel = Engine::GameObject::Create("PPTOS");

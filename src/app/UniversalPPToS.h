@@ -4,6 +4,7 @@
 #include "core/lifetime/MonoSingleton.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 
 #include <functional>
@@ -26,6 +27,8 @@ class HyperlinksOpener;
 // dialogs of the dialog system, built while no consent is stored; the dialog layer stays invisible while the
 // panel is up. Headless, its named animations complete at once and are only recorded.
 class UniversalPPToS : public MonoSingleton<UniversalPPToS> {
+    VT_REFLECTABLE(UniversalPPToS);
+
 public:
     using PPToSPopUpResult = PPToSPopUp::PPToSPopUpResult;
     using Callback = std::function<void(PPToSPopUpResult result)>;

@@ -141,7 +141,7 @@ TEST_F(ApplicationTest, ASoftResetShutsTheNetworkDownAndStartsAgainFromTheFirstS
 
     application->ExecuteLeaveTutorial();
     application->StartHost(false);
-    application->ResetAll();
+    application->gameObject().SendMessage("ResetAll"); // by name, as the developer panel's restart sends it
     EXPECT_EQ(Role(*manager), "") << "shut down at once";
     EXPECT_TRUE(ResetUtility::IsResetInProgress());
     Frames(3);

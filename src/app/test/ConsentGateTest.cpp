@@ -212,7 +212,8 @@ TEST_F(ConsentGateTest, TheDeveloperEntryBuildsTheDocumentsAgainAndOpensTheScree
     Frames(5);
     ASSERT_EQ(screen->PPWindow(), nullptr);
     PlayerPrefs::SetInt(PPToSPopUpInvoker::AcceptedKey, 0);
-    screen->ForceShowPPToSForDebug(0);
+    // By name on its object, as the developer panel sends it.
+    screen->gameObject().SendMessage("ForceShowPPToSForDebug", Engine::Any(-1));
     Frames(2);
     EXPECT_TRUE(screen->IsOpen());
     EXPECT_TRUE(panel.activeSelf());

@@ -41,6 +41,9 @@ std::optional<Engine::Task<>> QueuedRequestEntry::Execute(bool isPartial) {
 
 VT_DESCRIBE(RequestQueue) {
     VT_PROPERTY(_instance, GetInstance, SetInstance).Private();
+    VT_INTERNAL(_logEnabled);
+    VT_METHOD(EnableLog);
+    VT_METHOD(DisableLog);
 }
 
 RequestQueue* RequestQueue::GetInstance() {
@@ -69,6 +72,9 @@ RequestQueue* RequestQueue::Existing() {
 void RequestQueue::Enqueue(std::shared_ptr<IQueuedRequest> request) {
     if (request) {
         _requests.push_back(std::move(request));
+        if (_logEnabled) {
+            KLogger::Log("RequestQueue: " + std::to_string(_requests.size()) + " queued");
+        }
     }
 }
 

@@ -49,6 +49,10 @@ public:
 
     void Enqueue(std::shared_ptr<IQueuedRequest> request);
     std::size_t Count() const { return _requests.size(); }
+    // The content log: while on, every enqueued request logs the queue's length.
+    void EnableLog() { _logEnabled = true; }
+    void DisableLog() { _logEnabled = false; }
+    bool IsLogEnabled() const { return _logEnabled; }
 
 protected:
     void Awake() override;
@@ -62,6 +66,7 @@ private:
     static void SetInstance(RequestQueue* instance);
 
     std::deque<std::shared_ptr<IQueuedRequest>> _requests;
+    bool _logEnabled = false;
 };
 
 } // namespace VT

@@ -7,8 +7,10 @@
 #include "analytics/hub/KStatsClient.h"
 #include "backend/client/BackendSettings.h"
 #include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestQueue.h"
 #include "backend/client/ServiceManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -114,6 +116,25 @@ TEST_F(DebugPanelOptionsTest, TechWindowActionsWithoutTheirTargetObjectsAreRepor
     PlayerPrefs::SetInt(DebugPanelOptions::WEAK_DEVICE_CONFIRMED, 1);
     options.ResetWeakDevicesCheck();
     EXPECT_EQ(PlayerPrefs::GetInt(DebugPanelOptions::WEAK_DEVICE_CONFIRMED, 1), 0);
+}
+
+// The request-queue switch reaches the queue's own object by name and turns its content log on and off.
+TEST_F(DebugPanelOptionsTest, TheRequestQueueSwitchTurnsTheQueuesContentLogOnAndOff) {
+    options.DebugRequestQueue(true); // no queue yet: nothing to reach
+    RequestQueue& queue = RequestQueue::Instance();
+    EXPECT_FALSE(queue.IsLogEnabled());
+    Engine::LogCapture log;
+    queue.Enqueue(std::make_shared<QueuedRequestEntry>(nullptr));
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Info, "RequestQueue: "));
+
+    options.DebugRequestQueue(true);
+    EXPECT_TRUE(queue.IsLogEnabled());
+    queue.Enqueue(std::make_shared<QueuedRequestEntry>(nullptr));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "RequestQueue: 2 queued"));
+
+    options.DebugRequestQueue(false);
+    EXPECT_FALSE(queue.IsLogEnabled());
+    Engine::Object::DestroyImmediate(&queue.gameObject());
 }
 
 // The send-rate switch reaches the collector sink through the application object's helper, and only that sink.
