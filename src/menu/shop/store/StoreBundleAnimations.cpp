@@ -79,6 +79,29 @@ void AppendBounce(Engine::Sequence& bounce, Engine::Transform& target, Engine::I
     bounce.Append(Engine::Tweens::ScaleTo(target, steps.Start, steps.Down2Duration));
 }
 
+struct CheckMarkSteps {
+    float FadeDuration;
+    Engine::Vector3 Up;
+    float UpDuration;
+    Engine::Vector3 Down;
+    float DownDuration;
+};
+
+// The check mark fades in and grows with the purchased text, then settles at its smaller size.
+void AppendCheckMark(Engine::Sequence& bought, Engine::Image* check, Engine::Transform* label,
+                     const CheckMarkSteps& steps) {
+    if (check) {
+        bought.Append(Engine::Tweens::FadeTo(*check, 1.0F, steps.FadeDuration));
+        bought.Join(Engine::Tweens::ScaleTo(check->transform(), steps.Up, steps.UpDuration));
+    }
+    if (label) {
+        bought.Join(Engine::Tweens::ScaleTo(*label, 1.0F, steps.UpDuration));
+    }
+    if (check) {
+        bought.Append(Engine::Tweens::ScaleTo(check->transform(), steps.Down, steps.DownDuration));
+    }
+}
+
 } // namespace
 
 // ---- StoreBundleAnimation ----
@@ -116,17 +139,9 @@ void StoreBundleAnimation::Prepare() {
             live->_onCheckMarkShowed.Invoke();
         }
     });
-    if (Engine::Image* check = _checkMarkImage.Get()) {
-        bought.Append(Engine::Tweens::FadeTo(*check, 1.0F, _checkMarkFadingDuration));
-        bought.Join(Engine::Tweens::ScaleTo(check->transform(), _checkMarkUpscaleValue, _checkMarkUpscaleDuration));
-    }
-    if (Engine::Transform* label = _purchasedText.Get()) {
-        bought.Join(Engine::Tweens::ScaleTo(*label, 1.0F, _checkMarkUpscaleDuration));
-    }
-    if (Engine::Image* check = _checkMarkImage.Get()) {
-        bought.Append(
-            Engine::Tweens::ScaleTo(check->transform(), _checkMarkDownScaleValue, _checkMarkDownScaleDuration));
-    }
+    AppendCheckMark(bought, _checkMarkImage.Get(), _purchasedText.Get(),
+                    {_checkMarkFadingDuration, _checkMarkUpscaleValue, _checkMarkUpscaleDuration,
+                     _checkMarkDownScaleValue, _checkMarkDownScaleDuration});
 
     _bouncingAnimationSequence = Kept();
     Engine::Transform* bouncing = _bouncingTransform.Get();
@@ -253,17 +268,9 @@ void CustomizationBundleAnimation::Prepare() {
             live->_onCheckMarkShowed.Invoke();
         }
     });
-    if (Engine::Image* check = _checkMarkImage.Get()) {
-        bought.Append(Engine::Tweens::FadeTo(*check, 1.0F, _checkMarkFadingDuration));
-        bought.Join(Engine::Tweens::ScaleTo(check->transform(), _checkMarkUpscaleValue, _checkMarkUpscaleDuration));
-    }
-    if (Engine::Transform* label = _purchasedText.Get()) {
-        bought.Join(Engine::Tweens::ScaleTo(*label, 1.0F, _checkMarkUpscaleDuration));
-    }
-    if (Engine::Image* check = _checkMarkImage.Get()) {
-        bought.Append(
-            Engine::Tweens::ScaleTo(check->transform(), _checkMarkDownScaleValue, _checkMarkDownScaleDuration));
-    }
+    AppendCheckMark(bought, _checkMarkImage.Get(), _purchasedText.Get(),
+                    {_checkMarkFadingDuration, _checkMarkUpscaleValue, _checkMarkUpscaleDuration,
+                     _checkMarkDownScaleValue, _checkMarkDownScaleDuration});
 
     _bouncingAnimationSequence = Kept();
     Engine::Transform* bouncing = _rectTransforms.Get();
