@@ -1,3 +1,4 @@
+#include "NetObjectTestSupport.h"
 #include "NetTestSupport.h"
 
 #include "engine/log/Log.h"
@@ -329,6 +330,29 @@ TEST_F(LoopbackTest, SendsOutsideTheConfigurationAreRefused) {
     EXPECT_EQ(connection->Send(SequenceMsg, huge), NetworkError::BadMessage);
     EXPECT_EQ(connection->SendBytes(std::vector<std::uint8_t>(config.MaxPacketSize + 1)), NetworkError::MessageTooLong);
     EXPECT_TRUE(connection->IsConnected());
+}
+
+// A link's figures are the transport's only while the connection is up: before the peer answers and after
+// the close they read as unknown and lossless, whatever the transport would say.
+TEST_F(LoopbackTest, ALinksRoundTripAndLossAreReportedOnlyWhileConnected) {
+    StartServer();
+    NetworkClient& client = AddClient();
+    ASSERT_EQ(client.Connect(std::make_unique<MeasuredLinkTransport>(network.CreateTransport(config), 42, 7),
+                             "localhost", 7777),
+              NetworkError::Ok);
+    auto connection = client.Connection();
+    ASSERT_NE(connection, nullptr);
+    ASSERT_FALSE(connection->IsConnected());
+    EXPECT_EQ(connection->RoundTripTime(), std::nullopt);
+    EXPECT_EQ(connection->OutgoingPacketLoss(), 0);
+
+    ASSERT_TRUE(RunUntil([&] { return AllConnected(); }, 5));
+    EXPECT_EQ(connection->RoundTripTime(), 42);
+    EXPECT_EQ(connection->OutgoingPacketLoss(), 7);
+
+    connection->Disconnect();
+    EXPECT_EQ(connection->RoundTripTime(), std::nullopt);
+    EXPECT_EQ(connection->OutgoingPacketLoss(), 0);
 }
 
 TEST_F(LoopbackTest, CountsPacketsAndRefusesConnectsItCannotServe) {

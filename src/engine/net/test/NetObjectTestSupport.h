@@ -45,9 +45,43 @@ inline Bytes FloatBytes(float value) {
     return Bytes(writer.Data().begin(), writer.Data().end());
 }
 
+// Passes every call on to the transport it wraps. Packets of frames and reasoned disconnects take the
+// interface's own path through Send and Disconnect, so a wrapper that overrides those sees them too.
+class ForwardingTransport : public ITransport {
+public:
+    explicit ForwardingTransport(std::unique_ptr<ITransport> inner) : _inner(std::move(inner)) {}
+
+    const ConnectionConfig& Config() const override { return _inner->Config(); }
+    NetworkError Listen(std::uint16_t port) override { return _inner->Listen(port); }
+    std::uint16_t ListenPort() const override { return _inner->ListenPort(); }
+    NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override {
+        return _inner->Connect(address, port, connection);
+    }
+    NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
+                      std::span<const std::uint8_t> packet) override {
+        return _inner->Send(connection, channel, packet);
+    }
+    void Disconnect(TransportConnectionId connection) override { _inner->Disconnect(connection); }
+    bool Poll(TransportEvent& event) override { return _inner->Poll(event); }
+    void Flush() override { _inner->Flush(); }
+    std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
+        return _inner->RoundTripTime(connection);
+    }
+    int OutgoingPacketLoss(TransportConnectionId connection) const override {
+        return _inner->OutgoingPacketLoss(connection);
+    }
+    int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
+        return _inner->IncomingPacketCount(connection, error);
+    }
+
+private:
+    std::unique_ptr<ITransport> _inner;
+};
+
 // Records every packet a transport sends, then passes it on; and, when given a traffic log, every packet it
 // sends or receives, in order.
-class SpyTransport final : public ITransport {
+class SpyTransport final : public ForwardingTransport {
 public:
     struct Packet {
         std::uint8_t Channel = 0;
@@ -60,79 +94,62 @@ public:
     using Log = std::shared_ptr<std::vector<Packet>>;
 
     SpyTransport(std::unique_ptr<ITransport> inner, Log log, Log traffic = nullptr)
-        : _inner(std::move(inner)), _log(std::move(log)), _traffic(std::move(traffic)) {}
+        : ForwardingTransport(std::move(inner)), _log(std::move(log)), _traffic(std::move(traffic)) {}
 
-    const ConnectionConfig& Config() const override { return _inner->Config(); }
-    NetworkError Listen(std::uint16_t port) override { return _inner->Listen(port); }
-    std::uint16_t ListenPort() const override { return _inner->ListenPort(); }
-    NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override {
-        return _inner->Connect(address, port, connection);
-    }
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override {
         _log->push_back(Packet{channel, std::vector<std::uint8_t>(packet.begin(), packet.end())});
         if (_traffic) {
             _traffic->push_back(_log->back());
         }
-        return _inner->Send(connection, channel, packet);
+        return ForwardingTransport::Send(connection, channel, packet);
     }
-    void Disconnect(TransportConnectionId connection) override { _inner->Disconnect(connection); }
     bool Poll(TransportEvent& event) override {
-        bool got = _inner->Poll(event);
+        bool got = ForwardingTransport::Poll(event);
         if (got && _traffic && event.Type == TransportEventType::Data) {
             _traffic->push_back(Packet{event.Channel, event.Data});
         }
         return got;
     }
-    void Flush() override { _inner->Flush(); }
-    std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
-    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
-        return _inner->RoundTripTime(connection);
-    }
-    int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
-        return _inner->IncomingPacketCount(connection, error);
-    }
 
 private:
-    std::unique_ptr<ITransport> _inner;
     Log _log;
     Log _traffic;
 };
 
 // Passes everything on until paused; then it neither polls nor sends, like a peer that froze.
-class PausableTransport final : public ITransport {
+class PausableTransport final : public ForwardingTransport {
 public:
     PausableTransport(std::unique_ptr<ITransport> inner, std::shared_ptr<bool> paused)
-        : _inner(std::move(inner)), _paused(std::move(paused)) {}
+        : ForwardingTransport(std::move(inner)), _paused(std::move(paused)) {}
 
-    const ConnectionConfig& Config() const override { return _inner->Config(); }
-    NetworkError Listen(std::uint16_t port) override { return _inner->Listen(port); }
-    std::uint16_t ListenPort() const override { return _inner->ListenPort(); }
-    NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override {
-        return _inner->Connect(address, port, connection);
-    }
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override {
-        return *_paused ? NetworkError::Ok : _inner->Send(connection, channel, packet);
+        return *_paused ? NetworkError::Ok : ForwardingTransport::Send(connection, channel, packet);
     }
-    void Disconnect(TransportConnectionId connection) override { _inner->Disconnect(connection); }
-    bool Poll(TransportEvent& event) override { return !*_paused && _inner->Poll(event); }
+    bool Poll(TransportEvent& event) override { return !*_paused && ForwardingTransport::Poll(event); }
     void Flush() override {
         if (!*_paused) {
-            _inner->Flush();
+            ForwardingTransport::Flush();
         }
-    }
-    std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
-    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
-        return _inner->RoundTripTime(connection);
-    }
-    int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
-        return _inner->IncomingPacketCount(connection, error);
     }
 
 private:
-    std::unique_ptr<ITransport> _inner;
     std::shared_ptr<bool> _paused;
+};
+
+// Reports a fixed round trip and loss for every connection, as a transport that has measured a lossy link.
+class MeasuredLinkTransport final : public ForwardingTransport {
+public:
+    MeasuredLinkTransport(std::unique_ptr<ITransport> inner, int roundTrip, int loss)
+        : ForwardingTransport(std::move(inner)), _roundTrip(roundTrip), _loss(loss) {}
+
+    std::optional<int> RoundTripTime(TransportConnectionId) const override { return _roundTrip; }
+    int OutgoingPacketLoss(TransportConnectionId) const override { return _loss; }
+
+private:
+    int _roundTrip;
+    int _loss;
 };
 
 // A connection manager that records its callbacks ("<callback> <detail>") and then runs the base handling.
