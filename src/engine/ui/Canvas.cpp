@@ -21,13 +21,9 @@ namespace Engine {
 namespace {
 // The canvases' frame work asks every ancestor of each element about these components. Most objects hold none,
 // which the object's cached single answer says without testing each of its components.
-template <class T, class F> bool ForEachOn(const GameObject& gameObject, F&& visit) {
-    return !gameObject.GetComponent<T>() || ForEachComponent<T>(gameObject, std::forward<F>(visit));
-}
-
 Canvas* EnabledCanvasOn(const GameObject& gameObject) {
     Canvas* found = nullptr;
-    ForEachOn<Canvas>(gameObject, [&found](Canvas& canvas) {
+    ForEachComponent<Canvas>(gameObject, [&found](Canvas& canvas) {
         found = canvas.isActiveAndEnabled() ? &canvas : nullptr;
         return found == nullptr;
     });
@@ -333,7 +329,7 @@ namespace {
 template <class F> bool WalkGroups(const GameObject& gameObject, F&& visit) {
     for (const GameObject* current = &gameObject; current;) {
         bool stop = false;
-        const bool wentOn = ForEachOn<CanvasGroup>(*current, [&](CanvasGroup& group) {
+        const bool wentOn = ForEachComponent<CanvasGroup>(*current, [&](CanvasGroup& group) {
             if (!group.isActiveAndEnabled()) {
                 return true;
             }
