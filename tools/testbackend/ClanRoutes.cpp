@@ -624,8 +624,15 @@ void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
             return std::any_of(clan.Members.begin(), clan.Members.end(),
                                [&](const State::Member& m) { return m.Id == player; });
         };
+        // A requester may be written to while its request is still open: an officer's refusal and its letter go
+        // out together, and either may land first.
+        const auto asking = [](const State::Clan& clan, const std::string& player) {
+            return std::any_of(clan.JoinRequests.begin(), clan.JoinRequests.end(),
+                               [&](const Json& r) { return r.value("PlayerId", "") == player; });
+        };
         for (const auto& [id, clan] : state->Clans) {
-            if (in(clan, sender) && (in(clan, recipient) || state->Dismissed[id].contains(recipient))) {
+            if (in(clan, sender) &&
+                (in(clan, recipient) || asking(clan, recipient) || state->Dismissed[id].contains(recipient))) {
                 return true;
             }
         }

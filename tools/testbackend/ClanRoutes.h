@@ -53,8 +53,8 @@ public:
 
     // The inbox the gifts of cards are left in; the inbox must outlive the routes.
     void LeaveHelpIn(InboxRoutes& inbox);
-    // Letters in the inbox go only from a clan's member to the clan's other members and to the players the
-    // clan kicked or whose join request it turned down; the inbox must outlive the routes.
+    // Letters in the inbox go only from a clan's member to the clan's other members, to the players asking to
+    // join it and to those it kicked or turned down; the inbox must outlive the routes.
     void GateLettersIn(InboxRoutes& inbox);
     // The time a member waits between two card requests.
     void HoldHelpRequestsFor(std::chrono::seconds delay);
