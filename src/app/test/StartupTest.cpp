@@ -1749,7 +1749,8 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
         << mate.Output();
     ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
     chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
-    ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mate.Runs(); }, 120)) << mate.Output();
+    // The mate's line, like its gift below, may be pushed after the mate has ended: only a failed mate ends the wait.
+    ASSERT_TRUE(Until([&] { return heard.size() == 2 || (!mate.Runs() && mate.Status() != 0); }, 120)) << mate.Output();
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
     EXPECT_EQ(chats->Items("squad", squadId).size(), 3u)
         << "the squad's chat, open to its members: the mate's joining and both messages";
