@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Squad.h"
+#include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
 #include "core/observables/ReadOnlyObservable.h"
 #include "data/localization/Localization.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "menu/league/play/PlayInterfaces.h"
@@ -16,7 +18,6 @@
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
 #include "menu/shell/WarningWindow.h"
-#include "backend/client/RequestManager.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
@@ -77,10 +78,13 @@ public:
     LanguageTexts(const LanguageTexts&) = delete;
     LanguageTexts& operator=(const LanguageTexts&) = delete;
 
-    // The resources read from the root, the language loaded afresh.
+    // The resources read from the root, the languages listed and the language loaded afresh: the list is
+    // otherwise the one of whichever root the first test to ask had.
     static void Reload(const std::string& root) {
         Engine::Resources::SetRoot(root);
         Engine::Resources::UnloadAll();
+        // Its set-up, as the soft reset runs it, over the holder it has: listeners stay.
+        Engine::TypeOf<Localization>().FindMethod("Initialize")->Invoke(nullptr);
         (void)Localization::SetDynamic(nullptr);
     }
 
@@ -93,7 +97,9 @@ private:
 // ones before are back.
 class SourceTexts {
 public:
-    SourceTexts() : _before(Engine::Resources::Root()) { LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources"); }
+    SourceTexts() : _before(Engine::Resources::Root()) {
+        LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources");
+    }
     ~SourceTexts() { LanguageTexts::Reload(_before); }
     SourceTexts(const SourceTexts&) = delete;
     SourceTexts& operator=(const SourceTexts&) = delete;
