@@ -255,7 +255,9 @@ public:
     }
     void SetData(std::vector<SkinItem> data) override { ScrollController<SkinItem>::SetData(std::move(data)); }
     void ResetScroll() override { ScrollController<SkinItem>::ResetScroll(); }
-    void ScrollTo(const SkinItem& item, float duration) override { ScrollController<SkinItem>::ScrollTo(item, duration); }
+    void ScrollTo(const SkinItem& item, float duration) override {
+        ScrollController<SkinItem>::ScrollTo(item, duration);
+    }
     void ScrollToNext() override { ScrollController<SkinItem>::ScrollToNext(); }
     void ScrollToPrevious() override { ScrollController<SkinItem>::ScrollToPrevious(); }
 
@@ -334,12 +336,11 @@ public:
     Engine::Ref<Factory::BodyInfoCellFactory> _bodyFactory;
     Engine::Ref<Factory::WeaponInfoCellFactory> _weaponFactory;
     Engine::Ref<Factory::EmoteInfoCellFactory> _emoteFactory;
-    // The buy cells' chain and the window their use wears items through.
+    // The buy cells' chain.
     Engine::Ref<Factory::BuyInfoCellFactoryContainer> _buyFactoryContainer;
     Engine::Ref<Factory::BodyBuyInfoCellFactory> _bodyBuyFactory;
     Engine::Ref<Factory::WeaponBuyInfoCellFactory> _weaponBuyFactory;
     Engine::Ref<Factory::EmoteBuyInfoCellFactory> _emoteBuyFactory;
-    Engine::Ref<Presenter::CustomizationWindowPresenter> _customizationWindow;
 
     void InstallBindings() override;
 };
