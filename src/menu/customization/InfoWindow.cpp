@@ -243,8 +243,9 @@ Presenter::IInfoCellPresenter* InfoCellFactory::CreateCell(DataContainers::Custo
 void InfoCellFactoryContainer::Construct(BodyInfoCellFactory& bodyInfoCellFactory,
                                          WeaponInfoCellFactory& weaponInfoCellFactory,
                                          EmoteInfoCellFactory& emoteInfoCellFactory) {
-    ChainFactories<InfoCellFactory>(_factory, _nextFactory,
-                                    {&bodyInfoCellFactory, &weaponInfoCellFactory, &emoteInfoCellFactory});
+    SetFactory(bodyInfoCellFactory);
+    SetFactory(weaponInfoCellFactory);
+    SetFactory(emoteInfoCellFactory);
 }
 
 Presenter::IInfoCellPresenter* InfoCellFactoryContainer::CreateCell(DataContainers::Customization::SlotType slot) {

@@ -21,7 +21,6 @@
 #include "menu/shell/widgets/ScrollController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,16 +159,6 @@ template <class Link> void AppendToChain(Engine::Ref<Link>& head, Engine::Ref<Li
     tail = &link;
 }
 
-// A new chain of the links, in order.
-template <class Link>
-void ChainFactories(Engine::Ref<Link>& head, Engine::Ref<Link>& tail, std::initializer_list<Link*> links) {
-    head = nullptr;
-    tail = nullptr;
-    for (Link* link : links) {
-        AppendToChain(head, tail, *link);
-    }
-}
-
 // One link of the chain from a slot type to a new cell: makes its template's cell for the slot it handles
 // and passes any other on.
 class InfoCellFactory : public Engine::MonoBehaviour, public Engine::IInjectable {
@@ -220,6 +209,8 @@ public:
     void Construct(BodyInfoCellFactory& bodyInfoCellFactory, WeaponInfoCellFactory& weaponInfoCellFactory,
                    EmoteInfoCellFactory& emoteInfoCellFactory);
     Presenter::IInfoCellPresenter* CreateCell(DataContainers::Customization::SlotType slot) override;
+    // Appends the factory to the chain.
+    void SetFactory(InfoCellFactory& factory) { AppendToChain(_factory, _nextFactory, factory); }
 
 private:
     Engine::Ref<InfoCellFactory> _factory;
