@@ -1,10 +1,12 @@
 #include "menu/squads/SquadPanel.h"
 
+#include "menu/squads/SquadUnit.h"
+
 #include "app/Matchmaking.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
-#include "data/records/ViewRecords.h"
 #include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -62,7 +64,8 @@ void SquadPanelModel::Start() {
 
 // The player's fields exist once a profile is loaded.
 Engine::Task<> SquadPanelModel::Subscribe() {
-    Engine::WaitUntil profileLoaded([] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
+    Engine::WaitUntil profileLoaded(
+        [] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
     co_await profileLoaded;
     if (!_playerClientDataAdapter || _subscribed) {
         co_return;
@@ -439,9 +442,8 @@ void SquadCharacterPresenter::RefreshStatus() {
         return;
     default:
         view->SetStatusAlpha(1.0F);
-        view->SetStatusText(Localization::GetText(_currentState == SquadCharacterState::Ready
-                                                      ? "UI_BATTLE_TEAM_TXT_READY"
-                                                      : "UI_BATTLE_TEAM_TXT_UNREADY"));
+        view->SetStatusText(Localization::GetText(
+            _currentState == SquadCharacterState::Ready ? "UI_BATTLE_TEAM_TXT_READY" : "UI_BATTLE_TEAM_TXT_UNREADY"));
     }
 }
 
@@ -517,7 +519,8 @@ void SquadPanelPresenter::Start() {
 Engine::Task<> SquadPanelPresenter::StartUp() {
     Engine::WaitUntil profileExists([] { return VT::Profile::Instance() != nullptr; });
     co_await profileExists;
-    Engine::WaitUntil profileLoaded([] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
+    Engine::WaitUntil profileLoaded(
+        [] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
     co_await profileLoaded;
     Engine::WaitUntil squadExists([] { return VT::Squad::Instance() != nullptr; });
     co_await squadExists;
@@ -810,9 +813,10 @@ void AddSquadPanel(Engine::GameObject& menuCanvas) {
     // The squad's first player, on presenter 1, stands on figure 0, the solo hero's.
     constexpr std::array<int, 3> FigureOfPresenter{1, 0, 2};
     Squad::Presenter::SquadPanelParts parts;
-    for (int id = 0; id < 3; ++id) {
-        parts.Characters[static_cast<std::size_t>(id)] =
-            &AddCharacter(panel, id, FigureOfPresenter[static_cast<std::size_t>(id)], *podium);
+    std::array<SquadCharacterPresenter*, 3> slots{};
+    for (std::size_t id = 0; id < slots.size(); ++id) {
+        slots[id] = &AddCharacter(panel, static_cast<int>(id), FigureOfPresenter[id], *podium);
+        parts.Characters[id] = slots[id];
     }
     parts.Model = model;
     parts.View = view;
@@ -821,7 +825,15 @@ void AddSquadPanel(Engine::GameObject& menuCanvas) {
     parts.GameMode = menuCanvas.GetComponentInChildren<IGameModePopupPresenter>(true);
     parts.CustomizationWindow = menuCanvas.GetComponentInChildren<VT::Shell::ICustomizationWindowPresenter>(true);
     parts.Matchmaking = menuCanvas.GetComponentInChildren<IMatchmakingSystem>(true);
-    panel.AddComponent<SquadPanelPresenter>()->Construct(parts);
+    auto* presenter = panel.AddComponent<SquadPanelPresenter>();
+    presenter->Construct(parts);
+    // The squad unit's bindings carry the panel and its slots.
+    if (auto* installer = manager->gameObject().GetComponent<Squad::Installer::SquadUnitInstaller>()) {
+        installer->_squadPanelPresenter = presenter;
+        installer->_squadCharacterPresenter_0 = slots[0];
+        installer->_squadCharacterPresenter_1 = slots[1];
+        installer->_squadCharacterPresenter_2 = slots[2];
+    }
 }
 
 } // namespace VT::MainMenu
