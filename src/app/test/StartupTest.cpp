@@ -1570,6 +1570,37 @@ TEST_F(StartupTest, TheHomeScreensSquadPanelShowsAJoinedMateFromTheServedProfile
     ASSERT_NE(mateSlot, nullptr);
     Engine::GameObject& plate = mateSlot->Find("Content")->gameObject();
     EXPECT_TRUE(panel->transform().Find("CharacterButton")->gameObject().activeSelf()) << "solo at first";
+    // The squad unit's bindings in the menu's container: the window the hub opens, the manager, the panel and
+    // its slots by id, with which the menu injected the panel.
+    auto* menu = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(menu, nullptr);
+    Engine::DiContainer* container = menu->GetComponent<Engine::SceneContext>()->Container();
+    EXPECT_EQ(
+        container->Resolve<Shell::ISquadsWindowPresenter>(),
+        static_cast<Shell::ISquadsWindowPresenter*>(MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance()))
+        << "the real squad window, not the stand-in";
+    EXPECT_EQ(container->Resolve<MainMenu::Squad::Presenter::ISquadManagerPresenter>(),
+              static_cast<MainMenu::Squad::Presenter::ISquadManagerPresenter*>(
+                  Engine::Object::FindObjectOfType<MainMenu::Squad::Presenter::SquadManagerPresenter>(true)));
+    EXPECT_EQ(container->Resolve<MainMenu::Squad::Presenter::ISquadPanelPresenter>(),
+              static_cast<MainMenu::Squad::Presenter::ISquadPanelPresenter*>(
+                  panel->gameObject().GetComponent<MainMenu::Squad::Presenter::SquadPanelPresenter>()));
+    for (const char* id : {"SquadCharacterPresenter_0", "SquadCharacterPresenter_1", "SquadCharacterPresenter_2"}) {
+        EXPECT_EQ(container->Resolve<MainMenu::Squad::Presenter::ISquadCharacterPresenter>(id),
+                  static_cast<MainMenu::Squad::Presenter::ISquadCharacterPresenter*>(
+                      panel->transform()
+                          .Find(id)
+                          ->gameObject()
+                          .GetComponent<MainMenu::Squad::Presenter::SquadCharacterPresenter>()))
+            << id;
+    }
+    // The solo hero opens the menu's customization window, which the panel was injected with.
+    auto* customization =
+        Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Presenter::CustomizationWindowPresenter>(true);
+    ASSERT_NE(customization, nullptr);
+    panel->transform().Find("CharacterButton")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_TRUE(customization->Opened());
+    customization->Close();
 
     auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     ASSERT_NE(service, nullptr);

@@ -171,8 +171,8 @@ bool BuyInfoCellFactory::CanHandle(DataContainers::IStoreBundleData& bundle) con
     return skin && skin->GetSlot() == Slot();
 }
 
-Presenter::IBuyInfoCellPresenter* BuyInfoCellFactory::CreateCell(
-    const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+Presenter::IBuyInfoCellPresenter*
+BuyInfoCellFactory::CreateCell(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
     if (!bundle) {
         return nullptr;
     }
@@ -196,12 +196,17 @@ Presenter::IBuyInfoCellPresenter* BuyInfoCellFactory::CreateCell(
 void BuyInfoCellFactoryContainer::Construct(BodyBuyInfoCellFactory& bodyBuyInfoCellFactory,
                                             WeaponBuyInfoCellFactory& weaponBuyInfoCellFactory,
                                             EmoteBuyInfoCellFactory& emoteBuyInfoCellFactory) {
-    ChainFactories<BuyInfoCellFactory>(_factory, _nextFactory,
-                                       {&bodyBuyInfoCellFactory, &weaponBuyInfoCellFactory, &emoteBuyInfoCellFactory});
+    SetFactory(bodyBuyInfoCellFactory);
+    SetFactory(weaponBuyInfoCellFactory);
+    SetFactory(emoteBuyInfoCellFactory);
 }
 
-Presenter::IBuyInfoCellPresenter* BuyInfoCellFactoryContainer::CreateCell(
-    const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+void BuyInfoCellFactoryContainer::SetFactory(BuyInfoCellFactory& factory) {
+    AppendToChain(_factory, _nextFactory, factory);
+}
+
+Presenter::IBuyInfoCellPresenter*
+BuyInfoCellFactoryContainer::CreateCell(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
     BuyInfoCellFactory* head = _factory.Get();
     return head ? head->CreateCell(bundle) : nullptr;
 }

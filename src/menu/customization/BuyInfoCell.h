@@ -45,7 +45,9 @@ class BuyInfoCellModel : public Engine::MonoBehaviour, public IBuyInfoCellModel,
 
 public:
     void Construct(IRegistryDataAdapter& registryDataAdapter) { _registryDataAdapter = &registryDataAdapter; }
-    void SetData(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) override { _storeBundleData = bundle; }
+    void SetData(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) override {
+        _storeBundleData = bundle;
+    }
     SkinItem GetSkin() override;
     float GetPrice() override { return _storeBundleData ? _storeBundleData->GetPrice() : 0.0F; }
 
@@ -183,8 +185,8 @@ class EmoteBuyInfoCellFactory : public SlotBuyInfoCellFactory<DataContainers::Cu
 class IBuyInfoCellFactoryContainer {
 public:
     virtual ~IBuyInfoCellFactoryContainer() = default;
-    virtual Presenter::IBuyInfoCellPresenter* CreateCell(
-        const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) = 0;
+    virtual Presenter::IBuyInfoCellPresenter*
+    CreateCell(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) = 0;
 };
 
 // Chains body, weapon and emote, in that order, when injected.
@@ -196,8 +198,10 @@ class BuyInfoCellFactoryContainer : public Engine::MonoBehaviour,
 public:
     void Construct(BodyBuyInfoCellFactory& bodyBuyInfoCellFactory, WeaponBuyInfoCellFactory& weaponBuyInfoCellFactory,
                    EmoteBuyInfoCellFactory& emoteBuyInfoCellFactory);
-    Presenter::IBuyInfoCellPresenter* CreateCell(
-        const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) override;
+    Presenter::IBuyInfoCellPresenter*
+    CreateCell(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) override;
+    // Appends the factory to the chain, as the information cells' container does.
+    void SetFactory(BuyInfoCellFactory& factory);
 
 private:
     Engine::Ref<BuyInfoCellFactory> _factory;

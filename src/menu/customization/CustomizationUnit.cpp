@@ -39,6 +39,9 @@ void CustomizationWindowInstaller::InstallBindings() {
     if (VT::Customization::CustomizationHelper* helper = _customizationHelper.Get()) {
         c.Bind<VT::Customization::ICustomizationHelper>().FromInstance(*helper);
     }
+    if (auto* window = _customizationWindowPresenter.Get()) {
+        c.Bind<Customization::Presenter::ICustomizationWindowPresenter>().FromInstance(*window);
+    }
     c.Bind<Customization::View::ICustomizationWindowView>()
         .To<Customization::View::CustomizationWindowView>()
         .FromComponentOnAsker();
@@ -96,9 +99,9 @@ void CustomizationWindowInstaller::InstallBindings() {
     c.Bind<Customization::View::ISkinCardLockView>().To<Customization::View::SkinCardLockView>().FromComponentOnAsker();
     // The information pages' tint cards, which carry that lock.
     Customization::BindSkinTintFactory(c);
-    c.Bind<Customization::View::ISkinFeatureListView>()
-        .To<Customization::View::SkinFeatureListView>()
-        .FromComponentOnAsker();
+    // Any component of the list's faces: the cells carry their own kinds.
+    c.Bind<Customization::Presenter::ISkinFeatureListPresenter>().FromComponentOnAsker();
+    c.Bind<Customization::View::ISkinFeatureListView>().FromComponentOnAsker();
 }
 
 } // namespace VT::MainMenuClasses::LevelUpWindow::Installer
@@ -205,6 +208,7 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     creator->_defaultCardTemplate = SkinCardTemplates::DefaultCard;
     installer->_skinCardsCreator = creator;
     auto* presenter = window.AddComponent<Presenter::CustomizationWindowPresenter>();
+    installer->_customizationWindowPresenter = presenter;
     presenter->SetEmoteCardsPanel(*emotes, *emotes);
     // The store's customization buy window: the stage goes back to the worn items once it closes.
     for (auto* buy : menuCanvas.GetComponentsInChildren<Shop::BuyWindowPresenter>(true)) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
+#include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanel.h"
 #include "menu/customization/SkinCardsContainer.h"
@@ -20,6 +21,8 @@ class CustomizationWindowInstaller : public Engine::MonoInstaller {
 public:
     // The helper the trophy road's unit makes; the window asks the same one.
     Engine::Ref<VT::Customization::CustomizationHelper> _customizationHelper;
+    // The window's conductor, which the information window's and the store's buy cells use items through.
+    Engine::Ref<Customization::Presenter::CustomizationWindowPresenter> _customizationWindowPresenter;
     // The card grids, bound under "BodyCardsContainer", "WeaponCardsContainer" and "EmoteCardsContainer".
     Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _bodyCardsContainer;
     Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _weaponCardsContainer;

@@ -57,16 +57,22 @@ class IStoreBundleData;
 
 namespace VT::MainMenuClasses::Customization::Presenter {
 
-// The item information window as the customization window drives it.
-class ICustomizationInfoWindowPresenter {
+// A window that opens on one item and closes.
+template <class T> class IInfoWindowPresenter {
 public:
-    virtual ~ICustomizationInfoWindowPresenter() = default;
+    virtual ~IInfoWindowPresenter() = default;
+    virtual void Show(const T& item) = 0;
+    virtual void Hide() = 0;
+};
+
+// The item information window as the customization window drives it: its settings and events, besides opening
+// and closing.
+class ICustomizationInfoWindowPresenter : public IInfoWindowPresenter<SkinItem> {
+public:
     virtual Engine::Event<void(const SkinItem&)>& OnUsed() = 0;
     virtual Engine::Event<void()>& OnHide() = 0;
     virtual void SetSort(Model::SortMode mode) = 0;
     virtual void SetUsedSkin(const SkinItem& item) = 0;
-    virtual void Show(const SkinItem& item) = 0;
-    virtual void Hide() = 0;
 };
 
 // The selected item's feature list.

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/render/ParticleSystem.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/customization/BuyInfoCell.h"
 #include "menu/customization/SkinTints.h"
@@ -70,7 +70,8 @@ void InfoWindowModel::Sort(std::vector<SkinItem>& items, SortMode mode) {
                 KLogger::LogError("InfoWindowModel: no meta record for \"" + item->GetId() + "\"");
             }
             named.emplace_back(std::move(item),
-                               meta ? std::optional<std::string>(Localization::GetText(meta->GetNameId())) : std::nullopt);
+                               meta ? std::optional<std::string>(Localization::GetText(meta->GetNameId()))
+                                    : std::nullopt);
         }
         std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
             if (a.second.has_value() != b.second.has_value()) {
@@ -242,8 +243,9 @@ Presenter::IInfoCellPresenter* InfoCellFactory::CreateCell(DataContainers::Custo
 void InfoCellFactoryContainer::Construct(BodyInfoCellFactory& bodyInfoCellFactory,
                                          WeaponInfoCellFactory& weaponInfoCellFactory,
                                          EmoteInfoCellFactory& emoteInfoCellFactory) {
-    ChainFactories<InfoCellFactory>(_factory, _nextFactory,
-                                    {&bodyInfoCellFactory, &weaponInfoCellFactory, &emoteInfoCellFactory});
+    SetFactory(bodyInfoCellFactory);
+    SetFactory(weaponInfoCellFactory);
+    SetFactory(emoteInfoCellFactory);
 }
 
 Presenter::IInfoCellPresenter* InfoCellFactoryContainer::CreateCell(DataContainers::Customization::SlotType slot) {
@@ -418,15 +420,10 @@ void InfoWindowInstaller::InstallBindings() {
     c.Bind<View::ISkinInfoView>().FromComponentOnAsker();
     c.Bind<View::ISkinButtonsView>().FromComponentOnAsker();
     c.Bind<View::ISkinModelView>().FromComponentOnAsker();
-    c.Bind<View::ISkinFeatureListView>().FromComponentOnAsker();
     c.Bind<Presenter::IInfoCellPagesHandler>().FromComponentOnAsker();
     c.Bind<Presenter::IInfoCellContentHandler>().FromComponentOnAsker();
-    c.Bind<Presenter::ISkinFeatureListPresenter>().FromComponentOnAsker();
     c.Bind<Model::IBuyInfoCellModel>().FromComponentOnAsker();
     c.Bind<View::IBuyInfoCellView>().FromComponentOnAsker();
-    if (auto* window = _customizationWindow.Get()) {
-        c.Bind<Presenter::ICustomizationWindowPresenter>().FromInstance(*window);
-    }
     if (auto* buyFactories = _buyFactoryContainer.Get()) {
         c.Bind<Factory::IBuyInfoCellFactoryContainer>().FromInstance(*buyFactories);
     }
@@ -503,7 +500,8 @@ void AddInfoViews(Engine::GameObject& root, Engine::GameObject& page, SlotType s
         info->_skinCardViewResources = std::move(resources);
         Engine::GameObject& top = Engine::CreateUIChild(root, "Header");
         info->_nameTexts = {name, AddLabel(top, "Name")};
-        info->_rarityBackgroundImages = {background, Engine::CreateUIChild(top, "RarityBackground").AddComponent<Engine::Image>()};
+        info->_rarityBackgroundImages = {background,
+                                         Engine::CreateUIChild(top, "RarityBackground").AddComponent<Engine::Image>()};
         info->_rarityIconImages = {icon};
         info->_rarityTexts = {rarity};
         info->_descriptionText = description;
@@ -525,7 +523,8 @@ void AddInfoViews(Engine::GameObject& root, Engine::GameObject& page, SlotType s
     auto* featureList = root.AddComponent<View::SkinFeatureListView>();
     for (const SkinFeature feature :
          {SkinFeature::Recolor, SkinFeature::Vfx, SkinFeature::Animation, SkinFeature::Sound, SkinFeature::Effect}) {
-        Engine::GameObject& mark = Engine::CreateUIChild(features, "Feature" + std::to_string(static_cast<int>(feature)));
+        Engine::GameObject& mark =
+            Engine::CreateUIChild(features, "Feature" + std::to_string(static_cast<int>(feature)));
         mark.AddComponent<Engine::Image>()->setRaycastTarget(false);
         mark.SetActive(false);
         featureList->_items.push_back({feature, &mark});
@@ -630,7 +629,8 @@ void RegisterCellTemplates(const Engine::Ref<MainMenu::Podium::Presenter::Podium
         {InfoCellTemplates::EmoteCell, InfoCellTemplates::EmoteBuyCell, SlotType::Emote},
     };
     for (const auto& [path, buyPath, slot] : templates) {
-        Engine::ObjectTemplates::Register(path, [slot, stage](Engine::GameObject& root) { BuildCell(root, slot, stage); });
+        Engine::ObjectTemplates::Register(path,
+                                          [slot, stage](Engine::GameObject& root) { BuildCell(root, slot, stage); });
         Engine::ObjectTemplates::Register(buyPath,
                                           [slot, stage](Engine::GameObject& root) { BuildBuyCell(root, slot, stage); });
     }
@@ -676,7 +676,8 @@ Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationW
     content.SetActive(false);
     content.AddComponent<Shell::RegisteringWindow>()->_parent = &window;
     view->_content = &content;
-    auto* front = Engine::StretchOverParent(Engine::CreateUIChild(content, "FrontBackground")).AddComponent<Engine::Image>();
+    auto* front =
+        Engine::StretchOverParent(Engine::CreateUIChild(content, "FrontBackground")).AddComponent<Engine::Image>();
     front->setColor({0.0F, 0.0F, 0.0F, 0.0F});
     animator->_frontBackgroundImage = front;
     Engine::GameObject& body = Engine::StretchOverParent(Engine::CreateUIChild(content, "Body"));
@@ -718,7 +719,9 @@ Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationW
     auto* factories = window.AddComponent<Factory::InfoCellFactoryContainer>();
     auto* presenter = window.AddComponent<Presenter::InfoWindowPresenter>();
 
-    InfoWindowAssembly::AddButton(content, "Close").onClick().AddListener({view, &View::InfoWindowView::HandleCloseButton});
+    InfoWindowAssembly::AddButton(content, "Close")
+        .onClick()
+        .AddListener({view, &View::InfoWindowView::HandleCloseButton});
 
     auto* installer = window.AddComponent<Installer::InfoWindowInstaller>();
     installer->_presenter = presenter;
@@ -727,7 +730,8 @@ Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationW
     installer->_bodyFactory = bodyFactory;
     installer->_weaponFactory = weaponFactory;
     installer->_emoteFactory = emoteFactory;
-    // The buy cells of the store's customization offers, made here with the window they wear items through.
+    // The buy cells of the store's customization offers, made here; they wear items through the customization
+    // window, which the enclosing unit binds.
     auto* bodyBuy = window.AddComponent<Factory::BodyBuyInfoCellFactory>();
     bodyBuy->_cellTemplate = InfoCellTemplates::BodyBuyCell;
     installer->_bodyBuyFactory = bodyBuy;
@@ -738,7 +742,6 @@ Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationW
     emoteBuy->_cellTemplate = InfoCellTemplates::EmoteBuyCell;
     installer->_emoteBuyFactory = emoteBuy;
     installer->_buyFactoryContainer = window.AddComponent<Factory::BuyInfoCellFactoryContainer>();
-    installer->_customizationWindow = &windowPresenter;
     auto* context = window.AddComponent<Engine::UnitContext>();
     context->AddInstaller(*installer);
     context->AddInstaller(*window.AddComponent<ScrollableWindowInstaller>());

@@ -21,7 +21,6 @@
 #include "menu/shell/widgets/ScrollController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,16 +159,6 @@ template <class Link> void AppendToChain(Engine::Ref<Link>& head, Engine::Ref<Li
     tail = &link;
 }
 
-// A new chain of the links, in order.
-template <class Link>
-void ChainFactories(Engine::Ref<Link>& head, Engine::Ref<Link>& tail, std::initializer_list<Link*> links) {
-    head = nullptr;
-    tail = nullptr;
-    for (Link* link : links) {
-        AppendToChain(head, tail, *link);
-    }
-}
-
 // One link of the chain from a slot type to a new cell: makes its template's cell for the slot it handles
 // and passes any other on.
 class InfoCellFactory : public Engine::MonoBehaviour, public Engine::IInjectable {
@@ -220,6 +209,8 @@ public:
     void Construct(BodyInfoCellFactory& bodyInfoCellFactory, WeaponInfoCellFactory& weaponInfoCellFactory,
                    EmoteInfoCellFactory& emoteInfoCellFactory);
     Presenter::IInfoCellPresenter* CreateCell(DataContainers::Customization::SlotType slot) override;
+    // Appends the factory to the chain.
+    void SetFactory(InfoCellFactory& factory) { AppendToChain(_factory, _nextFactory, factory); }
 
 private:
     Engine::Ref<InfoCellFactory> _factory;
@@ -255,7 +246,9 @@ public:
     }
     void SetData(std::vector<SkinItem> data) override { ScrollController<SkinItem>::SetData(std::move(data)); }
     void ResetScroll() override { ScrollController<SkinItem>::ResetScroll(); }
-    void ScrollTo(const SkinItem& item, float duration) override { ScrollController<SkinItem>::ScrollTo(item, duration); }
+    void ScrollTo(const SkinItem& item, float duration) override {
+        ScrollController<SkinItem>::ScrollTo(item, duration);
+    }
     void ScrollToNext() override { ScrollController<SkinItem>::ScrollToNext(); }
     void ScrollToPrevious() override { ScrollController<SkinItem>::ScrollToPrevious(); }
 
@@ -334,12 +327,11 @@ public:
     Engine::Ref<Factory::BodyInfoCellFactory> _bodyFactory;
     Engine::Ref<Factory::WeaponInfoCellFactory> _weaponFactory;
     Engine::Ref<Factory::EmoteInfoCellFactory> _emoteFactory;
-    // The buy cells' chain and the window their use wears items through.
+    // The buy cells' chain.
     Engine::Ref<Factory::BuyInfoCellFactoryContainer> _buyFactoryContainer;
     Engine::Ref<Factory::BodyBuyInfoCellFactory> _bodyBuyFactory;
     Engine::Ref<Factory::WeaponBuyInfoCellFactory> _weaponBuyFactory;
     Engine::Ref<Factory::EmoteBuyInfoCellFactory> _emoteBuyFactory;
-    Engine::Ref<Presenter::CustomizationWindowPresenter> _customizationWindow;
 
     void InstallBindings() override;
 };

@@ -1,10 +1,12 @@
 #include "menu/squads/SquadPanel.h"
 
+#include "menu/squads/SquadUnit.h"
+
 #include "app/Matchmaking.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
-#include "data/records/ViewRecords.h"
 #include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -62,7 +64,8 @@ void SquadPanelModel::Start() {
 
 // The player's fields exist once a profile is loaded.
 Engine::Task<> SquadPanelModel::Subscribe() {
-    Engine::WaitUntil profileLoaded([] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
+    Engine::WaitUntil profileLoaded(
+        [] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
     co_await profileLoaded;
     if (!_playerClientDataAdapter || _subscribed) {
         co_return;
@@ -299,10 +302,10 @@ constexpr const char* UnknownStatusText = "Unknown";
 } // namespace
 
 void SquadCharacterPresenter::Construct(View::ISquadCharacterView& view, Model::ISquadCharacterModel& model,
-                                        Podium::Presenter::IPodiumPresenter& podium) {
+                                        Engine::Named<Podium::Presenter::IPodiumPresenter, "Squad"> podium) {
     _view = LiveFace<View::ISquadCharacterView>(&view);
     _model = LiveFace<Model::ISquadCharacterModel>(&model);
-    _podium = LiveFace<Podium::Presenter::IPodiumPresenter>(&podium);
+    _podium = LiveFace<Podium::Presenter::IPodiumPresenter>(&podium.Get());
     view.Hide();
     view.OnCharacterPressedEvent().Subscribe({this, &SquadCharacterPresenter::Pressed});
 }
@@ -439,9 +442,8 @@ void SquadCharacterPresenter::RefreshStatus() {
         return;
     default:
         view->SetStatusAlpha(1.0F);
-        view->SetStatusText(Localization::GetText(_currentState == SquadCharacterState::Ready
-                                                      ? "UI_BATTLE_TEAM_TXT_READY"
-                                                      : "UI_BATTLE_TEAM_TXT_UNREADY"));
+        view->SetStatusText(Localization::GetText(
+            _currentState == SquadCharacterState::Ready ? "UI_BATTLE_TEAM_TXT_READY" : "UI_BATTLE_TEAM_TXT_UNREADY"));
     }
 }
 
@@ -452,17 +454,27 @@ void SquadCharacterPresenter::Pressed() {
     }
 }
 
-void SquadPanelPresenter::Construct(const SquadPanelParts& parts) {
-    _model = LiveFace<Model::ISquadPanelModel>(parts.Model);
-    _view = LiveFace<View::ISquadPanelView>(parts.View);
-    _squadCharacter_0 = LiveFace<ISquadCharacterPresenter>(parts.Characters[0]);
-    _squadCharacter_1 = LiveFace<ISquadCharacterPresenter>(parts.Characters[1]);
-    _squadCharacter_2 = LiveFace<ISquadCharacterPresenter>(parts.Characters[2]);
-    _manager = LiveFace<ISquadManagerPresenter>(parts.Manager);
-    _podium = LiveFace<Podium::Presenter::IPodiumPresenter>(parts.Podium);
-    _gameModePresenter = LiveFace<IGameModePopupPresenter>(parts.GameMode);
-    _customizationWindowPresenter = LiveFace<VT::Shell::ICustomizationWindowPresenter>(parts.CustomizationWindow);
-    _matchmakingSystem = LiveFace<IMatchmakingSystem>(parts.Matchmaking);
+void SquadPanelPresenter::Construct(
+    Model::ISquadPanelModel& model, View::ISquadPanelView& view,
+    Engine::Named<ISquadCharacterPresenter, "SquadCharacterPresenter_0"> squadCharacter_0,
+    Engine::Named<ISquadCharacterPresenter, "SquadCharacterPresenter_1"> squadCharacter_1,
+    Engine::Named<ISquadCharacterPresenter, "SquadCharacterPresenter_2"> squadCharacter_2,
+    ISquadManagerPresenter& manager, Engine::Named<Podium::Presenter::IPodiumPresenter, "Squad"> podium,
+    IGameModePopupPresenter& gameModePresenter,
+    VT::Shell::ICustomizationWindowPresenter& customizationWindowPresenter) {
+    if (_constructed) {
+        return;
+    }
+    _model = LiveFace<Model::ISquadPanelModel>(&model);
+    _view = LiveFace<View::ISquadPanelView>(&view);
+    _squadCharacter_0 = LiveFace<ISquadCharacterPresenter>(&squadCharacter_0.Get());
+    _squadCharacter_1 = LiveFace<ISquadCharacterPresenter>(&squadCharacter_1.Get());
+    _squadCharacter_2 = LiveFace<ISquadCharacterPresenter>(&squadCharacter_2.Get());
+    _manager = LiveFace<ISquadManagerPresenter>(&manager);
+    _podium = LiveFace<Podium::Presenter::IPodiumPresenter>(&podium.Get());
+    _gameModePresenter = LiveFace<IGameModePopupPresenter>(&gameModePresenter);
+    _customizationWindowPresenter = LiveFace<VT::Shell::ICustomizationWindowPresenter>(&customizationWindowPresenter);
+    _matchmakingSystem = LiveFace<IMatchmakingSystem>(_pendingMatchmaking);
     // Position i of the squad stands on figure i; figure 0, presenter 1's, is also the solo hero's.
     _squadCharacters = {_squadCharacter_1, _squadCharacter_0, _squadCharacter_2};
     Listen(true);
@@ -517,7 +529,8 @@ void SquadPanelPresenter::Start() {
 Engine::Task<> SquadPanelPresenter::StartUp() {
     Engine::WaitUntil profileExists([] { return VT::Profile::Instance() != nullptr; });
     co_await profileExists;
-    Engine::WaitUntil profileLoaded([] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
+    Engine::WaitUntil profileLoaded(
+        [] { return VT::Profile::Instance() && VT::Profile::Instance()->CurrentProfile(); });
     co_await profileLoaded;
     Engine::WaitUntil squadExists([] { return VT::Squad::Instance() != nullptr; });
     co_await squadExists;
@@ -750,10 +763,9 @@ Engine::Text& PanelLabel(Engine::GameObject& parent, const std::string& name) {
 }
 
 // One member's place: the tap area that also turns the member's figure, the name plate and the status line.
-SquadCharacterPresenter& AddCharacter(Engine::GameObject& panel, int presenterId, int figure,
-                                      Podium::Presenter::IPodiumPresenter& podium) {
+SquadCharacterPresenter& AddCharacter(Engine::GameObject& panel, int presenterId, int figure) {
     Engine::GameObject& slot = Engine::CreateUIChild(panel, "SquadCharacterPresenter_" + std::to_string(presenterId));
-    auto* model = slot.AddComponent<SquadCharacterModel>();
+    slot.AddComponent<SquadCharacterModel>();
     auto* view = slot.AddComponent<SquadCharacterView>();
     Engine::Button& button = PanelTapArea(slot, "Button");
     Podium::AddSquadSlotViewer(button.gameObject(), figure);
@@ -771,9 +783,7 @@ SquadCharacterPresenter& AddCharacter(Engine::GameObject& panel, int presenterId
     Engine::GameObject& status = Engine::CreateUIChild(slot, "Status");
     view->_statusContent = status.AddComponent<Engine::CanvasGroup>();
     view->_statusText = &PanelLabel(status, "Text");
-    auto* presenter = slot.AddComponent<SquadCharacterPresenter>();
-    presenter->Construct(*view, *model, podium);
-    return *presenter;
+    return *slot.AddComponent<SquadCharacterPresenter>();
 }
 
 Podium::Presenter::PodiumPresenter* SquadStage(Engine::GameObject& menuCanvas) {
@@ -789,16 +799,16 @@ Podium::Presenter::PodiumPresenter* SquadStage(Engine::GameObject& menuCanvas) {
 
 void AddSquadPanel(Engine::GameObject& menuCanvas) {
     auto* manager = menuCanvas.GetComponentInChildren<Squad::Presenter::SquadManagerPresenter>(true);
-    Podium::Presenter::PodiumPresenter* podium = SquadStage(menuCanvas);
+    auto* installer = manager ? manager->gameObject().GetComponent<Squad::Installer::SquadUnitInstaller>() : nullptr;
     auto* home = menuCanvas.GetComponentInChildren<VT::Shell::HomeScreenAnimationView>(true);
     Engine::Transform* holder = home ? home->_playerHolder.Get() : nullptr;
-    if (!manager || !podium || !holder) {
-        KLogger::LogError("AddSquadPanel: no squad manager, squad stage or home screen hero; no squad panel");
+    if (!installer || !SquadStage(menuCanvas) || !holder) {
+        KLogger::LogError("AddSquadPanel: no squad unit, squad stage or home screen hero; no squad panel");
         return;
     }
+    // The menu's container injects the panel's parts through the squad unit's bindings.
     Engine::GameObject& panel = Engine::StretchOverParent(Engine::CreateUIChild(holder->gameObject(), "SquadPanel"));
-    auto* model = panel.AddComponent<SquadPanelModel>();
-    model->Construct(PlayerClientDataAdapter::Instance());
+    panel.AddComponent<SquadPanelModel>();
     auto* view = panel.AddComponent<SquadPanelView>();
     Engine::Button& solo = PanelTapArea(panel, "CharacterButton");
     view->_characterButton = &solo;
@@ -809,19 +819,14 @@ void AddSquadPanel(Engine::GameObject& menuCanvas) {
     });
     // The squad's first player, on presenter 1, stands on figure 0, the solo hero's.
     constexpr std::array<int, 3> FigureOfPresenter{1, 0, 2};
-    Squad::Presenter::SquadPanelParts parts;
-    for (int id = 0; id < 3; ++id) {
-        parts.Characters[static_cast<std::size_t>(id)] =
-            &AddCharacter(panel, id, FigureOfPresenter[static_cast<std::size_t>(id)], *podium);
+    installer->_squadCharacterPresenter_0 = &AddCharacter(panel, 0, FigureOfPresenter[0]);
+    installer->_squadCharacterPresenter_1 = &AddCharacter(panel, 1, FigureOfPresenter[1]);
+    installer->_squadCharacterPresenter_2 = &AddCharacter(panel, 2, FigureOfPresenter[2]);
+    auto* presenter = panel.AddComponent<SquadPanelPresenter>();
+    if (auto* matchmaking = menuCanvas.GetComponentInChildren<IMatchmakingSystem>(true)) {
+        presenter->SetMatchmakingSystem(*matchmaking);
     }
-    parts.Model = model;
-    parts.View = view;
-    parts.Manager = manager;
-    parts.Podium = podium;
-    parts.GameMode = menuCanvas.GetComponentInChildren<IGameModePopupPresenter>(true);
-    parts.CustomizationWindow = menuCanvas.GetComponentInChildren<VT::Shell::ICustomizationWindowPresenter>(true);
-    parts.Matchmaking = menuCanvas.GetComponentInChildren<IMatchmakingSystem>(true);
-    panel.AddComponent<SquadPanelPresenter>()->Construct(parts);
+    installer->_squadPanelPresenter = presenter;
 }
 
 } // namespace VT::MainMenu

@@ -7,6 +7,7 @@
 #include "data/messages/ChatTypeHelper.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -72,7 +73,9 @@ public:
 };
 
 // The player's own hero and name, re-raised as they change.
-class SquadPanelModel : public Engine::MonoBehaviour, public ISquadPanelModel {
+class SquadPanelModel : public Engine::MonoBehaviour, public ISquadPanelModel, public Engine::IInjectable {
+    VT_INJECTABLE(SquadPanelModel);
+
 public:
     void Construct(IPlayerClientDataAdapter& playerClientDataAdapter);
 
@@ -262,11 +265,15 @@ public:
 };
 
 // Puts one member on their podium figure once both of their profiles have come, and keeps the status line.
-class SquadCharacterPresenter : public Engine::MonoBehaviour, public ISquadCharacterPresenter {
+class SquadCharacterPresenter : public Engine::MonoBehaviour,
+                                public ISquadCharacterPresenter,
+                                public Engine::IInjectable {
+    VT_INJECTABLE(SquadCharacterPresenter);
+
 public:
     // Starts hidden and listening to the view's tap.
     void Construct(View::ISquadCharacterView& view, Model::ISquadCharacterModel& model,
-                   Podium::Presenter::IPodiumPresenter& podium);
+                   Engine::Named<Podium::Presenter::IPodiumPresenter, "Squad"> podium);
 
     Engine::Event<void(const std::string&)>& OnCharacterPressedEvent() override { return _onCharacterPressed; }
     void SetData(std::shared_ptr<ShortProfileModel> data) override;
@@ -303,23 +310,20 @@ public:
     virtual ~ISquadPanelPresenter() = default;
 };
 
-// The panel's parts it listens to; the three slot presenters in their ids' order ("SquadCharacterPresenter_0"
-// to "_2").
-struct SquadPanelParts {
-    Model::ISquadPanelModel* Model = nullptr;
-    View::ISquadPanelView* View = nullptr;
-    std::array<ISquadCharacterPresenter*, 3> Characters{};
-    ISquadManagerPresenter* Manager = nullptr;
-    Podium::Presenter::IPodiumPresenter* Podium = nullptr;
-    IGameModePopupPresenter* GameMode = nullptr;
-    VT::Shell::ICustomizationWindowPresenter* CustomizationWindow = nullptr;
-    IMatchmakingSystem* Matchmaking = nullptr;
-};
-
 // Follows the squad onto the podium: the solo hero, or each member on the figure of their place in the squad.
-class SquadPanelPresenter : public Engine::MonoBehaviour, public ISquadPanelPresenter {
+class SquadPanelPresenter : public Engine::MonoBehaviour, public ISquadPanelPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(SquadPanelPresenter);
+
 public:
-    void Construct(const SquadPanelParts& parts);
+    void Construct(Model::ISquadPanelModel& model, View::ISquadPanelView& view,
+                   Engine::Named<ISquadCharacterPresenter, "SquadCharacterPresenter_0"> squadCharacter_0,
+                   Engine::Named<ISquadCharacterPresenter, "SquadCharacterPresenter_1"> squadCharacter_1,
+                   Engine::Named<ISquadCharacterPresenter, "SquadCharacterPresenter_2"> squadCharacter_2,
+                   ISquadManagerPresenter& manager, Engine::Named<Podium::Presenter::IPodiumPresenter, "Squad"> podium,
+                   IGameModePopupPresenter& gameModePresenter,
+                   VT::Shell::ICustomizationWindowPresenter& customizationWindowPresenter);
+    // The play area's matchmaking, which no container binds yet: set at assembly, before the panel is injected.
+    void SetMatchmakingSystem(IMatchmakingSystem& matchmakingSystem) { _pendingMatchmaking = &matchmakingSystem; }
 
 protected:
     void Start() override;
@@ -354,6 +358,7 @@ private:
     LiveFace<VT::Shell::ICustomizationWindowPresenter> _customizationWindowPresenter;
     LiveFace<IMatchmakingSystem> _matchmakingSystem;
     std::vector<LiveFace<ISquadCharacterPresenter>> _squadCharacters;
+    IMatchmakingSystem* _pendingMatchmaking = nullptr;
     bool _isSquad = false;
     bool _constructed = false;
 };

@@ -3,6 +3,8 @@
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/math/Color.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +30,7 @@
 #include "menu/squads/SquadCardsSets.h"
 #include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadManager.h"
+#include "menu/squads/SquadPanel.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/chat/ChatHandlers.h"
 #include "menu/squads/chat/ChatPanel.h"
@@ -35,7 +38,40 @@
 #include "profile/model/ShortProfileModel.h"
 
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace VT::MainMenu::Squad::Installer {
+
+void SquadUnitInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    if (Presenter::SquadManagerPresenter* manager = _squadManagerPresenter.Get()) {
+        c.Bind<Presenter::ISquadManagerPresenter>().FromInstance(*manager);
+    }
+    c.Bind<Model::ISquadManagerModel>().FromComponentOnAsker();
+    if (Presenter::SquadPanelPresenter* panel = _squadPanelPresenter.Get()) {
+        c.Bind<Presenter::ISquadPanelPresenter>().FromInstance(*panel);
+    }
+    c.Bind<Model::ISquadPanelModel>().FromComponentOnAsker();
+    c.Bind<View::ISquadPanelView>().FromComponentOnAsker();
+    const std::pair<const char*, Presenter::SquadCharacterPresenter*> slots[] = {
+        {"SquadCharacterPresenter_0", _squadCharacterPresenter_0.Get()},
+        {"SquadCharacterPresenter_1", _squadCharacterPresenter_1.Get()},
+        {"SquadCharacterPresenter_2", _squadCharacterPresenter_2.Get()},
+    };
+    for (const auto& [id, slot] : slots) {
+        if (slot) {
+            c.Bind<Presenter::ISquadCharacterPresenter>().WithId(id).FromInstance(*slot);
+        }
+    }
+    c.Bind<View::ISquadCharacterView>().FromComponentOnAsker();
+    c.Bind<Model::ISquadCharacterModel>().FromComponentOnAsker();
+    if (auto* window = _squadsWindowPresenter.Get()) {
+        c.Bind<Shell::ISquadsWindowPresenter>().FromInstance(*window);
+    }
+}
+
+} // namespace VT::MainMenu::Squad::Installer
 
 namespace VT::MainMenu {
 
@@ -386,9 +422,16 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     single->_timersImage.emplace_back(Engine::CreateUIChild(quick, "Timer").AddComponent<Engine::Image>());
     single->_inviteMessageText = &Label(quick, "Message");
 
-    // The home screen's squad button opens this window; the home screen binds before the unit wakes.
-    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
-        home->SetSquadsWindow(*presenter, *presenter);
+    // The unit's bindings join the menu's container, so the home screen's squad button opens this window
+    // rather than the stand-in; the home screen binds before the unit wakes.
+    auto* installer = managerObject.AddComponent<Squad::Installer::SquadUnitInstaller>();
+    installer->_squadManagerPresenter = manager;
+    installer->_squadsWindowPresenter = presenter;
+    if (auto* context = menuCanvas.GetComponent<Engine::SceneContext>()) {
+        context->AddInstaller(*installer);
+        if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+            home->SetSquadUnit(*installer);
+        }
     }
 }
 

@@ -229,7 +229,7 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_friendsWindowOwner.Get()) {
             Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         }
-        if (!_squadsWindowOwner.Get()) {
+        if (!_squadUnitOwner.Get()) {
             Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
         }
         if (!_chestsOwner.Get()) {
@@ -255,9 +255,6 @@ void HomeScreenInstaller::InstallBindings() {
     }
     if (_customizationWindowOwner.Get()) {
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(*_customizationWindowPresenter);
-    }
-    if (_squadsWindowOwner.Get()) {
-        Container().Bind<ISquadsWindowPresenter>().FromInstance(*_squadsWindowPresenter);
     }
     if (_friendsWindowOwner.Get()) {
         Container().Bind<IFriendsWindowPresenter>().FromInstance(*_friendsWindowPresenter);

@@ -241,11 +241,9 @@ public:
     // window (the tip window's model and presenter are this screen's, its face the unit's): while it lives the
     // stand-ins stay out. Set at assembly, since the home screen binds before the unit's components wake.
     void SetDailyQuests(Engine::MonoBehaviour& installer) { _dailyQuestsOwner = &installer; }
-    // The squad unit's window presenter, kept with its component; without it the stand-in answers.
-    void SetSquadsWindow(Engine::MonoBehaviour& owner, ISquadsWindowPresenter& presenter) {
-        _squadsWindowOwner = &owner;
-        _squadsWindowPresenter = &presenter;
-    }
+    // The squad unit's installer, which binds the squad window for the menu: while it lives the stand-in stays
+    // out.
+    void SetSquadUnit(Engine::MonoBehaviour& installer) { _squadUnitOwner = &installer; }
     // The customization window's presenter, kept with its component; without it the stand-in answers.
     void SetCustomizationWindow(Engine::MonoBehaviour& owner, ICustomizationWindowPresenter& presenter) {
         _customizationWindowOwner = &owner;
@@ -281,8 +279,7 @@ private:
     IProfileWindowManager* _profileWindowManager = nullptr;
     IFriendsWindowPresenter* _friendsWindowPresenter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _dailyQuestsOwner;
-    Engine::Ref<Engine::MonoBehaviour> _squadsWindowOwner;
-    ISquadsWindowPresenter* _squadsWindowPresenter = nullptr;
+    Engine::Ref<Engine::MonoBehaviour> _squadUnitOwner;
     Engine::Ref<Engine::MonoBehaviour> _chestsOwner;
     ILootboxPanelPresenter* _chestPanel = nullptr;
     IAmuletLootboxPanelPresenter* _amuletPanel = nullptr;

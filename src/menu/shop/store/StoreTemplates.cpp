@@ -51,6 +51,18 @@ Engine::Image& Decoration(Engine::GameObject& object) {
     return *image;
 }
 
+// A band across the whole width of its parent, at its foot (0) or top (1).
+Engine::GameObject& TextBand(Engine::GameObject& object, float edge) {
+    constexpr float Height = 36.0F;
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin({0.0F, edge});
+    rect.setAnchorMax({1.0F, edge});
+    rect.setPivot({0.5F, edge});
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    rect.setSizeDelta({0.0F, Height});
+    return object;
+}
+
 Engine::Image& AddOverlay(Engine::GameObject& tile, const std::string& name) {
     auto* overlay = Engine::CreateUIChild(tile, name).AddComponent<Engine::Image>();
     overlay->setColor({0.0F, 0.0F, 0.0F, 0.0F});
@@ -309,6 +321,9 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
         border->_strip1 = &Decoration(Engine::CreateUIChild(item, "Strip1"));
         border->_strip2 = &Decoration(Engine::CreateUIChild(item, "Strip2"));
         border->_rarityGem = &Decoration(Engine::CreateUIChild(item, "RarityGem"));
+        // Bands in the rarity's text colour under the tile's title (at the foot) and its countdown (at the top).
+        border->_titleBg = &Decoration(TextBand(Engine::CreateUIChild(item, "TitleBackground"), 0.0F));
+        border->_timeBg = &Decoration(TextBand(Engine::CreateUIChild(item, "TimeBackground"), 1.0F));
     }
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();

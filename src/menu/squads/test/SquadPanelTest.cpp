@@ -2,7 +2,11 @@
 
 #include "app/Matchmaking.h"
 #include "data/localization/Localization.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -14,6 +18,7 @@
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CustomizationModels.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
@@ -35,10 +40,10 @@ using Testing::MakeSquad;
 
 // The squad stage, telling what it is asked to do.
 struct RecordingPodium final : MainMenu::Podium::Presenter::PodiumPresenter {
-    using PodiumPresenter::SetContent;
-    using PodiumPresenter::SetContentMode;
     using PodiumPresenter::HideContent;
     using PodiumPresenter::PlayAnimation;
+    using PodiumPresenter::SetContent;
+    using PodiumPresenter::SetContentMode;
     std::vector<std::string> calls;
 
     void SetContent(std::string_view id, bool delay) override {
@@ -90,6 +95,20 @@ struct PlayArea final : Engine::MonoBehaviour, MainMenu::IMatchmakingSystem {
     void RestartSearch(bool) override {}
 };
 
+// What the rest of the menu binds in its scene for the panel: the squad stage, the play area's mode chooser,
+// the customization window and the player's data.
+struct MenuBindings final : Engine::MonoInstaller {
+    RecordingPodium* Stage = nullptr;
+    Testing::ModeChooserComponent* Chooser = nullptr;
+    CustomizationWindow* Window = nullptr;
+    void InstallBindings() override {
+        Container().Bind<MainMenu::Podium::Presenter::IPodiumPresenter>().WithId("Squad").FromInstance(*Stage);
+        Container().Bind<MainMenu::IGameModePopupPresenter>().FromInstance(*Chooser);
+        Container().Bind<VT::Shell::ICustomizationWindowPresenter>().FromInstance(*Window);
+        Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
+    }
+};
+
 std::shared_ptr<ShortProfileModel> Short(const std::string& id, std::int32_t level = 0) {
     auto profile = std::make_shared<ShortProfileModel>();
     profile->UserId = id;
@@ -131,19 +150,31 @@ struct SquadPanelTest : Testing::SquadsFixture {
         own->SkinId = "skin_me";
         own->WeaponId = "weapon_me";
         Testing::Set(me->Customization(), own);
-        canvas = &Engine::GameObject::Create("MenuCanvas");
-        chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
-        chooser->Mode = MainMenu::GameModes::Deathmatch;
-        playArea = chooser->gameObject().AddComponent<PlayArea>();
-        MainMenu::AddSquadUnit(*canvas);
-        manager = canvas->GetComponentInChildren<MainMenu::Squad::Presenter::SquadManagerPresenter>();
-        Engine::GameObject& home = Engine::CreateUIChild(*canvas, "HomeScreen");
-        home.AddComponent<VT::Shell::HomeScreenAnimationView>()->_playerHolder =
-            &Engine::CreateUIChild(home, "PlayerHolder").transform();
-        Engine::GameObject& stage = Engine::CreateUIChild(*canvas, "Squad");
-        podium = stage.AddComponent<RecordingPodium>();
-        window = Engine::CreateUIChild(*canvas, "CustomizationWindow").AddComponent<CustomizationWindow>();
-        MainMenu::AddSquadPanel(*canvas);
+        // The menu's scene: its container wakes once the canvas is built and injects the panel.
+        Engine::SceneManager::RegisterScene("SquadPanelMenu", 0, [this](const Engine::Scene&) {
+            canvas = &Engine::GameObject::Create("MenuCanvas");
+            auto* context = canvas->AddComponent<Engine::SceneContext>();
+            chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
+            chooser->Mode = MainMenu::GameModes::Deathmatch;
+            playArea = chooser->gameObject().AddComponent<PlayArea>();
+            MainMenu::AddSquadUnit(*canvas);
+            manager = canvas->GetComponentInChildren<MainMenu::Squad::Presenter::SquadManagerPresenter>();
+            Engine::GameObject& home = Engine::CreateUIChild(*canvas, "HomeScreen");
+            home.AddComponent<VT::Shell::HomeScreenAnimationView>()->_playerHolder =
+                &Engine::CreateUIChild(home, "PlayerHolder").transform();
+            Engine::GameObject& stage = Engine::CreateUIChild(*canvas, "Squad");
+            podium = stage.AddComponent<RecordingPodium>();
+            window = Engine::CreateUIChild(*canvas, "CustomizationWindow").AddComponent<CustomizationWindow>();
+            auto* bindings = canvas->AddComponent<MenuBindings>();
+            bindings->Stage = podium;
+            bindings->Chooser = chooser;
+            bindings->Window = window;
+            context->AddInstaller(*bindings);
+            MainMenu::AddSquadPanel(*canvas);
+        });
+        ASSERT_TRUE(Engine::SceneManager::LoadScene("SquadPanelMenu", Engine::LoadSceneMode::Additive));
+        runtime.RunFrames(1, Dt);
+        ASSERT_NE(canvas, nullptr);
         panelView = canvas->GetComponentInChildren<MainMenu::Squad::View::SquadPanelView>(true);
         ASSERT_NE(panelView, nullptr);
         panelView->OpenProfile = [this](const std::string& id) { profilesOpened.push_back(id); };
@@ -170,7 +201,9 @@ struct SquadPanelTest : Testing::SquadsFixture {
         return Part(slot + "/Content").activeSelf() && Part(slot + "/Button").activeSelf();
     }
     float StatusAlpha(int id) {
-        return Part("SquadCharacterPresenter_" + std::to_string(id) + "/Status").GetComponent<Engine::CanvasGroup>()->alpha();
+        return Part("SquadCharacterPresenter_" + std::to_string(id) + "/Status")
+            .GetComponent<Engine::CanvasGroup>()
+            ->alpha();
     }
     void Tap(const std::string& path) { Part(path).GetComponent<Engine::Button>()->onClick().Invoke(); }
     void SetSquad(std::vector<std::string> players, std::vector<std::string> ready = {}) {
@@ -232,9 +265,9 @@ TEST_F(SquadPanelTest, EachPlayerStandsOnTheFigureOfTheirPlaceAndShowsOnceBothPr
     EXPECT_TRUE(Shown(0));
     EXPECT_FALSE(Shown(1)) << "no short profile of the player came";
     EXPECT_EQ(Text(0, "Content/Nickname"), "b-squad");
-    EXPECT_EQ(podium->Take(), (std::vector<std::string>{"content 0 skin_1", "content 0 weapon_1",
-                                                        "content 1 skin_01_03_01", "content 1 weapon_2",
-                                                        "content 2 skin_3"}))
+    EXPECT_EQ(podium->Take(),
+              (std::vector<std::string>{"content 0 skin_1", "content 0 weapon_1", "content 1 skin_01_03_01",
+                                        "content 1 weapon_2", "content 2 skin_3"}))
         << "an empty weapon id names no skin";
     // The same skins again change nothing on the figures.
     manager->OnPlayersProfileReceivedEvent().Invoke({Member("b", "skin_2", "weapon_2", true)});
@@ -345,7 +378,8 @@ TEST_F(SquadPanelTest, TheSearchAndMatchEffectsPlayOnEveryMembersFigureInTeamMod
 TEST_F(SquadPanelTest, AMemberAppearsFromTheProfilesTheBackendServes) {
     AddPlayer("b", "Bob");
     SetSquad({"me", "b"});
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [this] { return Shown(0); }, 200, Dt));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [this] { return Shown(0); }, 200, Dt));
     EXPECT_EQ(Text(0, "Content/Nickname"), "Bob");
     EXPECT_EQ(Text(0, "Content/Level"), "1");
 }

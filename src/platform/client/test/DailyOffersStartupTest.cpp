@@ -401,6 +401,7 @@ TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndAS
     Skin("cape", 0, 2);
     gems = 5000;
     Ship("DataContainers/Server/Store/StoreCustomizationItemViewSettings.json");
+    Ship("DataContainers/Server/Store/SkinCardViewResources.json");
     LaunchOnTheManualClock();
     ASSERT_FALSE(HasFatalFailure());
     auto* section = Engine::Object::FindObjectOfType<CustomizationSection>(true);
@@ -441,6 +442,13 @@ TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndAS
     EXPECT_EQ(spriteOf(border->_strip2), "Store/Strips/Rare");
     EXPECT_EQ(spriteOf(border->_rarityGem), "Store/Gems/Rare");
     EXPECT_TRUE(border->_rarityGem.Get()->gameObject().activeSelf());
+    // The title's and the countdown's bands take the rarity's text colour from the built-in view resources.
+    const Engine::Color rareText{0.76F, 0.87F, 1.0F, 1.0F};
+    for (const auto* band : {&border->_titleBg, &border->_timeBg}) {
+        ASSERT_NE(band->Get(), nullptr);
+        EXPECT_EQ(band->Get()->color(), rareText) << band->Get()->gameObject().name();
+        EXPECT_EQ(band->Get()->transform().parent(), &border->transform());
+    }
 
     auto* content =
         Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Presenter::BuyCustomizationPresenter>(true);
