@@ -245,6 +245,8 @@ ClientLayers DeveloperMenu::Wrap(ClientLayers layers) {
             base();
         }
         WeakDevicesWindowCheats::AddToBootloader();
+        // Made here too, so the developer options reach the sounds logger before the first battle.
+        InstallLoggers();
     };
     layers.AddMenuShell = [base = std::move(layers.AddMenuShell)](Engine::GameObject& menuCanvas) {
         if (base) {

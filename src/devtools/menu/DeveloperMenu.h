@@ -8,9 +8,9 @@ class GameObject;
 
 namespace VT::DevTools {
 
-// A developer client's menu: the weak-device windows' receiver on the first scene's bootloader, and the
-// developer controls' holder on the main menu's canvas, shown by its cheat enabler only while the profile's
-// "cheats" flag is on.
+// A developer client's menu: the weak-device windows' receiver on the first scene's bootloader and the
+// on-screen loggers, and the developer controls' holder on the main menu's canvas, shown by its cheat enabler only
+// while the profile's "cheats" flag is on.
 class DeveloperMenu {
 public:
     static constexpr const char* ControlsName = "DeveloperControls";

@@ -1,9 +1,10 @@
-// The developer options' weak-device windows, reached by name on the first scene's bootloader object that the
-// developer client's layers dress.
+// What the developer client's layers add to its first scene: the options' weak-device windows, reached by name
+// on the bootloader object, and the on-screen loggers the options switch before any battle.
 
-#include "devtools/options/WeakDevicesWindowCheats.h"
+#include "devtools/loggers/Loggers.h"
 #include "devtools/menu/DeveloperMenu.h"
 #include "devtools/options/DebugPanelOptions.h"
+#include "devtools/options/WeakDevicesWindowCheats.h"
 
 #include "app/Bootloader.h"
 #include "engine/core/GameObject.h"
@@ -24,15 +25,15 @@ namespace {
 
 using Engine::PlayerPrefs;
 
-struct WeakDevicesWindowCheatsTest : MetaTest::MetaFixture, Testing::ManualRuntime {
+struct DeveloperFirstSceneTest : MetaTest::MetaFixture, Testing::ManualRuntime {
     DebugPanelOptions& options = DebugPanelOptions::Current();
 
-    WeakDevicesWindowCheatsTest() {
+    DeveloperFirstSceneTest() {
         Engine::Paths::SetPersistentDataPath(root.Path().string());
         Asset("DataContainers/Server/WeakDevicesServerData", "VT.DataContainers.WeakDevicesServerData",
               R"("AndroidWeakDeviceSystemMemorySize": 2048)");
     }
-    ~WeakDevicesWindowCheatsTest() override {
+    ~DeveloperFirstSceneTest() override {
         Engine::SystemInfo::setSystemMemorySize(-1);
         Engine::Paths::SetPersistentDataPath({});
     }
@@ -40,7 +41,7 @@ struct WeakDevicesWindowCheatsTest : MetaTest::MetaFixture, Testing::ManualRunti
     static std::size_t Boxes() { return Engine::Object::FindObjectsOfType<NativeMessageWindow>().size(); }
 };
 
-TEST_F(WeakDevicesWindowCheatsTest, TheBootloadersReceiverTriesAsTheDeviceQualifiesAndCreatesRegardless) {
+TEST_F(DeveloperFirstSceneTest, TheBootloadersReceiverTriesAsTheDeviceQualifiesAndCreatesRegardless) {
     const struct {
         int Memory;
         int Confirmed;
@@ -68,13 +69,24 @@ TEST_F(WeakDevicesWindowCheatsTest, TheBootloadersReceiverTriesAsTheDeviceQualif
     }
 }
 
-TEST_F(WeakDevicesWindowCheatsTest, WithoutAWarningInTheSceneTheReceiverSaysSo) {
+TEST_F(DeveloperFirstSceneTest, WithoutAWarningInTheSceneTheReceiverSaysSo) {
     Engine::LogCapture log;
     Engine::GameObject::Create(WeakDevicesWindowCheats::ObjectName);
     DeveloperMenu::Wrap({}).AddToFirstScene();
     options.CreateWeakDevicesWindow();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no weak-device warning"));
     EXPECT_EQ(Boxes(), 0U);
+}
+
+TEST_F(DeveloperFirstSceneTest, TheSoundsLoggerIsThereForTheOptionsSwitchFromTheFirstScene) {
+    DeveloperMenu::Wrap({}).AddToFirstScene();
+    DeveloperMenu::Wrap({}).AddToFirstScene();
+    ASSERT_NE(SoundsLogger::Instance(), nullptr);
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<SoundsLogger>().size(), 1U) << "made once, kept across scenes";
+    options.SoundsLoggerEnabled(true);
+    EXPECT_TRUE(SoundsLogger::Instance()->IsActive);
+    options.SoundsLoggerEnabled(false);
+    EXPECT_FALSE(SoundsLogger::Instance()->IsActive);
 }
 
 } // namespace
