@@ -139,6 +139,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"QuestLogger", {"devtools/loggers/Loggers.cpp: QuestLogger::Install"}},
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"DebugPanel", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
+        {"WeakDevicesWindowCheats",
+         {"devtools/options/WeakDevicesWindowCheats.cpp: WeakDevicesWindowCheats::AddToBootloader"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialBot", {"tutorial/battle/TutorialBot.cpp: AddTutorialBot"}},

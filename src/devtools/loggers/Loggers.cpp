@@ -5,6 +5,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/KLogger.h"
+#include "engine/audio/AudioStarts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -103,12 +104,19 @@ void SoundsLogger::OnDestroyed() {
 
 void SoundsLogger::ToggleLogger() {
     const Engine::Delegate<void(std::string)> handler{this, &SoundsLogger::ShowInfo};
+    // The game's audio events, the emitters and the one-shots: every way a sound starts.
+    Engine::Event<void(std::string)>* starts[] = {&AudioEvent::OnStart(), &Engine::AudioStarts::OfEmitters(),
+                                                  &Engine::AudioStarts::OfOneShots()};
     if (IsActive && !_subscribed) {
-        AudioEvent::OnStart().Subscribe(handler);
+        for (auto* started : starts) {
+            started->Subscribe(handler);
+        }
         _subscribed = true;
     } else if (!IsActive) {
         if (_subscribed) {
-            AudioEvent::OnStart().Unsubscribe(handler);
+            for (auto* started : starts) {
+                started->Unsubscribe(handler);
+            }
             _subscribed = false;
         }
         Clear();

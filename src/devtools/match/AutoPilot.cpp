@@ -61,13 +61,13 @@ void AutoPilot::OnDisable() {
 
 void AutoPilot::ChangeType() {
     _currentType = static_cast<Type>((static_cast<std::int32_t>(_currentType) + 1) % 4);
-    ShowText(TypeLabel, TypeText(_currentType));
+    ShowText(_textType, TypeText(_currentType));
     ChangeValue(DefaultTypeValue);
 }
 
 void AutoPilot::ChangeValue(float value) {
     _value = value;
-    ShowText(ValueLabel, Hud::GeneralNumber(_value));
+    ShowText(_textValue, Hud::GeneralNumber(_value));
 }
 
 void AutoPilot::ChangeValue(bool up) {
@@ -85,7 +85,7 @@ Engine::Vector3 AutoPilot::AvatarForward() const {
 
 void AutoPilot::OnClickStart() {
     _isStarted = !_isStarted;
-    ShowText(StartLabel, _isStarted ? "stop" : "start");
+    ShowText(_textStart, _isStarted ? "stop" : "start");
     if (!_isStarted) {
         return;
     }

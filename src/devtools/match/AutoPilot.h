@@ -25,9 +25,9 @@ public:
     static constexpr float DefaultTypeValue = 3.0F;
     static constexpr float MinPatrolValue = 1.0F;
 
-    Engine::Ref<Engine::Text> TypeLabel;
-    Engine::Ref<Engine::Text> ValueLabel;
-    Engine::Ref<Engine::Text> StartLabel;
+    Engine::Ref<Engine::Text> _textType;
+    Engine::Ref<Engine::Text> _textValue;
+    Engine::Ref<Engine::Text> _textStart;
 
     // The next mode, with its label and a value of 3.
     void ChangeType();

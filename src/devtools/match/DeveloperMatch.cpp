@@ -81,9 +81,9 @@ Engine::Text& Label(const char* name, Engine::Transform& parent) {
 Engine::GameObject& DeveloperMatch::BuildAutoPilot(Engine::Transform& parent) {
     Engine::GameObject& object = Engine::CreateUIObject("AutoPilot", &parent);
     auto* pilot = object.AddComponent<AutoPilot>();
-    pilot->TypeLabel = &Label("Type", object.transform());
-    pilot->ValueLabel = &Label("Value", object.transform());
-    pilot->StartLabel = &Label("Start", object.transform());
+    pilot->_textType = &Label("Type", object.transform());
+    pilot->_textValue = &Label("Value", object.transform());
+    pilot->_textStart = &Label("Start", object.transform());
     // Shown by the panel's autopilot button.
     object.SetActive(false);
     return object;

@@ -137,20 +137,22 @@ void CharacterMannekenTesting::SetManeken() {
     if (content && content->RigsAsset && content->RigsAsset->Get(Rig)) {
         figure->SetRig(Rig);
     }
-    if (const std::string body = RandomBody(); !body.empty()) {
+    RandomBody();
+    RandomStuff();
+}
+
+void CharacterMannekenTesting::RandomBody() {
+    auto* figure = Figure();
+    if (const std::string body = RandomOf(BodyIds()); figure && !body.empty()) {
         figure->SetBody(body);
     }
-    if (const std::string stuff = RandomStuff(); !stuff.empty()) {
+}
+
+void CharacterMannekenTesting::RandomStuff() {
+    auto* figure = Figure();
+    if (const std::string stuff = RandomOf(StuffIds()); figure && !stuff.empty()) {
         figure->SetStuff(stuff);
     }
-}
-
-std::string CharacterMannekenTesting::RandomBody() {
-    return RandomOf(BodyIds());
-}
-
-std::string CharacterMannekenTesting::RandomStuff() {
-    return RandomOf(StuffIds());
 }
 
 void CharacterMannekenTesting::SetSelectedBody() {

@@ -53,8 +53,9 @@ public:
     static constexpr const char* BuyTrigger = "Buy";
 
     void SetManeken();
-    std::string RandomBody();
-    std::string RandomStuff();
+    // A random id of the freshly built list on the figure; nothing with an empty list.
+    void RandomBody();
+    void RandomStuff();
     void SetSelectedBody();
     void SetSelectedStuff();
     void PlayAnimation();

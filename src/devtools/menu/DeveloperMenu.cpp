@@ -18,6 +18,7 @@
 #include "devtools/menu/TestWindows.h"
 #include "devtools/menu/TrophyRoadCheats.h"
 #include "devtools/menu/TutorialSkipButtonMainMenu.h"
+#include "devtools/options/WeakDevicesWindowCheats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
@@ -148,17 +149,19 @@ void AddTestWindows(Engine::GameObject& controls) {
     if (auto* requestMenu = Engine::Object::FindObjectOfType<MainMenu::Clans::ClanHelpRequestMenuWindow>()) {
         using MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses::ClanHelpRequestMenuWindowTest;
         auto* test = requestMenu->gameObject().AddComponent<ClanHelpRequestMenuWindowTest>();
-        AddActionButtons(tests, {{"OpenClanHelpRequestMenu", On(test, &ClanHelpRequestMenuWindowTest::Open)},
-                                 {"InitClanHelpRequestMenu", [target = Engine::Ref(test)] {
-                                      if (auto* live = target.Get()) {
-                                          // An empty document shows every card the data shows.
-                                          if (!live->_playerClientData.CardsIds) {
-                                              MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::
-                                                  AddMissingCards(live->_playerClientData);
-                                          }
-                                          live->Init();
-                                      }
-                                  }}});
+        AddActionButtons(
+            tests,
+            {{"OpenClanHelpRequestMenu", On(test, &ClanHelpRequestMenuWindowTest::Open)},
+             {"InitClanHelpRequestMenu", [target = Engine::Ref(test)] {
+                  if (auto* live = target.Get()) {
+                      // An empty document shows every card the data shows.
+                      if (!live->_playerClientData.CardsIds) {
+                          MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::AddMissingCards(
+                              live->_playerClientData);
+                      }
+                      live->Init();
+                  }
+              }}});
     }
     if (auto* harvest = Engine::Object::FindObjectOfType<MainMenu::Lootbox::ChestHarvestWindow>()) {
         using MainMenuClasses::View::ChestHarvestWindowClasses::ChestHarvestWindowTest;
@@ -237,6 +240,14 @@ void AddQuestCheats() {
 } // namespace
 
 ClientLayers DeveloperMenu::Wrap(ClientLayers layers) {
+    layers.AddToFirstScene = [base = std::move(layers.AddToFirstScene)] {
+        if (base) {
+            base();
+        }
+        WeakDevicesWindowCheats::AddToBootloader();
+        // Made here too, so the developer options reach the sounds logger before the first battle.
+        InstallLoggers();
+    };
     layers.AddMenuShell = [base = std::move(layers.AddMenuShell)](Engine::GameObject& menuCanvas) {
         if (base) {
             base(menuCanvas);

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEmitter.h"
 
+#include "engine/audio/AudioStarts.h"
+
 #include "engine/core/GameObject.h"
 
 namespace Engine {
@@ -22,7 +24,13 @@ bool AudioEmitter::Play() {
         }
         _instance.AttachTo(&gameObject());
     }
-    return _instance.Start() == AudioResult::Ok;
+    if (_instance.Start() != AudioResult::Ok) {
+        return false;
+    }
+    if (const auto& started = AudioStarts::OfEmitters(); !started.Empty()) {
+        started.Invoke(_eventPath);
+    }
+    return true;
 }
 
 void AudioEmitter::Stop() {

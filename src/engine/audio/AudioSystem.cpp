@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioStarts.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -550,6 +551,32 @@ AudioResult AudioSystem::CreateInstance(std::string_view path, EventInstance& in
     return AudioResult::Ok;
 }
 
+namespace AudioStarts {
+
+Event<void(std::string path)>& OfEmitters() {
+    static PerWorld<Event<void(std::string)>> emitters;
+    return *emitters;
+}
+
+Event<void(std::string path)>& OfOneShots() {
+    static PerWorld<Event<void(std::string)>> oneShots;
+    return *oneShots;
+}
+
+} // namespace AudioStarts
+
+namespace {
+
+// The path is copied only for a listener: a one-shot with none costs no allocation.
+void NotifyOneShot(std::string_view path) {
+    const Event<void(std::string)>& started = AudioStarts::OfOneShots();
+    if (!started.Empty()) {
+        started.Invoke(std::string(path));
+    }
+}
+
+} // namespace
+
 AudioResult AudioSystem::PlayOneShot(std::string_view path, const Vector3& position) {
     EventInstance instance;
     if (AudioResult result = CreateInstance(path, instance); result != AudioResult::Ok) {
@@ -559,6 +586,7 @@ AudioResult AudioSystem::PlayOneShot(std::string_view path, const Vector3& posit
     record.Position3D = position;
     StartRecord(record, AudioRecord::Kind::OneShot);
     record.Released = true;
+    NotifyOneShot(path);
     return AudioResult::Ok;
 }
 
@@ -571,6 +599,7 @@ AudioResult AudioSystem::PlayOneShotAttached(std::string_view path, const GameOb
     record.Attached = &gameObject;
     StartRecord(record, AudioRecord::Kind::OneShot);
     record.Released = true;
+    NotifyOneShot(path);
     return AudioResult::Ok;
 }
 

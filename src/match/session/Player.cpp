@@ -296,7 +296,8 @@ void Player::ResurrectOnServer() {
 }
 
 void Player::TurnOffOnReconnect() {
-    if (DamageAgent) {
+    if (DamageAgent && !_deathInvoked) {
+        _deathInvoked = true;
         DamageAgent->InvokeDeathLocally();
     }
     if (PlayerModelMover) {

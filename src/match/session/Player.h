@@ -161,7 +161,7 @@ public:
     void PlayerDiedHandlerOnServer(const Gameplay::Model::DeathData& data);
     void BecomeSpiritOnServer(Gameplay::Model::SpiritData data);
     void ResurrectOnServer();
-    // Client: shows an avatar that is already out as dead and gone.
+    // Client: shows an avatar that is already out as dead and gone; its death is raised on the first call only.
     void TurnOffOnReconnect();
 
     // The server's reactions to its user's controllers.
@@ -197,6 +197,8 @@ private:
     bool _declaredWinner = false;
     // Server: the game mode's InitialPlayer has run for the avatar.
     bool _setUpOnServer = false;
+    // This copy has raised its forced death: the views must see one death, however often it is turned off.
+    bool _deathInvoked = false;
     bool _hasAuthority = false;
     bool _subscribedControllerWillBeDestroyed = false;
 };

@@ -43,6 +43,10 @@ void WeakDevicesAndroid::TryCreate() {
     if (!IsWeakDevice() || IsConfirmed() || _created) {
         return;
     }
+    CreateWindow();
+}
+
+void WeakDevicesAndroid::CreateWindow() {
     _created = true;
     NativeMessageWindow* box = NativeMessageWindow::CreatePopUp(
         Localization::GetText(title), Localization::GetText(message), Localization::GetText(ok));

@@ -22,7 +22,10 @@ public:
     static WeakDevicesAndroid* Instance();
     static bool IsWeakDevice();
     static bool IsConfirmed();
+    // Shows the warning when the device is weak and it was neither confirmed nor shown in this run.
     void TryCreate();
+    // Shows the warning now, whatever the device and the confirmation (the developer options' tech window).
+    void CreateWindow();
 
 protected:
     void Start() override;

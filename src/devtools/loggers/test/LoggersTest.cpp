@@ -6,6 +6,8 @@
 #include "core/scene/ImageSequenceRecorder.h"
 #include "devtools/loggers/BarGraph.h"
 #include "devtools/loggers/Ping.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -88,6 +90,34 @@ TEST_F(LoggersTest, SwitchingOffClearsAtOnceAndOnAgainShowsEachSoundOnce) {
     logger.Enable();
     AudioEvent::OnStart().Invoke("b");
     EXPECT_EQ(Lines(logger), (std::vector<std::string>{"b"}));
+}
+
+// Sounds that start without an audio event of the game's own: an emitter's play and the one-shots.
+TEST_F(LoggersTest, EmittersAndOneShotsShowTheirPathsWhileTheLoggerIsOn) {
+    for (const char* path : {"event:/emitted", "event:/shot", "event:/attached"}) {
+        Engine::AudioEventDescription description;
+        description.path = path;
+        description.length = 1.0F;
+        Engine::AudioSystem::RegisterEvent(description);
+    }
+    SoundsLogger& logger = Sounds();
+    Engine::GameObject& source = Engine::GameObject::Create("Source");
+    auto* emitter = source.AddComponent<Engine::AudioEmitter>();
+    emitter->setEventPath("event:/emitted");
+    const auto play = [&] {
+        ASSERT_TRUE(emitter->Play());
+        Engine::AudioSystem::PlayOneShot("event:/shot");
+        Engine::AudioSystem::PlayOneShotAttached("event:/attached", source);
+    };
+    play();
+    EXPECT_EQ(Lines(logger), (std::vector<std::string>{"event:/emitted", "event:/shot", "event:/attached"}));
+    logger.Disable();
+    play();
+    EXPECT_TRUE(Lines(logger).empty()) << "off: nothing heard";
+    logger.Enable();
+    logger.Enable();
+    Engine::AudioSystem::PlayOneShot("event:/shot");
+    EXPECT_EQ(Lines(logger), (std::vector<std::string>{"event:/shot"})) << "subscribed once";
 }
 
 TEST_F(LoggersTest, ASecondLoggerOfAKindRemovesItselfAndTheFirstKeepsWorking) {

@@ -541,12 +541,12 @@ TEST_F(CheatsPanelTest, TheAutopilotPatrolsWholeUnitsAndStopsAForwardRunAtItsDis
     On(*client, [&] {
         pilot.ChangeType();
         ASSERT_EQ(pilot.CurrentType(), AutoPilot::Type::Patrol);
-        EXPECT_EQ(pilot.TypeLabel->text(), "\u2195");
+        EXPECT_EQ(pilot._textType->text(), "\u2195");
         pilot.ChangeValue(0.4F);
         pilot.OnClickStart();
         EXPECT_EQ(pilot.Value(), 1.0F) << "a patrol runs at least one unit";
-        EXPECT_EQ(pilot.ValueLabel->text(), "1");
-        EXPECT_EQ(pilot.StartLabel->text(), "stop");
+        EXPECT_EQ(pilot._textValue->text(), "1");
+        EXPECT_EQ(pilot._textStart->text(), "stop");
         const Engine::Vector3 out = pilot.Direction();
         for (const auto& [run, heading] :
              std::vector<std::pair<int, Engine::Vector3>>{{3, out}, {1, -out}, {3, -out}, {1, out}}) {
@@ -562,7 +562,7 @@ TEST_F(CheatsPanelTest, TheAutopilotPatrolsWholeUnitsAndStopsAForwardRunAtItsDis
             pilot.ChangeType();
         }
         EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward);
-        EXPECT_EQ(pilot.TypeLabel->text(), "\u2193");
+        EXPECT_EQ(pilot._textType->text(), "\u2193");
         EXPECT_EQ(pilot.Value(), AutoPilot::DefaultTypeValue);
         pilot.ChangeValue(5.0F);
         pilot.OnClickStart();
@@ -573,7 +573,7 @@ TEST_F(CheatsPanelTest, TheAutopilotPatrolsWholeUnitsAndStopsAForwardRunAtItsDis
         EXPECT_TRUE(pilot.IsStarted()) << "4.99 units";
         pilot.Advance(0.01F, 1.0F);
         EXPECT_FALSE(pilot.IsStarted());
-        EXPECT_EQ(pilot.StartLabel->text(), "start");
+        EXPECT_EQ(pilot._textStart->text(), "start");
 
         pilot.ChangeValue(0.0F);
         pilot.OnClickStart();
@@ -613,7 +613,7 @@ TEST_F(CheatsPanelTest, TheAutopilotsValueStepsAndCirclesStartAlongTheAvatarsFor
                 << "a unit of arc on the radius of 3";
             pilot.OnClickStart();
         }
-        EXPECT_EQ(pilot.TypeLabel->text(), "\u21ba");
+        EXPECT_EQ(pilot._textType->text(), "\u21ba");
         pilot.ChangeType();
         EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward);
         EXPECT_EQ(pilot.Value(), AutoPilot::DefaultTypeValue);

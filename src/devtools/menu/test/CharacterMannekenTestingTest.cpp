@@ -82,6 +82,9 @@ TEST_F(CharacterMannekenTestingTest, ItsListsHoldEveryBodySkinAndEveryWeaponAndI
         EXPECT_EQ(tester->BodyList()->height, 50.0F);
         EXPECT_NE(hero->Body(), nullptr) << "a random body at its start";
         EXPECT_NE(hero->Stuff(), nullptr) << "and a random weapon";
+        const Engine::GameObject* before = hero->Body();
+        tester->RandomBody();
+        EXPECT_NE(hero->Body(), before) << "a press dresses the figure in a body of the list";
 
         const CharacterMannekenTesting::DropDownList none({0, 0}, {}, 200, 35, nullptr);
         EXPECT_EQ(none.list, std::vector<std::string>{"empty"});

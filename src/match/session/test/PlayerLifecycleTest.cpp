@@ -109,6 +109,11 @@ TEST_F(PlayerLifecycleTest, AClientJoiningAfterADeathShowsThatAvatarDeadAndHidde
     EXPECT_TRUE(late.Run([&] { return alive->PlayerModelMover->gameObject().activeSelf(); }));
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "death shown " + std::to_string(killer->AsNetId())), 0);
     EXPECT_EQ(late.Run([&] { return static_cast<TestDamageAgent*>(copy->DamageAgent.Get())->Initialized; }), 1);
+
+    // Turned off again, the copy hides its model but raises no second death.
+    late.Run([&] { copy->TurnOffOnReconnect(); });
+    const std::vector<std::string> again = late.Run([] { return Seen(); });
+    EXPECT_EQ(std::count(again.begin(), again.end(), "death shown " + std::to_string(avatar->AsNetId())), 1);
 }
 
 TEST_F(PlayerLifecycleTest, TheModePlacesEachAvatarOnceItsTeamListsItAndHasWonNeedsALivingTeam) {
