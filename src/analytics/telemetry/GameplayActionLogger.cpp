@@ -62,7 +62,8 @@ template <class List> std::optional<std::int32_t> Clamped(const List& list, std:
     if (list.empty()) {
         return std::nullopt;
     }
-    const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
+    const auto at =
+        static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
     return static_cast<std::int32_t>(list[at]);
 }
 
@@ -141,8 +142,8 @@ AnalyticsProperties GameplayActionLogger::GameplayActionReport::GetData() const 
 }
 
 AnalyticsProperties GameplayActionLogger::GameplayPointsReport::GetData() const {
-    AnalyticsProperties data{{"match_id", MatchId},     {"version", Version}, {"balance_version", BalanceVersion},
-                             {"timestamp", Timestamp},  {"match_type", MatchType}, {"map_id", MapId},
+    AnalyticsProperties data{{"match_id", MatchId},      {"version", Version},      {"balance_version", BalanceVersion},
+                             {"timestamp", Timestamp},   {"match_type", MatchType}, {"map_id", MapId},
                              {"match_timer", MatchTimer}};
     for (int n = 0; n < PointsPlayers; ++n) {
         data.emplace_back("hp" + std::to_string(n + 1), HP[static_cast<std::size_t>(n)]);
@@ -155,6 +156,35 @@ AnalyticsProperties GameplayActionLogger::GameplayPointsReport::GetData() const 
         data.emplace_back("z" + std::to_string(n + 1), Z[static_cast<std::size_t>(n)]);
     }
     return data;
+}
+
+void GameplayActionLogger::GameplayPointsReport::FillData(AnalyticsProperties& data) const {
+    constexpr std::size_t Texts = 7;
+    constexpr auto Players = static_cast<std::size_t>(PointsPlayers);
+    constexpr std::array<std::size_t, 5> TextAt = {0, 1, 2, 4, 5};
+    const bool shaped =
+        data.size() == Texts + 4 * Players &&
+        std::all_of(TextAt.begin(), TextAt.end(), [&](std::size_t at) { return data[at].second.Is<std::string>(); });
+    if (!shaped) {
+        data = GetData();
+        return;
+    }
+    const auto text = [&](std::size_t at, const std::string& value) {
+        data[at].second.As<std::string>()->assign(value);
+    };
+    text(0, MatchId);
+    text(1, Version);
+    text(2, BalanceVersion);
+    data[3].second = Timestamp;
+    text(4, MatchType);
+    text(5, MapId);
+    data[6].second = MatchTimer;
+    for (std::size_t n = 0; n < Players; ++n) {
+        data[Texts + n].second = HP[n];
+        data[Texts + Players + n].second = MP[n];
+        data[Texts + 2 * Players + 2 * n].second = X[n];
+        data[Texts + 2 * Players + 2 * n + 1].second = Z[n];
+    }
 }
 
 // ---- small rules ----
@@ -247,9 +277,8 @@ void GameplayActionLogger::BindEvents() {
         session->OnGamePreFinishedOnServer += {this, &GameplayActionLogger::OnGamePreFinishedOnServer};
     }
     DamageServices::Current().ReportAction = [self = Engine::Ref<GameplayActionLogger>(this)](
-                                                 const std::string& action, std::uint32_t target,
-                                                 std::uint32_t caster, std::int32_t full, std::int32_t applied,
-                                                 const std::string& reason) {
+                                                 const std::string& action, std::uint32_t target, std::uint32_t caster,
+                                                 std::int32_t full, std::int32_t applied, const std::string& reason) {
         if (GameplayActionLogger* logger = self.Get()) {
             logger->Report(action, target, caster, full, reason, applied);
         }
@@ -441,16 +470,16 @@ std::int16_t GameplayActionLogger::TargetName(std::uint32_t targetId, const Play
 
 void GameplayActionLogger::Report(std::string_view actionType, std::uint32_t targetId, std::uint32_t casterId,
                                   std::int32_t valueFull, std::string_view reasonId, std::int32_t value) {
-    static constexpr std::array<std::pair<std::string_view, Action>, 9> Kinds = {{{"spell_cast", Action::SpellCast},
-                                                                                  {"damage", Action::Damage},
-                                                                                  {"heal", Action::Heal},
-                                                                                  {"modifier_on", Action::ModifierOn},
-                                                                                  {"modifier_off", Action::ModifierOff},
-                                                                                  {"death", Action::Death},
-                                                                                  {"manasphere", Action::Manasphere},
-                                                                                  {"manaregen_sphere",
-                                                                                   Action::ManaregenSphere},
-                                                                                  {"superspell", Action::Superspell}}};
+    static constexpr std::array<std::pair<std::string_view, Action>, 9> Kinds = {
+        {{"spell_cast", Action::SpellCast},
+         {"damage", Action::Damage},
+         {"heal", Action::Heal},
+         {"modifier_on", Action::ModifierOn},
+         {"modifier_off", Action::ModifierOff},
+         {"death", Action::Death},
+         {"manasphere", Action::Manasphere},
+         {"manaregen_sphere", Action::ManaregenSphere},
+         {"superspell", Action::Superspell}}};
     for (const auto& [text, kind] : Kinds) {
         if (text == actionType) {
             Record(kind, targetId, casterId, valueFull, reasonId, value);
@@ -474,8 +503,8 @@ void GameplayActionLogger::Record(Action kind, std::uint32_t targetId, std::uint
     sample.Spell = Number(reasonId);
     sample.ValueFull = valueFull;
     sample.Value = value;
-    sample.User1 = user1Override != 0 ? user1Override
-                                       : (caster ? static_cast<std::int16_t>(Telemetry::SlotOf(*caster)) : Nobody);
+    sample.User1 =
+        user1Override != 0 ? user1Override : (caster ? static_cast<std::int16_t>(Telemetry::SlotOf(*caster)) : Nobody);
     sample.User2 = TargetName(targetId, target);
     sample.Timestamp = GetTimestamp();
     sample.LocalTimestamp = GetLocalTimestamp();
@@ -625,13 +654,14 @@ void GameplayActionLogger::OnHealReceivedHandler(HealData heal) {
     }
 }
 
-void GameplayActionLogger::OnModifierAddHandler(::VT::Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args) {
+void GameplayActionLogger::OnModifierAddHandler(
+    ::VT::Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args) {
     if (!Keeping() || !CheckModifierFilter(args.Id) || !Telemetry::PlayerOf(args.RecieverId)) {
         return;
     }
     const bool rune = IdHelper::Rune::IsRune(args.Id);
-    Record(Action::ModifierOn, args.RecieverId, rune ? 0 : args.SenderId, TenthsMilliseconds(args.Duration), args.Id,
-           0, rune ? RuneName : std::int16_t{0});
+    Record(Action::ModifierOn, args.RecieverId, rune ? 0 : args.SenderId, TenthsMilliseconds(args.Duration), args.Id, 0,
+           rune ? RuneName : std::int16_t{0});
 }
 
 void GameplayActionLogger::OnModifierRemoveHandler(std::uint32_t senderId, std::uint32_t recieverId, std::string id,
