@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/AnalyticsHub.h"
 #include "app/Application.h"
 #include "app/Squad.h"
+#include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
 #include "core/observables/ReadOnlyObservable.h"
 #include "data/localization/Localization.h"
@@ -16,7 +18,6 @@
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
 #include "menu/shell/WarningWindow.h"
-#include "backend/client/RequestManager.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
@@ -37,6 +38,18 @@
 #include <vector>
 
 namespace VT::Testing {
+
+// Installed while it lives: records each analytics event with its properties' texts.
+struct EventsHub final : IAnalyticsHub {
+    std::vector<std::pair<std::string, AnalyticTexts>> Events;
+    EventsHub() { AnalyticsHub::Install(*this); }
+    ~EventsHub() override { AnalyticsHub::Uninstall(*this); }
+    EventsHub(const EventsHub&) = delete;
+    EventsHub& operator=(const EventsHub&) = delete;
+    void LogEvent(int, std::string_view eventName, const AnalyticsProperties& properties) override {
+        Events.emplace_back(std::string(eventName), properties.Texts());
+    }
+};
 
 // The profile's own fields change through its loaders; a test stores into them directly.
 template <class T> void Set(ReadOnlyObservable<T>& field, T value) {
@@ -93,7 +106,9 @@ private:
 // ones before are back.
 class SourceTexts {
 public:
-    SourceTexts() : _before(Engine::Resources::Root()) { LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources"); }
+    SourceTexts() : _before(Engine::Resources::Root()) {
+        LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources");
+    }
     ~SourceTexts() { LanguageTexts::Reload(_before); }
     SourceTexts(const SourceTexts&) = delete;
     SourceTexts& operator=(const SourceTexts&) = delete;

@@ -32,8 +32,8 @@ using MainMenuClasses::View::ChatClasses::ClanJoinRequestMessageHandler;
 using MainMenuClasses::View::ChatClasses::HelpRequestMessage;
 using MainMenuClasses::View::ChatClasses::HelpRequestMessageHandler;
 using MainMenuClasses::View::ChatClasses::SendHelpRequestHandler;
-using Models::ClanMemberRole;
 using Models::ChatType;
+using Models::ClanMemberRole;
 using SystemMessageType = DataContainers::SystemMessageType;
 
 constexpr const char* ClanId = "clan-1";
@@ -208,6 +208,24 @@ TEST_F(ClanChatTest, AnAcceptedNoticeRemovesItsRequestAndARejectionWritesTheRequ
     EXPECT_EQ(letters.front().Recipient, "b");
     EXPECT_NE(letters.front().Json.find("Refused by Wolves"), std::string::npos) << letters.front().Json;
     EXPECT_EQ(RequestsTo("/clan/v1/" + std::string(ClanId) + "/member"), 0U);
+}
+
+// Accepting a join request reports the player let in, not the officer who let them in.
+TEST_F(ClanChatTest, AcceptingAJoinRequestReportsTheAddedPlayer) {
+    Member("me", ClanMemberRole::Elder);
+    RequestFrom("a", "req-1", 3);
+    Clan::Instance()->OnUserClanReceived(clan);
+    Settle();
+    ASSERT_TRUE(chat->HasMessageView("req-1"));
+    Testing::EventsHub hub;
+    dynamic_cast<ClanJoinRequestMessage&>(chat->GetMessageView("req-1")).Accept();
+    Settle();
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0].first, "guild");
+    const AnalyticTexts& properties = hub.Events[0].second;
+    ASSERT_GE(properties.size(), 3U);
+    EXPECT_EQ(std::vector(properties.end() - 3, properties.end()),
+              (AnalyticTexts{{"operation", "add"}, {"value_a", "0"}, {"value_b", "a"}}));
 }
 
 TEST_F(ClanChatTest, AHelpRequestShowsItsProgressAndItsOwnerCannotGiveToIt) {

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/TextMarkup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "menu/services/ClanService.h"
 #include "menu/shell/DialogWindowSystem.h"
@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -101,7 +102,8 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
     std::vector<std::string> Order() const {
         std::vector<std::string> ids;
         for (const auto& row : window->MemberItems()) {
-            ids.push_back(row.Get()->ClanMemberId().value_or("?") + (row.Get()->_placeImage.Get()->gameObject().activeSelf() ? "*" : "") +
+            ids.push_back(row.Get()->ClanMemberId().value_or("?") +
+                          (row.Get()->_placeImage.Get()->gameObject().activeSelf() ? "*" : "") +
                           row.Get()->_placeText.Get()->text());
         }
         return ids;
@@ -290,6 +292,39 @@ TEST_F(ClanInformationWindowTest, AKickWhoseRowIsGoneBeforeTheClickOrTheConfirma
     dialog->Press(0);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(backend.Requests().size(), before) << "no kick of a row that is gone";
+}
+
+// Kicking, promoting and demoting a member each report the member acted on, never the acting player.
+TEST_F(ClanInformationWindowTest, EachMemberActionReportsTheMemberActedOn) {
+    Member("me", ClanMemberRole::Administrator);
+    Member("u", ClanMemberRole::User, "Uma");
+    Member("e", ClanMemberRole::Elder, "Eli");
+    auto own = std::make_shared<Models::ClanModel>();
+    own->Info = clan;
+    Clan::Instance()->OnUserClanReceived(own);
+    Testing::Set(me->ClanId(), std::string("clan-1"));
+    Show();
+    Testing::EventsHub hub;
+    const auto press = [&](const std::string& id, Engine::Ref<Engine::Button> ClanMemberItem::*button) {
+        (RowOf(id).*button).Get()->onClick().Invoke();
+        DialogWindow* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr) << id;
+        dialog->Press(0);
+        ASSERT_TRUE(Idle());
+        runtime.RunFrames(2, Testing::Dt);
+    };
+    press("e", &ClanMemberItem::_promoteButton);
+    press("e", &ClanMemberItem::_demoteButton);
+    press("u", &ClanMemberItem::_kickButton);
+    std::vector<std::pair<std::string, std::string>> logged;
+    for (const auto& [name, properties] : hub.Events) {
+        ASSERT_EQ(name, "guild");
+        std::map<std::string, std::string> values(properties.begin(), properties.end());
+        logged.emplace_back(values["operation"], values["value_b"]);
+        EXPECT_EQ(values["value_a"], "0") << values["operation"];
+    }
+    EXPECT_EQ(logged,
+              (std::vector<std::pair<std::string, std::string>>{{"upgrade", "e"}, {"downgrade", "e"}, {"kick", "u"}}));
 }
 
 TEST_F(ClanInformationWindowTest, FriendButtonsGoOffForFriendsInviteesAndEachSentRequestThatLands) {
