@@ -64,7 +64,7 @@ Engine::Task<> UsersFlowAnalyticObserver::StartUp() {
         .Subscribe({this, &UsersFlowAnalyticObserver::OnStageHolderChanged})
         .Flush({this, &UsersFlowAnalyticObserver::OnStageHolderChanged});
     *Shell::RegisteringPanelsHolder::LogUsersFlowStep = [this](const std::string& type, const std::string& target,
-                                                                float seconds, int touches) {
+                                                               float seconds, int touches) {
         LogEvent(type, target, seconds, touches);
     };
     _previousTarget.reset();
@@ -139,10 +139,13 @@ void UsersFlowAnalyticObserver::Update() {
     if (!session) {
         return;
     }
+    // Read once a frame: a state that passed PreFinished between two frames still ends the match once.
     const int state = static_cast<int>(session->State.Get());
+    const int finishing = static_cast<int>(GameSessionState::PreFinished);
     if (state != _sessionState) {
+        const bool reached = _sessionState < finishing && state >= finishing;
         _sessionState = state;
-        if (_bound && session->State.Get() == GameSessionState::PreFinished) {
+        if (_bound && reached) {
             StartCoroutine(WaitForMenuAfterMatch());
         }
     }
@@ -164,7 +167,8 @@ void UsersFlowAnalyticObserver::LogEvent(const std::string& type, const std::opt
         }
     }
     // A span past the field's range is held at its end rather than wrapped.
-    const auto milliseconds = static_cast<std::int32_t>(std::clamp(std::round(seconds * 1000.0), -2147483648.0, 2147483647.0));
+    const auto milliseconds =
+        static_cast<std::int32_t>(std::clamp(std::round(seconds * 1000.0), -2147483648.0, 2147483647.0));
     AnalyticsProperties properties{{"action_type", type}};
     properties.emplace_back("source", _previousTarget ? Engine::Any(*_previousTarget) : Engine::Any());
     properties.emplace_back("target", target ? Engine::Any(*target) : Engine::Any());
@@ -274,9 +278,8 @@ void UsersFlowAnalyticObserver::WindowClosed(Engine::GameObject* window, Source 
             }
         }
     }
-    std::erase_if(_openedWindows, [window](const Engine::Ref<Engine::GameObject>& tracked) {
-        return tracked.Get() == window;
-    });
+    std::erase_if(_openedWindows,
+                  [window](const Engine::Ref<Engine::GameObject>& tracked) { return tracked.Get() == window; });
     --_currentWindowIndex;
 }
 

@@ -2,6 +2,7 @@
 #include "analytics/observers/test/RecordingHub.h"
 
 #include "app/ApplicationStageController.h"
+#include "app/CanvasController.h"
 #include "app/StageTransitions.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/scene/RegisteringWindowGameplay.h"
@@ -105,11 +106,10 @@ struct UsersFlowAnalyticObserverTest : ::testing::Test {
 TEST_F(UsersFlowAnalyticObserverTest, TheOpeningHasNoSourceAndARepeatedTargetSendsNothing) {
     ASSERT_EQ(hub->Events().size(), 1U);
     EXPECT_EQ(hub->Events()[0].EventId, "users_flow");
-    EXPECT_EQ(hub->Events()[0].Properties, (FlowTexts{{"action_type", "app"},
-                                                  {"source", ""},
-                                                  {"target", "open_app"},
-                                                  {"source_time", "0"},
-                                                  {"touch_num", "0"}}));
+    EXPECT_EQ(
+        hub->Events()[0].Properties,
+        (FlowTexts{
+            {"action_type", "app"}, {"source", ""}, {"target", "open_app"}, {"source_time", "0"}, {"touch_num", "0"}}));
     EXPECT_EQ(hub->Services, (std::vector<int>{IAnalyticsHub::KSTATS}));
     observer->LogEvent("menu", std::string("Settings"), 1.2344F, 3);
     observer->LogEvent("menu", std::string("Settings"), 9.0F, 9);
@@ -133,10 +133,9 @@ TEST_F(UsersFlowAnalyticObserverTest, WindowsOverWindowsReportTheTimeAndTouchesO
     Frames(2);
     quests.SetActive(false); // quests again: 0.2 s
     EXPECT_EQ(observer->GetCurrentWindowId(), "HomeScreen");
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"window open_app>QuestsWindow 1000 1",
-                                                 "popup QuestsWindow>ConfirmPopup 900 2",
-                                                 "window ConfirmPopup>QuestsWindow 400 0",
-                                                 "menu QuestsWindow>HomeScreen 200 0"}));
+    EXPECT_EQ(Steps(), (std::vector<std::string>{
+                           "window open_app>QuestsWindow 1000 1", "popup QuestsWindow>ConfirmPopup 900 2",
+                           "window ConfirmPopup>QuestsWindow 400 0", "menu QuestsWindow>HomeScreen 200 0"}));
 }
 
 TEST_F(UsersFlowAnalyticObserverTest, AWindowWithoutTimerOrCounterReportsMinusOne) {
@@ -191,6 +190,33 @@ TEST_F(UsersFlowAnalyticObserverTest, ClosingTheLobbyStartsTheMatchUnderItsModeK
         EXPECT_EQ(hub->Events().back().Property("source_time"), c.returnTime);
         Engine::Object::DestroyImmediate(&lobby);
         Engine::Object::DestroyImmediate(&session->gameObject());
+    }
+}
+
+// The match's end sends the step back to the menu once the menu is loaded, also when the session's state went past
+// PreFinished between two frames; a state that stays at the end sends it once.
+TEST_F(UsersFlowAnalyticObserverTest, TheMatchsEndReturnsToTheMenuOnceItIsLoaded) {
+    for (const GameSessionState end : {GameSessionState::PreFinished, GameSessionState::Finished}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+        session->LocalGameModeType = 7;
+        session->State = GameSessionState::InProgress;
+        observer->LogEvent("match", std::string("duel"), 0.0F, 0);
+        Frames(2);
+        session->State = end;
+        Frames(2);
+        const std::size_t sent = hub->Events().size();
+        auto* canvas = Engine::GameObject::Create("Canvas").AddComponent<CanvasController>();
+        Frames(2);
+        EXPECT_EQ(hub->Events().size(), sent) << "not before the menu is loaded";
+        canvas->IsMainMenuLoaded(true);
+        session->State = GameSessionState::Ended;
+        Frames(2);
+        ASSERT_EQ(hub->Events().size(), sent + 1);
+        EXPECT_EQ(Steps().back(), "match duel>HomeScreen 0 0");
+        Engine::Object::DestroyImmediate(&canvas->gameObject());
+        Engine::Object::DestroyImmediate(&session->gameObject());
+        Frames(1);
     }
 }
 
