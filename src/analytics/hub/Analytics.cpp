@@ -488,24 +488,26 @@ std::int32_t Analytics::SignInCode() {
 AnalyticsProperties Analytics::LoginProperties(std::string_view screenName, std::string_view loadingType,
                                                std::string_view status, Engine::Any loadingTime,
                                                std::int32_t synchronized) {
-    return AnalyticsProperties{{"screen_name", std::string(screenName)},
-                               {"lang", Localization::SelectedLanguage()},
-                               {"synchronized", synchronized},
-                               {"loading_type", std::string(loadingType)},
-                               {"status", std::string(status)},
-                               {"loading_time", std::move(loadingTime)},
-                               {"device_model", Engine::SystemInfo::deviceModel()},
-                               {"os_version", Engine::SystemInfo::operatingSystem()},
-                               {"cpu_cores", Engine::SystemInfo::processorCount()},
-                               {"core_frequency", Engine::SystemInfo::processorFrequency()},
-                               {"ram", Engine::SystemInfo::systemMemorySize()},
-                               {"screen_size", DisplayMetrics::INCH()},
-                               {"battery_level", static_cast<std::int32_t>(Engine::SystemInfo::batteryLevel() * 100)}};
+    return AnalyticsProperties{
+        {"screen_name", std::string(screenName)},
+        {"lang", Localization::SelectedLanguage()},
+        {"synchronized", synchronized},
+        {"loading_type", std::string(loadingType)},
+        {"status", std::string(status)},
+        {"loading_time", std::move(loadingTime)},
+        {"device_model", Engine::SystemInfo::deviceModel()},
+        {"os_version", Engine::SystemInfo::operatingSystem()},
+        {"cpu_cores", Engine::SystemInfo::processorCount()},
+        {"core_frequency", Engine::SystemInfo::processorFrequency()},
+        {"ram", Engine::SystemInfo::systemMemorySize()},
+        {"screen_size", DisplayMetrics::INCH()},
+        {"battery_level", static_cast<std::int32_t>(Engine::SystemInfo::batteryLevel() * 100)}};
 }
 
 void Analytics::SendSessionEvent(std::string_view screenName, std::string_view loadingType, std::string_view status,
                                  std::int64_t localTimestamp, const std::string& sessionId) {
-    AnalyticsProperties properties = LoginProperties(screenName, loadingType, status, std::int32_t{0}, Synchronized());
+    AnalyticsProperties properties =
+        LoginProperties(screenName, loadingType, status, std::int32_t{0}, Synchronized());
     properties.Add("cheats_enabled", std::int32_t{0});
     if (localTimestamp != -1) {
         properties.Add("local_timestamp", localTimestamp);

@@ -64,7 +64,7 @@ Engine::Task<> UsersFlowAnalyticObserver::StartUp() {
         .Subscribe({this, &UsersFlowAnalyticObserver::OnStageHolderChanged})
         .Flush({this, &UsersFlowAnalyticObserver::OnStageHolderChanged});
     *Shell::RegisteringPanelsHolder::LogUsersFlowStep = [this](const std::string& type, const std::string& target,
-                                                               float seconds, int touches) {
+                                                                float seconds, int touches) {
         LogEvent(type, target, seconds, touches);
     };
     _previousTarget.reset();
@@ -167,8 +167,7 @@ void UsersFlowAnalyticObserver::LogEvent(const std::string& type, const std::opt
         }
     }
     // A span past the field's range is held at its end rather than wrapped.
-    const auto milliseconds =
-        static_cast<std::int32_t>(std::clamp(std::round(seconds * 1000.0), -2147483648.0, 2147483647.0));
+    const auto milliseconds = static_cast<std::int32_t>(std::clamp(std::round(seconds * 1000.0), -2147483648.0, 2147483647.0));
     AnalyticsProperties properties{{"action_type", type}};
     properties.emplace_back("source", _previousTarget ? Engine::Any(*_previousTarget) : Engine::Any());
     properties.emplace_back("target", target ? Engine::Any(*target) : Engine::Any());
@@ -278,8 +277,9 @@ void UsersFlowAnalyticObserver::WindowClosed(Engine::GameObject* window, Source 
             }
         }
     }
-    std::erase_if(_openedWindows,
-                  [window](const Engine::Ref<Engine::GameObject>& tracked) { return tracked.Get() == window; });
+    std::erase_if(_openedWindows, [window](const Engine::Ref<Engine::GameObject>& tracked) {
+        return tracked.Get() == window;
+    });
     --_currentWindowIndex;
 }
 

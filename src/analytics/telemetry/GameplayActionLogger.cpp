@@ -62,8 +62,7 @@ template <class List> std::optional<std::int32_t> Clamped(const List& list, std:
     if (list.empty()) {
         return std::nullopt;
     }
-    const auto at =
-        static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
+    const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
     return static_cast<std::int32_t>(list[at]);
 }
 
@@ -142,8 +141,8 @@ AnalyticsProperties GameplayActionLogger::GameplayActionReport::GetData() const 
 }
 
 AnalyticsProperties GameplayActionLogger::GameplayPointsReport::GetData() const {
-    AnalyticsProperties data{{"match_id", MatchId},      {"version", Version},      {"balance_version", BalanceVersion},
-                             {"timestamp", Timestamp},   {"match_type", MatchType}, {"map_id", MapId},
+    AnalyticsProperties data{{"match_id", MatchId},     {"version", Version}, {"balance_version", BalanceVersion},
+                             {"timestamp", Timestamp},  {"match_type", MatchType}, {"map_id", MapId},
                              {"match_timer", MatchTimer}};
     for (int n = 0; n < PointsPlayers; ++n) {
         data.emplace_back("hp" + std::to_string(n + 1), HP[static_cast<std::size_t>(n)]);
@@ -277,8 +276,9 @@ void GameplayActionLogger::BindEvents() {
         session->OnGamePreFinishedOnServer += {this, &GameplayActionLogger::OnGamePreFinishedOnServer};
     }
     DamageServices::Current().ReportAction = [self = Engine::Ref<GameplayActionLogger>(this)](
-                                                 const std::string& action, std::uint32_t target, std::uint32_t caster,
-                                                 std::int32_t full, std::int32_t applied, const std::string& reason) {
+                                                 const std::string& action, std::uint32_t target,
+                                                 std::uint32_t caster, std::int32_t full, std::int32_t applied,
+                                                 const std::string& reason) {
         if (GameplayActionLogger* logger = self.Get()) {
             logger->Report(action, target, caster, full, reason, applied);
         }
@@ -470,16 +470,16 @@ std::int16_t GameplayActionLogger::TargetName(std::uint32_t targetId, const Play
 
 void GameplayActionLogger::Report(std::string_view actionType, std::uint32_t targetId, std::uint32_t casterId,
                                   std::int32_t valueFull, std::string_view reasonId, std::int32_t value) {
-    static constexpr std::array<std::pair<std::string_view, Action>, 9> Kinds = {
-        {{"spell_cast", Action::SpellCast},
-         {"damage", Action::Damage},
-         {"heal", Action::Heal},
-         {"modifier_on", Action::ModifierOn},
-         {"modifier_off", Action::ModifierOff},
-         {"death", Action::Death},
-         {"manasphere", Action::Manasphere},
-         {"manaregen_sphere", Action::ManaregenSphere},
-         {"superspell", Action::Superspell}}};
+    static constexpr std::array<std::pair<std::string_view, Action>, 9> Kinds = {{{"spell_cast", Action::SpellCast},
+                                                                                  {"damage", Action::Damage},
+                                                                                  {"heal", Action::Heal},
+                                                                                  {"modifier_on", Action::ModifierOn},
+                                                                                  {"modifier_off", Action::ModifierOff},
+                                                                                  {"death", Action::Death},
+                                                                                  {"manasphere", Action::Manasphere},
+                                                                                  {"manaregen_sphere",
+                                                                                   Action::ManaregenSphere},
+                                                                                  {"superspell", Action::Superspell}}};
     for (const auto& [text, kind] : Kinds) {
         if (text == actionType) {
             Record(kind, targetId, casterId, valueFull, reasonId, value);
@@ -503,8 +503,8 @@ void GameplayActionLogger::Record(Action kind, std::uint32_t targetId, std::uint
     sample.Spell = Number(reasonId);
     sample.ValueFull = valueFull;
     sample.Value = value;
-    sample.User1 =
-        user1Override != 0 ? user1Override : (caster ? static_cast<std::int16_t>(Telemetry::SlotOf(*caster)) : Nobody);
+    sample.User1 = user1Override != 0 ? user1Override
+                                       : (caster ? static_cast<std::int16_t>(Telemetry::SlotOf(*caster)) : Nobody);
     sample.User2 = TargetName(targetId, target);
     sample.Timestamp = GetTimestamp();
     sample.LocalTimestamp = GetLocalTimestamp();
@@ -654,14 +654,13 @@ void GameplayActionLogger::OnHealReceivedHandler(HealData heal) {
     }
 }
 
-void GameplayActionLogger::OnModifierAddHandler(
-    ::VT::Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args) {
+void GameplayActionLogger::OnModifierAddHandler(::VT::Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args) {
     if (!Keeping() || !CheckModifierFilter(args.Id) || !Telemetry::PlayerOf(args.RecieverId)) {
         return;
     }
     const bool rune = IdHelper::Rune::IsRune(args.Id);
-    Record(Action::ModifierOn, args.RecieverId, rune ? 0 : args.SenderId, TenthsMilliseconds(args.Duration), args.Id, 0,
-           rune ? RuneName : std::int16_t{0});
+    Record(Action::ModifierOn, args.RecieverId, rune ? 0 : args.SenderId, TenthsMilliseconds(args.Duration), args.Id,
+           0, rune ? RuneName : std::int16_t{0});
 }
 
 void GameplayActionLogger::OnModifierRemoveHandler(std::uint32_t senderId, std::uint32_t recieverId, std::string id,

@@ -268,9 +268,9 @@ TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHe
         Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
         auto collector = std::make_shared<KStats>("dev", "android", 20, 30.0F);
         auto attribution = std::make_shared<RecordingService>();
-        for (const auto& [id, sink] :
-             {std::pair<int, std::shared_ptr<AAnalyticsService>>{Analytics::Service::KSTATS, collector},
-              {Analytics::Service::ADJUST, attribution}}) {
+        for (const auto& [id, sink] : {std::pair<int, std::shared_ptr<AAnalyticsService>>{Analytics::Service::KSTATS,
+                                                                                          collector},
+                                       {Analytics::Service::ADJUST, attribution}}) {
             sink->Logging(true);
             hub->AddService(id, sink);
         }
@@ -405,8 +405,8 @@ TEST(CollectorLineTest, MoneyRoundsToCentsWithHalvesAwayFromZero) {
 
 TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatchStatistics) {
     const std::filesystem::path root = data.Path();
-    for (const char* file :
-         {"MatchMakingSession/session.json", "MatchData/m-1.json", "MatchData/m-2.json", "Other/kept.json"}) {
+    for (const char* file : {"MatchMakingSession/session.json", "MatchData/m-1.json", "MatchData/m-2.json",
+                             "Other/kept.json"}) {
         std::filesystem::create_directories((root / file).parent_path());
         std::ofstream(root / file) << "{}";
     }

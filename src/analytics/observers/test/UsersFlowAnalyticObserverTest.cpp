@@ -106,10 +106,11 @@ struct UsersFlowAnalyticObserverTest : ::testing::Test {
 TEST_F(UsersFlowAnalyticObserverTest, TheOpeningHasNoSourceAndARepeatedTargetSendsNothing) {
     ASSERT_EQ(hub->Events().size(), 1U);
     EXPECT_EQ(hub->Events()[0].EventId, "users_flow");
-    EXPECT_EQ(
-        hub->Events()[0].Properties,
-        (FlowTexts{
-            {"action_type", "app"}, {"source", ""}, {"target", "open_app"}, {"source_time", "0"}, {"touch_num", "0"}}));
+    EXPECT_EQ(hub->Events()[0].Properties, (FlowTexts{{"action_type", "app"},
+                                                  {"source", ""},
+                                                  {"target", "open_app"},
+                                                  {"source_time", "0"},
+                                                  {"touch_num", "0"}}));
     EXPECT_EQ(hub->Services, (std::vector<int>{IAnalyticsHub::KSTATS}));
     observer->LogEvent("menu", std::string("Settings"), 1.2344F, 3);
     observer->LogEvent("menu", std::string("Settings"), 9.0F, 9);
@@ -133,9 +134,10 @@ TEST_F(UsersFlowAnalyticObserverTest, WindowsOverWindowsReportTheTimeAndTouchesO
     Frames(2);
     quests.SetActive(false); // quests again: 0.2 s
     EXPECT_EQ(observer->GetCurrentWindowId(), "HomeScreen");
-    EXPECT_EQ(Steps(), (std::vector<std::string>{
-                           "window open_app>QuestsWindow 1000 1", "popup QuestsWindow>ConfirmPopup 900 2",
-                           "window ConfirmPopup>QuestsWindow 400 0", "menu QuestsWindow>HomeScreen 200 0"}));
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"window open_app>QuestsWindow 1000 1",
+                                                 "popup QuestsWindow>ConfirmPopup 900 2",
+                                                 "window ConfirmPopup>QuestsWindow 400 0",
+                                                 "menu QuestsWindow>HomeScreen 200 0"}));
 }
 
 TEST_F(UsersFlowAnalyticObserverTest, AWindowWithoutTimerOrCounterReportsMinusOne) {

@@ -78,8 +78,8 @@ TEST(TelemetryRulesTest, ThePlayersReportCarriesTheRatingChangeTheManaAndOneKeyP
 TEST(TelemetryRulesTest, TheMatchDataReplacesTheReportsOwnKeysInPlaceAndAddsTheRest) {
     GameplayStats::Report report;
     report.Kills = 3;
-    const AnalyticsProperties properties = Sender::PlayerReportProperties(
-        report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
+    const AnalyticsProperties properties =
+        Sender::PlayerReportProperties(report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
     EXPECT_EQ(properties.Text("kills"), "9");
     const std::vector<std::string> keys = Keys(properties);
     EXPECT_EQ(keys[6], "kills") << "a replaced key keeps its place";

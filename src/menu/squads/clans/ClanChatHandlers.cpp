@@ -1,5 +1,6 @@
 #include "menu/squads/clans/ClanChatHandlers.h"
 
+#include "menu/services/AnalyticsUtils.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTime.h"
 #include "core/scene/ExtendedButton.h"
@@ -11,17 +12,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/ItemDataView.h"
-#include "menu/services/AnalyticsUtils.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/InboxService.h"
@@ -36,11 +36,11 @@
 
 namespace VT::MainMenuClasses::View::ChatClasses {
 
+using Models::ClanJoinRequestModel;
+using Models::HelpNotificationModel;
 using BaseItemClasses::CardCountView;
 using MainMenu::BuyCurrencyAnimation;
 using MainMenu::FakeCoinsPanelView;
-using Models::ClanJoinRequestModel;
-using Models::HelpNotificationModel;
 
 namespace ClanChatDetail {
 namespace {
@@ -68,7 +68,8 @@ template <class... A> std::string Formatted(const std::string& format, const A&.
 }
 
 void ShortProfiles(const std::vector<std::string>& ids, IProfileService::ShortProfilesReceived callback) {
-    ProfileService* profiles = ServiceManager::IsReady() ? ServiceManager::GetService<ProfileService>().Get() : nullptr;
+    ProfileService* profiles =
+        ServiceManager::IsReady() ? ServiceManager::GetService<ProfileService>().Get() : nullptr;
     if (!profiles) {
         callback(false, std::nullopt);
         return;
@@ -207,7 +208,7 @@ void ClanJoinRequestMessageHandler::RepopulateRequests() {
         ids.push_back(request.PlayerId);
     }
     ClanChatDetail::ShortProfiles(ids, [this, alive = _alive, fetch, requests = clan->JoinRequests](
-                                           bool success, const IProfileService::ShortProfileList& profiles) {
+                           bool success, const IProfileService::ShortProfileList& profiles) {
         if (*alive && success && fetch == _fetch) {
             CreateMessagesFromData(requests, profiles);
         }
@@ -284,8 +285,7 @@ void ClanJoinRequestMessageHandler::OnRejectButtonPressed(const ClanJoinRequestM
 
 void ClanJoinRequestMessageHandler::SetInboxRejectMessage(const std::string& recipientId) {
     const std::shared_ptr<Models::ClanModel> clan = ClanChatDetail::CurrentClan();
-    const std::string header =
-        ClanChatDetail::Formatted(Localization::GetText(RefusedHeaderKey), clan ? clan->Info.Name : "");
+    const std::string header = ClanChatDetail::Formatted(Localization::GetText(RefusedHeaderKey), clan ? clan->Info.Name : "");
     if (Transport::InboxService* inbox = MainMenu::Clans::LiveInbox()) {
         inbox->PostInboxMessage(header, Localization::GetText(RefusedKey), {recipientId}, nullptr);
     }
@@ -326,11 +326,9 @@ void HelpRequestMessage::OnDestroy() {
 void HelpRequestMessage::OnLanguageChanged() {
     const std::string card = Localization::GetText(_abilityNameId);
     if (StringExtensions::strcmpic(SenderId, PlayerUserId())) {
-        ClanChatDetail::Write(_messageText,
-                              ClanChatDetail::Formatted(Localization::GetText(OwnKey), _titleColor, card));
+        ClanChatDetail::Write(_messageText, ClanChatDetail::Formatted(Localization::GetText(OwnKey), _titleColor, card));
     } else {
-        ClanChatDetail::Write(
-            _messageText, ClanChatDetail::Formatted(Localization::GetText(OthersKey), _senderName, _titleColor, card));
+        ClanChatDetail::Write(_messageText, ClanChatDetail::Formatted(Localization::GetText(OthersKey), _senderName, _titleColor, card));
     }
 }
 
@@ -367,8 +365,7 @@ void HelpRequestMessage::SetCollectedProgress(std::int32_t current, std::int32_t
     if (Engine::Image* bar = _collectedFillingBar.Get()) {
         bar->setFillAmount(static_cast<float>(current) / static_cast<float>(requested));
     }
-    ClanChatDetail::Write(_collectedText,
-                          ClanChatDetail::Formatted(std::string("Collected: {0}/{1}"), current, requested));
+    ClanChatDetail::Write(_collectedText, ClanChatDetail::Formatted(std::string("Collected: {0}/{1}"), current, requested));
 }
 
 // --- HelpRequestMessageHandler
@@ -425,15 +422,14 @@ void HelpRequestMessageHandler::HandleMessage(const ChatModel& model) {
     view->SetAbility(notification->CardId);
     view->SetCollectedProgress(notification->ContributionAmount, notification->RequestAmount);
     view->SetIds(notification->ClanId, notification->HelpId, notification->PlayerId);
-    ClanChatDetail::ShortProfiles({notification->PlayerId},
-                                  [view = Engine::Ref<HelpRequestMessage>(view),
-                                   alive = _alive](bool success, const IProfileService::ShortProfileList& profiles) {
-                                      HelpRequestMessage* live = *alive ? view.Get() : nullptr;
-                                      if (live && success && profiles && !profiles->empty() && profiles->front()) {
-                                          live->SetNickname(profiles->front()->Nickname);
-                                          live->SetAvatar(profiles->front()->AvatarId);
-                                      }
-                                  });
+    ClanChatDetail::ShortProfiles({notification->PlayerId}, [view = Engine::Ref<HelpRequestMessage>(view), alive = _alive](
+                                                bool success, const IProfileService::ShortProfileList& profiles) {
+        HelpRequestMessage* live = *alive ? view.Get() : nullptr;
+        if (live && success && profiles && !profiles->empty() && profiles->front()) {
+            live->SetNickname(profiles->front()->Nickname);
+            live->SetAvatar(profiles->front()->AvatarId);
+        }
+    });
     chat->AddMessageView(notification->Id, *view, notification->Index, notification->CreatedAt);
 }
 

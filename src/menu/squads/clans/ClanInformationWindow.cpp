@@ -48,9 +48,8 @@ Models::ClanMemberRole ClanAdministration::GetNextRole(Models::ClanMemberRole ro
 }
 
 Models::ClanMemberRole ClanAdministration::GetPrevRole(Models::ClanMemberRole role) {
-    return role == Models::ClanMemberRole::User
-               ? role
-               : static_cast<Models::ClanMemberRole>(static_cast<std::int32_t>(role) - 1);
+    return role == Models::ClanMemberRole::User ? role
+                                                : static_cast<Models::ClanMemberRole>(static_cast<std::int32_t>(role) - 1);
 }
 
 Engine::Task<> ClanAdministration::ChangeRoleTask(std::string targetId, Models::ClanMemberRole newRole) {
@@ -162,24 +161,12 @@ Models::ClanMemberRole ClanMemberItem::ClanMemberRole() const {
     return _memberData ? _memberData->Role : Models::ClanMemberRole::User;
 }
 
-bool ClanMemberItem::PromoteButtonActive() const {
-    return ButtonShown(_promoteButton);
-}
-void ClanMemberItem::PromoteButtonActive(bool value) {
-    ShowButton(_promoteButton, value);
-}
-bool ClanMemberItem::DemoteButtonActive() const {
-    return ButtonShown(_demoteButton);
-}
-void ClanMemberItem::DemoteButtonActive(bool value) {
-    ShowButton(_demoteButton, value);
-}
-bool ClanMemberItem::KickButtonActive() const {
-    return ButtonShown(_kickButton);
-}
-void ClanMemberItem::KickButtonActive(bool value) {
-    ShowButton(_kickButton, value);
-}
+bool ClanMemberItem::PromoteButtonActive() const { return ButtonShown(_promoteButton); }
+void ClanMemberItem::PromoteButtonActive(bool value) { ShowButton(_promoteButton, value); }
+bool ClanMemberItem::DemoteButtonActive() const { return ButtonShown(_demoteButton); }
+void ClanMemberItem::DemoteButtonActive(bool value) { ShowButton(_demoteButton, value); }
+bool ClanMemberItem::KickButtonActive() const { return ButtonShown(_kickButton); }
+void ClanMemberItem::KickButtonActive(bool value) { ShowButton(_kickButton, value); }
 
 bool ClanMemberItem::FriendRequestButtonInteractable() const {
     const Engine::Button* button = _friendRequestButton.Get();
@@ -254,8 +241,7 @@ void ClanInformationWindow::Awake() {
     if (Engine::Button* copy = _copyIdButton.Get()) {
         copy->onClick().AddListener({this, &ClanInformationWindow::CopyClanId});
     }
-    Localization::OnLanguageChange() +=
-        Engine::Delegate<void()>(this, &ClanInformationWindow::SetInformationViewOnLanguageChange);
+    Localization::OnLanguageChange() += Engine::Delegate<void()>(this, &ClanInformationWindow::SetInformationViewOnLanguageChange);
 }
 
 void ClanInformationWindow::SetInformationViewOnLanguageChange() {
@@ -265,8 +251,7 @@ void ClanInformationWindow::SetInformationViewOnLanguageChange() {
 }
 
 void ClanInformationWindow::OnDestroy() {
-    Localization::OnLanguageChange() -=
-        Engine::Delegate<void()>(this, &ClanInformationWindow::SetInformationViewOnLanguageChange);
+    Localization::OnLanguageChange() -= Engine::Delegate<void()>(this, &ClanInformationWindow::SetInformationViewOnLanguageChange);
     *_alive = false;
     Follow(nullptr);
     OnClanEditWindowClosed();
@@ -304,19 +289,18 @@ void ClanInformationWindow::Open(const Models::ClanInfoModel& data) {
     }
     OnClanReceived(shown);
     if (Transport::FriendService* friends = LiveFriendService()) {
-        friends->FetchFriends(
-            std::nullopt, std::nullopt,
-            [this, alive = _alive](bool success, int count, int skip, const Transport::FriendService::FriendIds& ids) {
-                if (*alive) {
-                    FriendsReceived(success, count, skip, ids);
-                }
-            });
-        friends->GetInvites(
-            [this, alive = _alive](bool success, const Transport::FriendService::InviteCollection& invites) {
-                if (*alive) {
-                    FriendInvitesReceived(success, invites);
-                }
-            });
+        friends->FetchFriends(std::nullopt, std::nullopt,
+                              [this, alive = _alive](bool success, int count, int skip,
+                                                     const Transport::FriendService::FriendIds& ids) {
+                                  if (*alive) {
+                                      FriendsReceived(success, count, skip, ids);
+                                  }
+                              });
+        friends->GetInvites([this, alive = _alive](bool success, const Transport::FriendService::InviteCollection& invites) {
+            if (*alive) {
+                FriendInvitesReceived(success, invites);
+            }
+        });
     }
 }
 
@@ -419,14 +403,14 @@ void ClanInformationWindow::OnClanReceived(const Models::ClanInfoModel& clan) {
     for (const auto& [id, row] : _clanMemberItemIdLookup) {
         ids.push_back(id);
     }
-    ProfileService* profiles = ServiceManager::IsReady() ? ServiceManager::GetService<ProfileService>().Get() : nullptr;
+    ProfileService* profiles =
+        ServiceManager::IsReady() ? ServiceManager::GetService<ProfileService>().Get() : nullptr;
     if (profiles && !ids.empty()) {
-        profiles->GetShortProfiles(ids,
-                                   [this, alive = _alive](bool success, const IProfileService::ShortProfileList& list) {
-                                       if (*alive) {
-                                           OnShortProfilesReceived(success, list);
-                                       }
-                                   });
+        profiles->GetShortProfiles(ids, [this, alive = _alive](bool success, const IProfileService::ShortProfileList& list) {
+            if (*alive) {
+                OnShortProfilesReceived(success, list);
+            }
+        });
     }
 }
 
@@ -458,8 +442,7 @@ std::string ClanInformationWindow::GetAccessTypeTextValue(Models::ClanAccessType
     return {};
 }
 
-void ClanInformationWindow::OnShortProfilesReceived(bool success,
-                                                    const IProfileService::ShortProfileList& shortProfiles) {
+void ClanInformationWindow::OnShortProfilesReceived(bool success, const IProfileService::ShortProfileList& shortProfiles) {
     if (!success || !shortProfiles) {
         return;
     }
@@ -588,8 +571,8 @@ void ClanInformationWindow::Kick(ClanMemberItem& memberItem) {
                                   memberItem.ClanMemberName().value_or("")))
         .SetButton(
             Localization::GetText("UI_SOCIAL_GUILDWIN_DIALOG_BTN_YES"), DialogWindowButtonType::Red,
-            [self = Engine::Ref<ClanInformationWindow>(this),
-             row = Engine::Ref<ClanMemberItem>(&memberItem)](DialogWindow& dialog) {
+            [self = Engine::Ref<ClanInformationWindow>(this), row = Engine::Ref<ClanMemberItem>(&memberItem)](
+                DialogWindow& dialog) {
                 ClanInformationWindow* live = self.Get();
                 if (live && row.Get()) {
                     live->KickClanMember(dialog, *row.Get());
@@ -608,18 +591,17 @@ void ClanInformationWindow::KickClanMember(DialogWindow& window, ClanMemberItem&
         CloseDialog(window);
         return;
     }
-    clans->KickClanMember(
-        memberId, [dialog = Engine::Ref<DialogWindow>(&window)](bool success, const std::string& kicked) {
-            if (DialogWindow* live = dialog.Get()) {
-                CloseDialog(*live);
+    clans->KickClanMember(memberId, [dialog = Engine::Ref<DialogWindow>(&window)](bool success, const std::string& kicked) {
+        if (DialogWindow* live = dialog.Get()) {
+            CloseDialog(*live);
+        }
+        // The letter tells of a kick that happened: a refused kick writes nobody.
+        if (success) {
+            if (Transport::InboxService* inbox = LiveInbox()) {
+                inbox->PostInboxMessage("UI_PROFILE_INBOX_TXT_MESSAGE_SENT", "INBOX_KICK_BODY", {kicked}, nullptr);
             }
-            // The letter tells of a kick that happened: a refused kick writes nobody.
-            if (success) {
-                if (Transport::InboxService* inbox = LiveInbox()) {
-                    inbox->PostInboxMessage("UI_PROFILE_INBOX_TXT_MESSAGE_SENT", "INBOX_KICK_BODY", {kicked}, nullptr);
-                }
-            }
-        });
+        }
+    });
     LogClan("kick", memberId);
 }
 
@@ -630,26 +612,24 @@ void ClanInformationWindow::OnFriendRequestButtonPressed(ClanMemberItem& memberI
         return;
     }
     using Status = Transport::FriendService::FriendInviteSentStatus;
-    friends->SendInvite(
-        *memberId, "Clan", [row = Engine::Ref<ClanMemberItem>(&memberItem)](Status status, const std::string&) {
-            if (status == Status::OK || status == Status::ALREADY_FRIENDS || status == Status::ALREADY_INVITED) {
-                if (ClanMemberItem* live = row.Get()) {
-                    live->FriendRequestButtonInteractable(false);
-                }
+    friends->SendInvite(*memberId, "Clan", [row = Engine::Ref<ClanMemberItem>(&memberItem)](Status status, const std::string&) {
+        if (status == Status::OK || status == Status::ALREADY_FRIENDS || status == Status::ALREADY_INVITED) {
+            if (ClanMemberItem* live = row.Get()) {
+                live->FriendRequestButtonInteractable(false);
             }
-            Friend::FriendInviteSentStatusHelper::HandleFriendInviteSentStatus(status, "ClanInformationWindow");
-        });
+        }
+        Friend::FriendInviteSentStatusHelper::HandleFriendInviteSentStatus(status, "ClanInformationWindow");
+    });
 }
 
-void ClanInformationWindow::FriendsReceived(bool success, int, int,
-                                            const Transport::FriendService::FriendIds& friendList) {
+void ClanInformationWindow::FriendsReceived(bool success, int, int, const Transport::FriendService::FriendIds& friendList) {
     if (success && friendList) {
         UpdateFriendInviteButtons(*friendList);
     }
 }
 
-void ClanInformationWindow::FriendInvitesReceived(
-    bool success, const Transport::FriendService::InviteCollection& inviteCollectionModel) {
+void ClanInformationWindow::FriendInvitesReceived(bool success,
+                                                  const Transport::FriendService::InviteCollection& inviteCollectionModel) {
     if (success && inviteCollectionModel) {
         UpdateFriendInviteButtons(inviteCollectionModel->UserSentInvites());
     }
@@ -709,16 +689,14 @@ void ClanInformationWindow::OnJoinButtonPressed() {
     if (Engine::Button* join = _joinButton.Get()) {
         join->setInteractable(false);
     }
-    clans->JoinClan(Clan->GUID,
-                    [this, alive = _alive](bool success, std::shared_ptr<Models::ClanJoinResultModel> result) {
-                        if (*alive) {
-                            OnJoinClanSuccess(success, result);
-                        }
-                    });
+    clans->JoinClan(Clan->GUID, [this, alive = _alive](bool success, std::shared_ptr<Models::ClanJoinResultModel> result) {
+        if (*alive) {
+            OnJoinClanSuccess(success, result);
+        }
+    });
 }
 
-void ClanInformationWindow::OnJoinClanSuccess(bool success,
-                                              const std::shared_ptr<Models::ClanJoinResultModel>& result) {
+void ClanInformationWindow::OnJoinClanSuccess(bool success, const std::shared_ptr<Models::ClanJoinResultModel>& result) {
     if (success && result && result->Status == Models::ClanJoinStatus::JOINED) {
         HideWindow();
     } else if (success && result && result->Status == Models::ClanJoinStatus::REQUEST_ALREADY_SENT) {
@@ -836,7 +814,8 @@ ClanMemberItem* MemberRow(Engine::RectTransform& holder) {
 } // namespace
 
 ClanInformationWindow& AddClanInformationWindow(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "ClanInformationWindow"));
+    Engine::GameObject& window =
+        Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "ClanInformationWindow"));
     // The view's fields are read when it wakes.
     window.SetActive(false);
     auto* view = window.AddComponent<ClanInformationWindow>();

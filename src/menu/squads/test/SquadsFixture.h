@@ -106,9 +106,7 @@ private:
 // ones before are back.
 class SourceTexts {
 public:
-    SourceTexts() : _before(Engine::Resources::Root()) {
-        LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources");
-    }
+    SourceTexts() : _before(Engine::Resources::Root()) { LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources"); }
     ~SourceTexts() { LanguageTexts::Reload(_before); }
     SourceTexts(const SourceTexts&) = delete;
     SourceTexts& operator=(const SourceTexts&) = delete;

@@ -32,8 +32,8 @@ using MainMenuClasses::View::ChatClasses::ClanJoinRequestMessageHandler;
 using MainMenuClasses::View::ChatClasses::HelpRequestMessage;
 using MainMenuClasses::View::ChatClasses::HelpRequestMessageHandler;
 using MainMenuClasses::View::ChatClasses::SendHelpRequestHandler;
-using Models::ChatType;
 using Models::ClanMemberRole;
+using Models::ChatType;
 using SystemMessageType = DataContainers::SystemMessageType;
 
 constexpr const char* ClanId = "clan-1";

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/services/ClanService.h"
 #include "menu/shell/DialogWindowSystem.h"
@@ -102,8 +102,7 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
     std::vector<std::string> Order() const {
         std::vector<std::string> ids;
         for (const auto& row : window->MemberItems()) {
-            ids.push_back(row.Get()->ClanMemberId().value_or("?") +
-                          (row.Get()->_placeImage.Get()->gameObject().activeSelf() ? "*" : "") +
+            ids.push_back(row.Get()->ClanMemberId().value_or("?") + (row.Get()->_placeImage.Get()->gameObject().activeSelf() ? "*" : "") +
                           row.Get()->_placeText.Get()->text());
         }
         return ids;
