@@ -220,6 +220,16 @@ TEST_F(UsersFlowAnalyticObserverTest, TheMatchsEndReturnsToTheMenuOnceItIsLoaded
         Engine::Object::DestroyImmediate(&session->gameObject());
         Frames(1);
     }
+    // With the menu loaded all along, the states before the end send nothing.
+    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
+    auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+    observer->LogEvent("match", std::string("duel"), 0.0F, 0);
+    const std::size_t sent = hub->Events().size();
+    for (const GameSessionState state : {GameSessionState::PreStart, GameSessionState::InProgress}) {
+        session->State = state;
+        Frames(2);
+    }
+    EXPECT_EQ(hub->Events().size(), sent);
 }
 
 TEST_F(UsersFlowAnalyticObserverTest, ARemoteMatchLoadingIsOneStepWhoseLeavingCarriesTheLoadingTime) {
