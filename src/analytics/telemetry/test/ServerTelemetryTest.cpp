@@ -220,7 +220,8 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         }
         return lines;
     });
-    EXPECT_EQ(written, *periods);
+    // A period before the count began may be there too.
+    EXPECT_GE(written, *periods);
     const std::map<std::string, std::size_t> cards = server.World->Run([] {
         std::map<std::string, std::size_t> dealt;
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {

@@ -91,6 +91,14 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
         ASSERT_TRUE(Idle());
         runtime.RunFrames(2, Testing::Dt);
     }
+    // The window on the player's own clan.
+    void ShowOwnClan() {
+        auto own = std::make_shared<Models::ClanModel>();
+        own->Info = clan;
+        Clan::Instance()->OnUserClanReceived(own);
+        Testing::Set(me->ClanId(), std::string("clan-1"));
+        Show();
+    }
     ClanMemberItem& RowOf(const std::string& id) const {
         for (const auto& row : window->MemberItems()) {
             if (row.Get() && row.Get()->ClanMemberId() == id) {
@@ -162,11 +170,7 @@ TEST_F(ClanInformationWindowTest, PromotingAModeratorHandsOverTheLeadAndTheConfi
     Member("me", ClanMemberRole::Administrator);
     Member("m", ClanMemberRole::Moderator, "Mona");
     Member("e", ClanMemberRole::Elder, "Eli");
-    auto own = std::make_shared<Models::ClanModel>();
-    own->Info = clan;
-    Clan::Instance()->OnUserClanReceived(own);
-    Testing::Set(me->ClanId(), std::string("clan-1"));
-    Show();
+    ShowOwnClan();
     struct Case {
         const char* id;
         bool promote;
@@ -298,11 +302,7 @@ TEST_F(ClanInformationWindowTest, EachMemberActionReportsTheMemberActedOn) {
     Member("me", ClanMemberRole::Administrator);
     Member("u", ClanMemberRole::User, "Uma");
     Member("e", ClanMemberRole::Elder, "Eli");
-    auto own = std::make_shared<Models::ClanModel>();
-    own->Info = clan;
-    Clan::Instance()->OnUserClanReceived(own);
-    Testing::Set(me->ClanId(), std::string("clan-1"));
-    Show();
+    ShowOwnClan();
     Testing::EventsHub hub;
     const auto press = [&](const std::string& id, Engine::Ref<Engine::Button> ClanMemberItem::*button) {
         (RowOf(id).*button).Get()->onClick().Invoke();
