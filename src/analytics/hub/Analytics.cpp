@@ -215,19 +215,24 @@ KStats* Analytics::CollectorSink() const {
 // ---- logging ----
 
 void Analytics::LogEvent(int serviceId, std::string_view eventId, const AnalyticsProperties& properties) {
-    LogEvent(serviceId, eventId, properties, true, false);
+    LogEventShared(serviceId, eventId, properties, true, false);
 }
 
 void Analytics::LogEvent(int serviceId, std::string_view eventId, const AnalyticsProperties& properties, bool forced) {
-    LogEvent(serviceId, eventId, properties, true, forced);
+    LogEventShared(serviceId, eventId, properties, true, forced);
 }
 
 void Analytics::LogEvent(int serviceId, std::string_view eventId) {
-    LogEvent(serviceId, eventId, AnalyticsProperties{}, true, false);
+    LogEventShared(serviceId, eventId, AnalyticsProperties{}, true, false);
 }
 
 void Analytics::LogEvent(int serviceId, std::string_view eventId, AnalyticsProperties properties, bool updateSession,
                          bool forced) {
+    LogEventShared(serviceId, eventId, properties, updateSession, forced);
+}
+
+void Analytics::LogEventShared(int serviceId, std::string_view eventId, const AnalyticsProperties& properties,
+                               bool updateSession, bool forced) {
     if (_disabledEvents.contains(eventId)) {
         return;
     }
@@ -239,7 +244,8 @@ void Analytics::LogEvent(int serviceId, std::string_view eventId, AnalyticsPrope
         LogEventInner(serviceId, eventId, properties);
         return;
     }
-    CacheEvent(serviceId, eventId, std::move(properties));
+    // Only a kept event is copied: a logged one reaches the sinks through reused storage.
+    CacheEvent(serviceId, eventId, properties);
     if (forced) {
         if (_forcedSend.IsRunning()) {
             StopCoroutine(_forcedSend);
@@ -249,19 +255,28 @@ void Analytics::LogEvent(int serviceId, std::string_view eventId, AnalyticsPrope
 }
 
 void Analytics::LogEventInner(int serviceId, std::string_view eventId, const AnalyticsProperties& properties) {
-    // The list may change while a sink logs (a sink registered from a handler).
-    const Services services = *s_services;
-    for (const auto& [id, sink] : services) {
+    // The list may change while a sink logs (a sink registered from a handler), so the sinks go from a copy.
+    const bool outermost = _loggingDepth == 0;
+    Services nestedSinks;
+    ReusedProperties nestedCopy;
+    Services& sinks = outermost ? _sinkScratch : nestedSinks;
+    ReusedProperties& enriched = outermost ? _enriched : nestedCopy;
+    sinks.assign(s_services->begin(), s_services->end());
+    ++_loggingDepth;
+    for (const auto& [id, sink] : sinks) {
         if ((serviceId & id) != id || !sink || !sink->Logging()) {
             continue;
         }
-        AnalyticsProperties enriched = properties;
+        enriched.Assign(properties);
         AddUsersProperties(enriched);
         if (id == Service::KSTATS) {
             AddKStatsProperties(enriched, true);
         }
-        sink->LogEvent(eventId, enriched);
+        sink->LogEvent(eventId, enriched.Properties());
     }
+    --_loggingDepth;
+    // The sinks are not held past the event.
+    sinks.clear();
     OnEventLogged.Invoke(std::string(eventId), serviceId);
     if (eventId == Events::TUTORIAL && properties.Text("tutorial_type") == "second_interface" &&
         properties.Text("step_key") == "4") {
@@ -333,7 +348,7 @@ bool Analytics::CanObtainServerTime() const {
 
 // ---- the properties ----
 
-void Analytics::AddUsersProperties(AnalyticsProperties& properties) const {
+void Analytics::AddUsersProperties(ReusedProperties& properties) const {
     if (Sdk::InstallAttribution::Started() && Sdk::InstallAttribution::HasAttribution()) {
         const Sdk::AttributionRecord attribution = Sdk::InstallAttribution::Attribution();
         KLogger::Log("campaign = " + attribution.campaign);
@@ -343,7 +358,11 @@ void Analytics::AddUsersProperties(AnalyticsProperties& properties) const {
                        attribution.trackerName == "InviteFriends" ? attribution.clickLabel : attribution.campaign);
     }
     properties.Add("local_timestamp", TimeMaster::ServerTimestamp());
-    properties.Set("timezone", TimezoneText());
+    // A server's zone stays for its run, and reading it again costs the C library an allocation each time.
+    if (ServerRole && _serverTimezone.empty()) {
+        _serverTimezone = TimezoneText();
+    }
+    properties.Set("timezone", ServerRole ? _serverTimezone : TimezoneText());
     if (const DynamicUpdateController* updates = DynamicUpdateController::Instance()) {
         properties.Set("bundle_version", updates->CurrentGameBundleVersion);
     }
@@ -383,7 +402,7 @@ void Analytics::AddUsersProperties(AnalyticsProperties& properties) const {
     properties.Set("client_timestamp", TimeMaster::DeviceUnixSeconds());
 }
 
-void Analytics::AddKStatsProperties(AnalyticsProperties& properties, bool increment) {
+void Analytics::AddKStatsProperties(ReusedProperties& properties, bool increment) {
     if (!properties.Contains("event_num")) {
         properties.Add("event_num", _eventCounter);
         if (increment) {
@@ -398,6 +417,9 @@ void Analytics::AddKStatsProperties(AnalyticsProperties& properties, bool increm
 }
 
 void Analytics::StoreCounter() {
+    if (!RestoreLastSession) {
+        return;
+    }
     Engine::PlayerPrefs::SetInt(PreferencesKeys::KSTATS_EVENT_NUM_KEY, _eventCounter);
     SavePreferences();
 }
@@ -438,11 +460,13 @@ void Analytics::UpdateSessionId(std::int64_t t) {
     }
     _eventCounter = data.EventNum;
     _sessionResetTime = data.ResetTime;
-    Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_SESSION_ID_KEY, _sessionId);
-    Engine::PlayerPrefs::SetInt(PreferencesKeys::KSTATS_EVENT_NUM_KEY, _eventCounter);
-    Engine::PlayerPrefs::SetInt(PreferencesKeys::KSTATS_SESSION_LIFETIME_KEY, data.ResetTimeInSec);
-    Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_LAST_TIMESTAMP, std::to_string(t));
-    SavePreferences();
+    if (RestoreLastSession) {
+        Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_SESSION_ID_KEY, _sessionId);
+        Engine::PlayerPrefs::SetInt(PreferencesKeys::KSTATS_EVENT_NUM_KEY, _eventCounter);
+        Engine::PlayerPrefs::SetInt(PreferencesKeys::KSTATS_SESSION_LIFETIME_KEY, data.ResetTimeInSec);
+        Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_LAST_TIMESTAMP, std::to_string(t));
+        SavePreferences();
+    }
     if (changed) {
         OnSessionUpdate.Invoke();
         SendSessionEvent("start_session", "session", "finish", -1, std::string());

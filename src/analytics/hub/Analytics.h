@@ -105,7 +105,7 @@ public:
     // The client's start-up transition, when its holder exists (never made here).
     static InitializationToReady* StartupTransition();
 
-    // Restore the session counters of the previous run when the component wakes.
+    // Keep the session counters in the preferences, and restore the previous run's when the component wakes.
     bool RestoreLastSession = true;
     // The dedicated server's hub (set before it wakes): ready once its collector sink is registered.
     bool ServerRole = false;
@@ -167,9 +167,11 @@ protected:
 
 private:
     bool CanObtainServerTime() const;
+    void LogEventShared(int serviceId, std::string_view eventId, const AnalyticsProperties& properties,
+                        bool updateSession, bool forced);
     void LogEventInner(int serviceId, std::string_view eventId, const AnalyticsProperties& properties);
-    void AddUsersProperties(AnalyticsProperties& properties) const;
-    void AddKStatsProperties(AnalyticsProperties& properties, bool increment);
+    void AddUsersProperties(ReusedProperties& properties) const;
+    void AddKStatsProperties(ReusedProperties& properties, bool increment);
     void UpdateSessionId(std::int64_t t);
     void SendSessionEvent(std::string_view screenName, std::string_view loadingType, std::string_view status,
                           std::int64_t localTimestamp, const std::string& sessionId);
@@ -202,6 +204,11 @@ private:
     std::optional<AnalyticsProperties> _quitApp;
     std::shared_ptr<ProfileModel> _profile;
     bool _subscribedToStartup = false;
+    // The outermost logging's sink list and event copy; a logging from within a sink's makes its own.
+    std::vector<std::pair<int, std::shared_ptr<IAnalyticsService>>> _sinkScratch;
+    ReusedProperties _enriched;
+    int _loggingDepth = 0;
+    mutable std::string _serverTimezone;
 };
 
 } // namespace VT::AnalyticsClasses

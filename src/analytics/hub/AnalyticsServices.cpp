@@ -21,6 +21,69 @@ void AAnalyticsService::ApplyConfig(const DataContainers::AnalyticsServerData& c
     _blocked.insert(config.DisabledEvents.begin(), config.DisabledEvents.end());
 }
 
+namespace {
+
+// A text into a text keeps the room the target has; anything else is copied.
+void AssignValue(Engine::Any& to, const Engine::Any& from) {
+    const std::string* text = from.As<std::string>();
+    if (std::string* room = to.As<std::string>(); text && room) {
+        room->assign(*text);
+    } else {
+        to = from;
+    }
+}
+
+} // namespace
+
+void ReusedProperties::Assign(const AnalyticsProperties& from) {
+    while (_properties.size() > from.size()) {
+        _spare.push_back(std::move(_properties.back()));
+        _properties.pop_back();
+    }
+    for (std::size_t i = 0; i < _properties.size(); ++i) {
+        _properties[i].first.assign(from[i].first);
+        AssignValue(_properties[i].second, from[i].second);
+    }
+    for (std::size_t i = _properties.size(); i < from.size(); ++i) {
+        AssignValue(Append(from[i].first), from[i].second);
+    }
+}
+
+void ReusedProperties::Set(std::string_view name, Engine::Any value) {
+    Engine::Any* present = _properties.Find(name);
+    *(present ? present : &Append(name)) = std::move(value);
+}
+
+bool ReusedProperties::Add(std::string_view name, Engine::Any value) {
+    if (_properties.Contains(name)) {
+        return false;
+    }
+    Append(name) = std::move(value);
+    return true;
+}
+
+void ReusedProperties::SetText(std::string_view name, std::string_view text) {
+    Engine::Any* present = _properties.Find(name);
+    Engine::Any& value = present ? *present : Append(name);
+    if (std::string* room = value.As<std::string>()) {
+        room->assign(text);
+    } else {
+        value = std::string(text);
+    }
+}
+
+// The new last member, made from a spare one when there is one (its value as it was).
+Engine::Any& ReusedProperties::Append(std::string_view name) {
+    if (_spare.empty()) {
+        _properties.emplace_back(std::string(name), Engine::Any());
+    } else {
+        _properties.push_back(std::move(_spare.back()));
+        _spare.pop_back();
+        _properties.back().first.assign(name);
+    }
+    return _properties.back().second;
+}
+
 void AAnalyticsService::LogEvent(std::string_view eventId) {
     if (!IsBlocked(eventId)) {
         LogAnalyticEvent(eventId);
@@ -89,14 +152,14 @@ void KStats::LogAnalyticEvent(std::string_view eventId) {
 }
 
 void KStats::LogAnalyticEvent(std::string_view eventId, const AnalyticsProperties& properties) {
-    AnalyticsProperties stamped = properties;
-    stamped.Set("device_id_vendor", _vendorId);
-    stamped.Set("device_id_ad", AnalyticsDeviceIds::AdvertisingId());
-    stamped.Add("client_version", ApplicationVersion());
+    _stamped.Assign(properties);
+    _stamped.SetText("device_id_vendor", _vendorId);
+    _stamped.SetText("device_id_ad", AnalyticsDeviceIds::AdvertisingId());
+    _stamped.Add("client_version", ApplicationVersion());
     if (const std::shared_ptr<ProfileModel> profile = Profile::Current()) {
-        stamped.Set("start_version", profile->Analytics().FirstClientVersion);
+        _stamped.Set("start_version", profile->Analytics().FirstClientVersion);
     }
-    _client->LogEvent(eventId, stamped);
+    _client->LogEvent(eventId, _stamped.Properties());
 }
 
 void KStats::LogAnalyticEventImmediately(std::string_view eventId, const AnalyticsProperties& properties) {

@@ -23,6 +23,30 @@ class AnalyticsServerData;
 
 namespace VT::AnalyticsClasses {
 
+// An event's copy that keeps its storage from one event to the next: once it has held an event of a shape,
+// copying and stamping another of that shape allocates nothing (the match server logs during its frames).
+class ReusedProperties {
+public:
+    const AnalyticsProperties& Properties() const { return _properties; }
+
+    // Makes the copy the event's members.
+    void Assign(const AnalyticsProperties& from);
+    bool Contains(std::string_view name) const { return _properties.Contains(name); }
+    std::string Text(std::string_view name) const { return _properties.Text(name); }
+    // As AnalyticsProperties' Set and Add.
+    void Set(std::string_view name, Engine::Any value);
+    bool Add(std::string_view name, Engine::Any value);
+    // Set for a text, written into the room the member's earlier text had.
+    void SetText(std::string_view name, std::string_view text);
+
+private:
+    Engine::Any& Append(std::string_view name);
+
+    AnalyticsProperties _properties;
+    // Members of earlier events the current one did not need, their texts' room kept.
+    AnalyticsProperties _spare;
+};
+
 class IAnalyticsService {
 public:
     virtual ~IAnalyticsService() = default;
@@ -110,6 +134,7 @@ protected:
 private:
     std::unique_ptr<kstats::KStats> _client;
     std::string _vendorId;
+    ReusedProperties _stamped;
 };
 
 } // namespace VT::AnalyticsClasses

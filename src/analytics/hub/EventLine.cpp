@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -120,12 +121,33 @@ std::string CollectorValueText(std::string_view key, const Engine::Any& value) {
     return VT::Requests::AnalyticValueText(value);
 }
 
+void AppendCollectorValue(std::string& out, std::string_view key, const Engine::Any& value) {
+    // Texts and plain integers are written in place: a line into a buffer with room allocates nothing, which
+    // the match server's periodic events rely on.
+    if (const std::string* text = value.As<std::string>()) {
+        AppendJsonString(out, *text);
+        return;
+    }
+    const std::int32_t* small = value.As<std::int32_t>();
+    const std::int64_t* large = value.As<std::int64_t>();
+    if ((small && !AnalyticsExtensions::StringExtensions::IsTimestampKey(key)) || large) {
+        std::array<char, 24> digits{};
+        const auto written = small ? std::to_chars(digits.data(), digits.data() + digits.size(), *small)
+                                   : std::to_chars(digits.data(), digits.data() + digits.size(), *large);
+        AppendJsonString(out, std::string_view(digits.data(), static_cast<std::size_t>(written.ptr - digits.data())));
+        return;
+    }
+    AppendJsonString(out, CollectorValueText(key, value));
+}
+
 void AppendEventLine(std::string& out, std::int64_t timeMs, std::string_view eventId,
                      const VT::AnalyticsProperties& properties) {
     out += "{\"type\":";
     AppendJsonString(out, eventId);
     out += ",\"time\":";
-    out += std::to_string(timeMs);
+    std::array<char, 24> time{};
+    const auto written = std::to_chars(time.data(), time.data() + time.size(), timeMs);
+    out.append(time.data(), static_cast<std::size_t>(written.ptr - time.data()));
     out += ",\"data\":{";
     bool first = true;
     for (const auto& [key, value] : properties) {
@@ -135,7 +157,7 @@ void AppendEventLine(std::string& out, std::int64_t timeMs, std::string_view eve
         first = false;
         AppendJsonString(out, key);
         out += ':';
-        AppendJsonString(out, CollectorValueText(key, value));
+        AppendCollectorValue(out, key, value);
     }
     out += "}}\n";
 }

@@ -20,6 +20,10 @@ void AppendJsonString(std::string& out, std::string_view text);
 // ordinary text form.
 std::string CollectorValueText(std::string_view key, const Engine::Any& value);
 
+// The value as CollectorValueText writes it, quoted and escaped, appended without a text of its own where it
+// can be (texts and integers).
+void AppendCollectorValue(std::string& out, std::string_view key, const Engine::Any& value);
+
 // {"type":<event id>,"time":<ms>,"data":{...}} followed by a line feed.
 void AppendEventLine(std::string& out, std::int64_t timeMs, std::string_view eventId,
                      const VT::AnalyticsProperties& properties);

@@ -139,10 +139,13 @@ void UsersFlowAnalyticObserver::Update() {
     if (!session) {
         return;
     }
+    // Read once a frame: a state that passed PreFinished between two frames still ends the match once.
     const int state = static_cast<int>(session->State.Get());
+    const int finishing = static_cast<int>(GameSessionState::PreFinished);
     if (state != _sessionState) {
+        const bool reached = _sessionState < finishing && state >= finishing;
         _sessionState = state;
-        if (_bound && session->State.Get() == GameSessionState::PreFinished) {
+        if (_bound && reached) {
             StartCoroutine(WaitForMenuAfterMatch());
         }
     }

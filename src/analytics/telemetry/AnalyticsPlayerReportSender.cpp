@@ -106,12 +106,6 @@ AnalyticsProperties AnalyticsPlayerReportSender::GetMatchInfoProperties(const Re
 }
 
 void AnalyticsPlayerReportSender::Start() {
-    _points.resize(PointsRoom);
-    for (GameplayActionLogger::GameplayPointsReport& room : _points) {
-        for (std::string* text : {&room.MatchId, &room.Version, &room.BalanceVersion, &room.MatchType, &room.MapId}) {
-            text->reserve(PointsTextRoom);
-        }
-    }
     StartCoroutine(StartUp());
 }
 
@@ -135,7 +129,6 @@ Engine::Task<> AnalyticsPlayerReportSender::StartUp() {
         return session && session->State.Get() >= GameSessionState::Finished;
     });
     co_await finished;
-    LogKeptPoints();
     if (AnalyticsClasses::KStats* collector = Collector()) {
         collector->Send();
     }
@@ -155,26 +148,9 @@ void AnalyticsPlayerReportSender::OnGameplayActionReport(const GameplayActionLog
 }
 
 void AnalyticsPlayerReportSender::OnGameplayPointsReport(const GameplayActionLogger::GameplayPointsReport& report) {
-    if (_pointsCount == _points.size()) {
-        LogKeptPoints();
-    }
-    if (_points.empty()) {
-        // No room was made: the report goes out at once.
-        if (Analytics* hub = Analytics::Instance()) {
-            hub->LogEvent(Analytics::Service::KSTATS, report.GetKey(), report.GetData(), false);
-        }
-        return;
-    }
-    // A copy into texts with room enough allocates nothing.
-    _points[_pointsCount++] = report;
-}
-
-void AnalyticsPlayerReportSender::LogKeptPoints() {
-    const std::size_t kept = _pointsCount;
-    _pointsCount = 0;
-    Analytics* hub = Analytics::Instance();
-    for (std::size_t i = 0; hub && i < kept; ++i) {
-        hub->LogEvent(Analytics::Service::KSTATS, _points[i].GetKey(), _points[i].GetData(), false);
+    if (Analytics* hub = Analytics::Instance()) {
+        report.FillData(_points);
+        hub->LogEvent(Analytics::Service::KSTATS, report.GetKey(), _points, false);
     }
 }
 
@@ -219,8 +195,6 @@ void AnalyticsPlayerReportSender::OnDestroy() {
         }
         actions->OnGameplayPointsReport -= {this, &AnalyticsPlayerReportSender::OnGameplayPointsReport};
     }
-    // A scene that goes before its match has finished still hands over its periods.
-    LogKeptPoints();
     if (MatchInfoLogger* matchInfo = _matchInfo.Get()) {
         matchInfo->OnMatchInfoReportReceived -= {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
     }

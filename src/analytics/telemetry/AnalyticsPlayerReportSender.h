@@ -2,9 +2,9 @@
 
 // Turns the match server's telemetry into collector events: one "match_report" per player when the per-player
 // statistics come, one "match_info" when the match info report comes, the "gameplay" actions of a sampled share
-// of matches and every "gameplay_points"; once the match has finished it flushes the collector. The points
-// reports, raised every period of the fight, are kept in room made before it and logged when the match has
-// finished: logging an event costs allocations and a write of the preferences, which the match's ticks never make.
+// of matches and every "gameplay_points" as it comes; once the match has finished it flushes the collector. The
+// points reports, raised every period of the fight, go through one properties list kept from the first, so the
+// match's ticks log them without allocating.
 
 #include "analytics/telemetry/GameplayActionLogger.h"
 #include "analytics/telemetry/GameplayStats.h"
@@ -29,11 +29,6 @@ public:
     // The collector's upload interval (s) while the match info and the player reports go out.
     static constexpr std::int32_t MatchInfoSendInterval = 2;
     static constexpr std::int32_t PlayerReportSendInterval = 1;
-    // Points reports kept before they are logged (about 21 min of fight at one a period), and the room each
-    // kept report's texts have.
-    static constexpr std::size_t PointsRoom = 256;
-    static constexpr std::size_t PointsTextRoom = 64;
-
     // Whether a match with this chance (0 to 1) sends its actions, for a draw r of 0 to 99.
     static bool RandomEnable(float chance, std::int32_t draw);
     // The match's draw against the analytics parameter "GameplayEventChance".
@@ -60,16 +55,14 @@ protected:
 private:
     Engine::Task<> StartUp();
     Engine::Task<> WaitMatchInfoLogger();
-    // Logs the kept points reports in the order they came, then forgets them.
-    void LogKeptPoints();
 
     bool _gameplayEventEnabled = false;
     bool _actionsBound = false;
     Engine::Ref<GameplayStats> _stats;
     Engine::Ref<GameplayActionLogger> _actions;
     Engine::Ref<MatchInfoLogger> _matchInfo;
-    std::vector<GameplayActionLogger::GameplayPointsReport> _points;
-    std::size_t _pointsCount = 0;
+    // The last points report's properties, refilled in place by the next.
+    AnalyticsProperties _points;
 };
 
 } // namespace VT::Gameplay::Model

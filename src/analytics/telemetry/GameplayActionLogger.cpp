@@ -157,6 +157,35 @@ AnalyticsProperties GameplayActionLogger::GameplayPointsReport::GetData() const 
     return data;
 }
 
+void GameplayActionLogger::GameplayPointsReport::FillData(AnalyticsProperties& data) const {
+    constexpr std::size_t Texts = 7;
+    constexpr auto Players = static_cast<std::size_t>(PointsPlayers);
+    constexpr std::array<std::size_t, 5> TextAt = {0, 1, 2, 4, 5};
+    const bool shaped =
+        data.size() == Texts + 4 * Players &&
+        std::all_of(TextAt.begin(), TextAt.end(), [&](std::size_t at) { return data[at].second.Is<std::string>(); });
+    if (!shaped) {
+        data = GetData();
+        return;
+    }
+    const auto text = [&](std::size_t at, const std::string& value) {
+        data[at].second.As<std::string>()->assign(value);
+    };
+    text(0, MatchId);
+    text(1, Version);
+    text(2, BalanceVersion);
+    data[3].second = Timestamp;
+    text(4, MatchType);
+    text(5, MapId);
+    data[6].second = MatchTimer;
+    for (std::size_t n = 0; n < Players; ++n) {
+        data[Texts + n].second = HP[n];
+        data[Texts + Players + n].second = MP[n];
+        data[Texts + 2 * Players + 2 * n].second = X[n];
+        data[Texts + 2 * Players + 2 * n + 1].second = Z[n];
+    }
+}
+
 // ---- small rules ----
 
 bool GameplayActionLogger::CheckAbilityFilter(std::string_view reasonId) {

@@ -78,6 +78,9 @@ public:
 
         std::string_view GetKey() const { return Key; }
         AnalyticsProperties GetData() const;
+        // Writes the report's values into properties GetData made (of any report), keeping their texts' room:
+        // a report every period costs no allocation once its first was written. Other properties are replaced.
+        void FillData(AnalyticsProperties& data) const;
     };
 
     struct GameplayPointsReport {
@@ -96,6 +99,9 @@ public:
 
         std::string_view GetKey() const { return Key; }
         AnalyticsProperties GetData() const;
+        // Writes the report's values into properties GetData made (of any report), keeping their texts' room:
+        // a report every period costs no allocation once its first was written. Other properties are replaced.
+        void FillData(AnalyticsProperties& data) const;
     };
 
     using GameplayActionReportDelegate = Engine::Event<void(const GameplayActionReport& report)>;

@@ -40,7 +40,12 @@ using namespace DataContainers;
 namespace {
 
 std::shared_ptr<void>& CurrentSlot() {
-    return RegistryData::Holder().Slots[{std::type_index(typeid(GameServerData)), "CurrentGameServerData"}];
+    // Found by a key made once: the match server's telemetry reads the slot during its frames.
+    static const std::pair<std::type_index, std::string> key{std::type_index(typeid(GameServerData)),
+                                                             "CurrentGameServerData"};
+    auto& slots = RegistryData::Holder().Slots;
+    const auto found = slots.find(key);
+    return found != slots.end() ? found->second : slots[key];
 }
 
 // Builds the overlay of one document, step by step in the documented order.

@@ -95,6 +95,32 @@ TEST_F(AnalyticsHubTest, AnEventCarriesTheSessionItsNumberAndBothAsItsId) {
     EXPECT_EQ(event.Properties.front().first, "user_level") << "the caller's keys come first, in order";
 }
 
+// The hub reuses one copy of the events it logs: each event reaches the sink with its own members only, whatever
+// the shapes and value types of those before it.
+TEST_F(AnalyticsHubTest, EachEventReachesTheSinkWithOnlyItsOwnMembersWhateverCameBefore) {
+    Ready();
+    const std::string longText = "a text longer than a short string's inline room";
+    const std::vector<AnalyticsProperties> events = {
+        {{"match_id", longText}, {"a", std::int32_t{1}}, {"b", std::string("x")}, {"c", std::int64_t{5}}},
+        {{"b", std::int32_t{2}}},
+        {},
+        {{"match_id", std::int32_t{3}}, {"z", std::string("y")}, {"a", longText + "!"}},
+        {{"match_id", longText}, {"a", std::int32_t{1}}, {"b", std::string("x")}, {"c", std::int64_t{5}}},
+    };
+    std::optional<std::size_t> hubMembers;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        hub->LogEvent(Analytics::Service::KSTATS, "quest", events[i]);
+        ASSERT_EQ(Events().back().EventId, "quest");
+        const std::vector<std::pair<std::string, std::string>>& got = Events().back().Properties;
+        const AnalyticTexts own = events[i].Texts();
+        ASSERT_GE(got.size(), own.size()) << i;
+        EXPECT_EQ(AnalyticTexts(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(own.size())), own) << i;
+        // The hub's own members follow, as many for every event.
+        hubMembers = hubMembers.value_or(got.size() - own.size());
+        EXPECT_EQ(got.size() - own.size(), *hubMembers) << i;
+    }
+}
+
 TEST_F(AnalyticsHubTest, ADisabledEventChangesNeitherTheCountersNorTheSinks) {
     Ready();
     hub->LogEvent(Analytics::Service::KSTATS, "quest");

@@ -2,6 +2,7 @@
 #include "analytics/observers/test/RecordingHub.h"
 
 #include "app/ApplicationStageController.h"
+#include "app/CanvasController.h"
 #include "app/StageTransitions.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/scene/RegisteringWindowGameplay.h"
@@ -192,6 +193,43 @@ TEST_F(UsersFlowAnalyticObserverTest, ClosingTheLobbyStartsTheMatchUnderItsModeK
         Engine::Object::DestroyImmediate(&lobby);
         Engine::Object::DestroyImmediate(&session->gameObject());
     }
+}
+
+// The match's end sends the step back to the menu once the menu is loaded, also when the session's state went past
+// PreFinished between two frames; a state that stays at the end sends it once.
+TEST_F(UsersFlowAnalyticObserverTest, TheMatchsEndReturnsToTheMenuOnceItIsLoaded) {
+    for (const GameSessionState end : {GameSessionState::PreFinished, GameSessionState::Finished}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+        session->LocalGameModeType = 7;
+        session->State = GameSessionState::InProgress;
+        observer->LogEvent("match", std::string("duel"), 0.0F, 0);
+        Frames(2);
+        session->State = end;
+        Frames(2);
+        const std::size_t sent = hub->Events().size();
+        auto* canvas = Engine::GameObject::Create("Canvas").AddComponent<CanvasController>();
+        Frames(2);
+        EXPECT_EQ(hub->Events().size(), sent) << "not before the menu is loaded";
+        canvas->IsMainMenuLoaded(true);
+        session->State = GameSessionState::Ended;
+        Frames(2);
+        ASSERT_EQ(hub->Events().size(), sent + 1);
+        EXPECT_EQ(Steps().back(), "match duel>HomeScreen 0 0");
+        Engine::Object::DestroyImmediate(&canvas->gameObject());
+        Engine::Object::DestroyImmediate(&session->gameObject());
+        Frames(1);
+    }
+    // With the menu loaded all along, the states before the end send nothing.
+    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
+    auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+    observer->LogEvent("match", std::string("duel"), 0.0F, 0);
+    const std::size_t sent = hub->Events().size();
+    for (const GameSessionState state : {GameSessionState::PreStart, GameSessionState::InProgress}) {
+        session->State = state;
+        Frames(2);
+    }
+    EXPECT_EQ(hub->Events().size(), sent);
 }
 
 TEST_F(UsersFlowAnalyticObserverTest, ARemoteMatchLoadingIsOneStepWhoseLeavingCarriesTheLoadingTime) {

@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -206,6 +208,20 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     });
     EXPECT_TRUE(match->StepUntil([&] { return *periods >= 2; }, 120));
     EXPECT_EQ(match->StateOn(server), GameSessionState::InProgress);
+    // Each is logged as it comes: the collector's files hold every period so far while the fight still runs.
+    const int written = server.World->Run([] {
+        AnalyticsClasses::KStats* sink = AnalyticsClasses::Analytics::Instance()->CollectorSink();
+        int lines = 0;
+        for (const auto& file : std::filesystem::directory_iterator(sink ? sink->Client().WorkDirectory() : ".")) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);) {
+                lines += line.starts_with(R"({"type":"gameplay_points")") ? 1 : 0;
+            }
+        }
+        return lines;
+    });
+    // A period before the count began may be there too.
+    EXPECT_GE(written, *periods);
     const std::map<std::string, std::size_t> cards = server.World->Run([] {
         std::map<std::string, std::size_t> dealt;
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {

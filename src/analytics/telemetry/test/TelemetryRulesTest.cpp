@@ -86,6 +86,42 @@ TEST(TelemetryRulesTest, TheMatchDataReplacesTheReportsOwnKeysInPlaceAndAddsTheR
     EXPECT_EQ(keys.back(), "region");
 }
 
+// The points report refills the list its first made; any other list is replaced by the report's own.
+TEST(TelemetryRulesTest, APointsReportFilledIntoAnEarlierReportsListIsItsOwnList) {
+    using Report = GameplayActionLogger::GameplayPointsReport;
+    Report first;
+    first.MatchId = "a-match-id-longer-than-a-short-text-0001";
+    first.MapId = "hex_castle_ready";
+    first.HP.fill(900);
+    Report next;
+    next.MatchId = "m2";
+    next.Version = "1.2.3";
+    next.BalanceVersion = "b-balance-version-of-some-length";
+    next.Timestamp = 1'900'000'123'456;
+    next.MatchType = "ffa";
+    next.MapId = "arena";
+    next.MatchTimer = 15000;
+    for (std::size_t n = 0; n < next.HP.size(); ++n) {
+        const auto value = static_cast<std::int32_t>(n);
+        next.HP[n] = 100 + value;
+        next.MP[n] = 200 + value;
+        next.X[n] = -300 - value;
+        next.Z[n] = 400 + value;
+    }
+    const AnalyticsProperties wanted = next.GetData();
+    const auto texts = [](const AnalyticsProperties& properties) { return properties.Texts(); };
+    AnalyticsProperties reused = first.GetData();
+    next.FillData(reused);
+    EXPECT_EQ(texts(reused), texts(wanted));
+    AnalyticsProperties shortList{{"match_id", std::string("x")}};
+    next.FillData(shortList);
+    EXPECT_EQ(texts(shortList), texts(wanted));
+    AnalyticsProperties retyped = first.GetData();
+    retyped[4].second = std::int32_t{7};
+    next.FillData(retyped);
+    EXPECT_EQ(texts(retyped), texts(wanted)) << "a list whose texts are not texts is made again";
+}
+
 TEST(TelemetryRulesTest, AnAssistNeedsAFifthOfTheVictimsFullHealth) {
     struct Case {
         std::int32_t Damage;

@@ -375,6 +375,48 @@ TEST_F(MatchSceneTest, TheClientsOwnAvatarSavesTheFoundMatchsStatisticsAndNoOthe
                 << player->UserId();
         }
     });
+
+    // Frame by frame, on frames of a quarter second (exact in binary): a sample on the fourth frame after the
+    // last, never the third (1 s less a frame); a save on the twentieth after the last, never the nineteenth.
+    SetFrame(0.25);
+    const auto sampledSeconds = [&] {
+        return client.World->Run([] {
+            const auto* stats = Player::My()->gameObject().GetComponent<Gameplay::Model::PlayerStats>();
+            return stats->Report() ? stats->Report()->FPS.Amount() : -1;
+        });
+    };
+    const auto savedSeconds = [&] {
+        const auto saved = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(path);
+        return saved ? saved->FPS.Amount() : -1;
+    };
+    std::vector<int> samples;
+    std::vector<int> saves;
+    std::int64_t sampled = sampledSeconds();
+    std::int64_t saved = savedSeconds();
+    for (int frame = 1; frame <= 70; ++frame) {
+        Step(1);
+        if (const std::int64_t now = sampledSeconds(); now != sampled) {
+            EXPECT_EQ(now, sampled + 1) << "one sample a frame at most, frame " << frame;
+            samples.push_back(frame);
+            sampled = now;
+        }
+        if (const std::int64_t now = savedSeconds(); now != saved) {
+            saves.push_back(frame);
+            saved = now;
+        }
+    }
+    ASSERT_GE(samples.size(), 4U);
+    ASSERT_GE(saves.size(), 3U);
+    // The first of each follows the change of frame, so the periods are read from the second on.
+    for (std::size_t i = 2; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i] - samples[i - 1], 4) << "sample " << i;
+    }
+    for (std::size_t i = 2; i < saves.size(); ++i) {
+        EXPECT_EQ(saves[i] - saves[i - 1], 20) << "save " << i;
+    }
+    const auto sinceSave =
+        std::count_if(samples.begin(), samples.end(), [&](int frame) { return frame > saves.back(); });
+    EXPECT_EQ(savedSeconds(), sampledSeconds() - sinceSave) << "a save writes every sample so far";
     Engine::PlayerPrefs::DeleteKey(Gameplay::Model::PlayerStats::MATCH_ID_KEY);
     Engine::Paths::SetPersistentDataPath({});
 }

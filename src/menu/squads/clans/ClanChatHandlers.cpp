@@ -268,7 +268,7 @@ void ClanJoinRequestMessageHandler::OnAcceptButtonPressed(const ClanJoinRequestM
     if (Transport::ClanService* clans = MainMenu::Clans::LiveClans()) {
         clans->AcceptClanRequest(request.GUID);
     }
-    ClanChatDetail::LogClan("add", {}, PlayerUserId());
+    ClanChatDetail::LogClan("add", {}, request.PlayerId);
 }
 
 void ClanJoinRequestMessageHandler::OnRejectButtonPressed(const ClanJoinRequestModel& request) {

@@ -602,7 +602,7 @@ void ClanInformationWindow::KickClanMember(DialogWindow& window, ClanMemberItem&
             }
         }
     });
-    LogClan("kick", PlayerId());
+    LogClan("kick", memberId);
 }
 
 void ClanInformationWindow::OnFriendRequestButtonPressed(ClanMemberItem& memberItem) {

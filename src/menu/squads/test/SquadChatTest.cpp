@@ -348,19 +348,9 @@ TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
 }
 
 // Keeps each analytics event as its id and its properties' texts.
-struct ChatEventsHub final : IAnalyticsHub {
-    std::vector<std::pair<std::string, AnalyticTexts>> Events;
-    ChatEventsHub() { AnalyticsHub::Install(*this); }
-    ~ChatEventsHub() override { AnalyticsHub::Uninstall(*this); }
-    ChatEventsHub(const ChatEventsHub&) = delete;
-    ChatEventsHub& operator=(const ChatEventsHub&) = delete;
-    void LogEvent(int, std::string_view eventName, const AnalyticsProperties& properties) override {
-        Events.emplace_back(std::string(eventName), properties.Texts());
-    }
-};
 
 TEST_F(SquadChatTest, ADeckOfSixOrMoreCardsIsSharedToTheSquadChat) {
-    ChatEventsHub hub;
+    Testing::EventsHub hub;
     Join({"a", "me", "b"});
     ASSERT_TRUE(Settle());
     auto* decks = chat->GetComponent<PostDeckMessageHandler>();
@@ -390,7 +380,7 @@ TEST_F(SquadChatTest, ADeckOfSixOrMoreCardsIsSharedToTheSquadChat) {
 
 // A squad of the player alone names no other member; a text message reports its length in characters.
 TEST_F(SquadChatTest, TheChatEventOfASquadAloneNamesNoOtherMemberAndATextCountsItsCharacters) {
-    ChatEventsHub hub;
+    Testing::EventsHub hub;
     Join({"me"});
     AnalyticsClasses::AnalyticsUtils::LogSquadChatMessageEvent(*squad->CurrentSquad(), "h\u00e9llo");
     const AnalyticTexts text = {{"channel_id", SquadId}, {"msg_type", "text_message"}, {"value_a", "0"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AnalyticsHub.h"
 #include "app/Application.h"
 #include "app/Squad.h"
 #include "backend/client/RequestManager.h"
@@ -38,6 +39,18 @@
 #include <vector>
 
 namespace VT::Testing {
+
+// Installed while it lives: records each analytics event with its properties' texts.
+struct EventsHub final : IAnalyticsHub {
+    std::vector<std::pair<std::string, AnalyticTexts>> Events;
+    EventsHub() { AnalyticsHub::Install(*this); }
+    ~EventsHub() override { AnalyticsHub::Uninstall(*this); }
+    EventsHub(const EventsHub&) = delete;
+    EventsHub& operator=(const EventsHub&) = delete;
+    void LogEvent(int, std::string_view eventName, const AnalyticsProperties& properties) override {
+        Events.emplace_back(std::string(eventName), properties.Texts());
+    }
+};
 
 // The profile's own fields change through its loaders; a test stores into them directly.
 template <class T> void Set(ReadOnlyObservable<T>& field, T value) {

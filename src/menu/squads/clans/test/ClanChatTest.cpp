@@ -210,6 +210,24 @@ TEST_F(ClanChatTest, AnAcceptedNoticeRemovesItsRequestAndARejectionWritesTheRequ
     EXPECT_EQ(RequestsTo("/clan/v1/" + std::string(ClanId) + "/member"), 0U);
 }
 
+// Accepting a join request reports the player let in, not the officer who let them in.
+TEST_F(ClanChatTest, AcceptingAJoinRequestReportsTheAddedPlayer) {
+    Member("me", ClanMemberRole::Elder);
+    RequestFrom("a", "req-1", 3);
+    Clan::Instance()->OnUserClanReceived(clan);
+    Settle();
+    ASSERT_TRUE(chat->HasMessageView("req-1"));
+    Testing::EventsHub hub;
+    dynamic_cast<ClanJoinRequestMessage&>(chat->GetMessageView("req-1")).Accept();
+    Settle();
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0].first, "guild");
+    const AnalyticTexts& properties = hub.Events[0].second;
+    ASSERT_GE(properties.size(), 3U);
+    EXPECT_EQ(std::vector(properties.end() - 3, properties.end()),
+              (AnalyticTexts{{"operation", "add"}, {"value_a", "0"}, {"value_b", "a"}}));
+}
+
 TEST_F(ClanChatTest, AHelpRequestShowsItsProgressAndItsOwnerCannotGiveToIt) {
     Member("me", ClanMemberRole::User);
     Clan::Instance()->OnUserClanReceived(clan);

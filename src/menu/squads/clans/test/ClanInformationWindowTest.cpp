@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -89,6 +90,14 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
         window->Open(clan);
         ASSERT_TRUE(Idle());
         runtime.RunFrames(2, Testing::Dt);
+    }
+    // The window on the player's own clan.
+    void ShowOwnClan() {
+        auto own = std::make_shared<Models::ClanModel>();
+        own->Info = clan;
+        Clan::Instance()->OnUserClanReceived(own);
+        Testing::Set(me->ClanId(), std::string("clan-1"));
+        Show();
     }
     ClanMemberItem& RowOf(const std::string& id) const {
         for (const auto& row : window->MemberItems()) {
@@ -161,11 +170,7 @@ TEST_F(ClanInformationWindowTest, PromotingAModeratorHandsOverTheLeadAndTheConfi
     Member("me", ClanMemberRole::Administrator);
     Member("m", ClanMemberRole::Moderator, "Mona");
     Member("e", ClanMemberRole::Elder, "Eli");
-    auto own = std::make_shared<Models::ClanModel>();
-    own->Info = clan;
-    Clan::Instance()->OnUserClanReceived(own);
-    Testing::Set(me->ClanId(), std::string("clan-1"));
-    Show();
+    ShowOwnClan();
     struct Case {
         const char* id;
         bool promote;
@@ -290,6 +295,35 @@ TEST_F(ClanInformationWindowTest, AKickWhoseRowIsGoneBeforeTheClickOrTheConfirma
     dialog->Press(0);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(backend.Requests().size(), before) << "no kick of a row that is gone";
+}
+
+// Kicking, promoting and demoting a member each report the member acted on, never the acting player.
+TEST_F(ClanInformationWindowTest, EachMemberActionReportsTheMemberActedOn) {
+    Member("me", ClanMemberRole::Administrator);
+    Member("u", ClanMemberRole::User, "Uma");
+    Member("e", ClanMemberRole::Elder, "Eli");
+    ShowOwnClan();
+    Testing::EventsHub hub;
+    const auto press = [&](const std::string& id, Engine::Ref<Engine::Button> ClanMemberItem::*button) {
+        (RowOf(id).*button).Get()->onClick().Invoke();
+        DialogWindow* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr) << id;
+        dialog->Press(0);
+        ASSERT_TRUE(Idle());
+        runtime.RunFrames(2, Testing::Dt);
+    };
+    press("e", &ClanMemberItem::_promoteButton);
+    press("e", &ClanMemberItem::_demoteButton);
+    press("u", &ClanMemberItem::_kickButton);
+    std::vector<std::pair<std::string, std::string>> logged;
+    for (const auto& [name, properties] : hub.Events) {
+        ASSERT_EQ(name, "guild");
+        std::map<std::string, std::string> values(properties.begin(), properties.end());
+        logged.emplace_back(values["operation"], values["value_b"]);
+        EXPECT_EQ(values["value_a"], "0") << values["operation"];
+    }
+    EXPECT_EQ(logged,
+              (std::vector<std::pair<std::string, std::string>>{{"upgrade", "e"}, {"downgrade", "e"}, {"kick", "u"}}));
 }
 
 TEST_F(ClanInformationWindowTest, FriendButtonsGoOffForFriendsInviteesAndEachSentRequestThatLands) {
