@@ -13,12 +13,15 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "data/meta/ChestServerData.h"
 #include "data/registry/RegistryData.h"
 #include "menu/shell/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
+#include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
@@ -144,7 +147,19 @@ TutorialPersonPresenter& AddPerson(Engine::GameObject& helper, const std::string
     return *character;
 }
 
+// How dark the tutorial's shade makes the menu under what a step lifts above it.
+constexpr float ShadeAlpha = 0.6F;
+
 void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presenter) {
+    // First in the unit: the guides, the arrow and what is lifted draw over it. Taps go through it, to the
+    // controls the pointer shows under it.
+    Engine::GameObject& shade = Engine::CreateUIChild(unit, std::string(ShadeName));
+    Engine::StretchOverParent(shade);
+    auto* dim = shade.AddComponent<Engine::Image>();
+    dim->setColor({0.0F, 0.0F, 0.0F, ShadeAlpha});
+    dim->setRaycastTarget(false);
+    shade.SetActive(false);
+
     Engine::GameObject& helperObject = Engine::CreateUIChild(unit, "TutorialHelper");
     auto* helperView = helperObject.AddComponent<TutorialHelperView>();
     auto* helper = helperObject.AddComponent<TutorialHelperPresenter>();
@@ -170,18 +185,65 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     arrow->_view = arrowView;
     arrowObject.AddComponent<TutorialActionListener>()->Construct(&presenter, "HideArrow", [arrow] { arrow->Hide(); });
 
-    // The collection's card buttons and its tutorial card lift into the unit's layer, over the guides' shade.
+    // The collection's tutorial card and its card buttons lift into the unit's layer, over the shade, which
+    // shows while either is lifted. The card's view keeps following its place in the list (its alignment
+    // works in world space), under the buttons, and goes back to its place among the list's views.
     Engine::GameObject& lift = Engine::CreateUIChild(unit, "TutorialLift");
+    Engine::GameObject& cardHolder = Engine::CreateUIChild(lift, "TutorialCard");
     auto* buttonsLift = lift.AddComponent<TutorialChangeCardButtonsParent>();
     buttonsLift->_parentTransform = &lift.transform();
     auto* cardLift = lift.AddComponent<TutorialChangeCardViewParent>();
-    cardLift->_newParent = &lift.transform();
+    cardLift->_newParent = &cardHolder.transform();
     cardLift->_cardId = std::string(TutorialCardId);
+    const auto shadeFollows = [shadeRef = Engine::Ref<Engine::GameObject>(&shade), buttonsLift, cardLift] {
+        if (Engine::GameObject* live = shadeRef.Get()) {
+            live->SetActive(buttonsLift->Lifted() || cardLift->Lifted());
+        }
+    };
+    auto cardPlace = std::make_shared<int>(-1);
+    const auto cardView = [cardLift]() -> Engine::GameObject* {
+        CollectionsWindow* window = CollectionsWindow::Instance();
+        CardCreator* creator = window ? window->Creator() : nullptr;
+        const auto card = creator ? creator->GetCardModelView(cardLift->_cardId) : std::nullopt;
+        return card && card->View ? &card->View->gameObject() : nullptr;
+    };
+    const auto cardList = []() -> Engine::Transform* {
+        CollectionsWindow* window = CollectionsWindow::Instance();
+        CardCreator* creator = window ? window->Creator() : nullptr;
+        return creator ? creator->CardListViewTransform() : nullptr;
+    };
     const std::pair<std::string_view, std::function<void()>> lifts[] = {
-        {"LiftCardButtons", [buttonsLift] { buttonsLift->ChangeParent(); }},
-        {"ResetCardButtons", [buttonsLift] { buttonsLift->ResetParent(); }},
-        {"LiftTutorialCard", [cardLift] { cardLift->ChangeParent(); }},
-        {"ResetTutorialCard", [cardLift] { cardLift->ResetParent(); }},
+        {"LiftCardButtons",
+         [buttonsLift, shadeFollows] {
+             buttonsLift->ChangeParent();
+             shadeFollows();
+         }},
+        {"ResetCardButtons",
+         [buttonsLift, shadeFollows] {
+             buttonsLift->ResetParent();
+             shadeFollows();
+         }},
+        {"LiftTutorialCard",
+         [cardLift, cardPlace, cardView, shadeFollows] {
+             Engine::GameObject* card = cardView();
+             if (!cardLift->Lifted() && card) {
+                 *cardPlace = card->transform().GetSiblingIndex();
+                 cardLift->ChangeParent();
+             }
+             shadeFollows();
+         }},
+        {"ResetTutorialCard",
+         [cardLift, cardPlace, cardView, cardList, shadeFollows] {
+             if (cardLift->Lifted()) {
+                 cardLift->ResetParent();
+                 Engine::GameObject* card = cardView();
+                 if (card && *cardPlace >= 0 && card->transform().parent() == cardList()) {
+                     card->transform().SetSiblingIndex(*cardPlace);
+                 }
+             }
+             *cardPlace = -1;
+             shadeFollows();
+         }},
     };
     for (const auto& [id, action] : lifts) {
         lift.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), action);

@@ -15,6 +15,8 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
@@ -28,6 +30,7 @@
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
 #include "tutorial/menu/TutorialSystem.h"
+#include "tutorial/menu/TutorialUnit.h"
 #include "tutorial/menu/WindowTutorials.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +92,21 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         } else {
             copy(source);
         }
+    }
+    // A trophy road with the tutorial's league before the bronze and silver ones.
+    void WriteTrophyRoad() {
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        const std::string league = "TrophyRoad.NewLeagueServerData";
+        WriteAsset(leagues + "tutorial", league, R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
+        WriteAsset(leagues + "bronze", league,
+                   R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
+        WriteAsset(leagues + "silver", league, R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("BackgroundMapQueue": [0, 1],
+                     "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                     "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},
+                                         {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                     "MasterLeagues": [], "LeagueRewards": [])");
     }
     static std::string Current() {
         TutorialSystemPresenter* presenter = TutorialSystemPresenter::Instance();
@@ -281,6 +299,13 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
     Engine::Transform* buttonsParent = buttons->_buttonsHolder->transform().parent();
     EXPECT_EQ(buttonsParent->gameObject().name(), "TutorialLift") << "the card's buttons draw over the guides";
+    auto lifted = collection->Creator()->GetCardModelView("200013");
+    ASSERT_TRUE(lifted && lifted->View);
+    Engine::Transform* cardList = collection->Creator()->CardListViewTransform();
+    EXPECT_EQ(lifted->View->transform().parent()->gameObject().name(), "TutorialCard") << "the card is lifted too";
+    Engine::GameObject* shade = Engine::GameObject::Find(std::string(MainMenu::Tutorial::ShadeName));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_TRUE(shade->activeInHierarchy()) << "the shade dims the rest of the collection";
     EXPECT_FALSE(collection->IsCanDefaultState) << "a press on the window keeps the guided selection";
     const float cardInView = MainMenu::Tutorial::ScrollToCardY(*collection, "200013");
     EXPECT_FLOAT_EQ(collection->ScrollRect()->content()->anchoredPosition().y, cardInView)
@@ -305,6 +330,8 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_TRUE(Saved("1_7_MainMenu_Nickname")) << Current();
     EXPECT_TRUE(other->Model->Interactable() && slots[1]->Interactable) << "the next step frees the collection";
     EXPECT_NE(buttons->_buttonsHolder->transform().parent(), buttonsParent) << "and puts the card's buttons back";
+    EXPECT_EQ(lifted->View->transform().parent(), cardList) << "and the card";
+    EXPECT_FALSE(shade->activeSelf()) << "with nothing lifted the shade goes";
     EXPECT_TRUE(Until([collection] { return !collection->Opened(); }))
         << "the name is asked over the home screen, whose play button comes next";
     ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
@@ -439,18 +466,7 @@ TEST_F(MenuTutorialEndToEndTest, BackFromTheSecondBattleTheMenuWalksOnToTheSoftS
 // After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the
 // free gift into view with the gem offers blocked, and taking the gift leads to the goodbye that ends the tutorial.
 TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAndEndTheTutorial) {
-    const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
-    const std::string league = "TrophyRoad.NewLeagueServerData";
-    WriteAsset(leagues + "tutorial", league, R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
-    WriteAsset(leagues + "bronze", league,
-               R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
-    WriteAsset(leagues + "silver", league, R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
-    WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
-               R"("BackgroundMapQueue": [0, 1],
-                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
-                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},
-                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
-                 "MasterLeagues": [], "LeagueRewards": [])");
+    WriteTrophyRoad();
     BuiltIn("DataContainers/Server/DailyOffer");
     BuiltIn("DataContainers/Server/Chests/400004_Silver.json");
     BuiltIn("DataContainers/Server/Store");
