@@ -26,6 +26,8 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
@@ -355,6 +357,27 @@ void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject
     });
 }
 
+// The play screen's league standing, which the tutorial's league stands in for while the tutorial runs.
+void AddLeagueViewAction(Engine::GameObject& object, Engine::GameObject& menuCanvas) {
+    auto* action = object.AddComponent<TutorialLeagueViewAction>();
+    auto* standing = menuCanvas.GetComponentInChildren<CurrentProfileRating>(true);
+    Engine::Transform* battleWindow = standing ? standing->transform().parent() : nullptr;
+    if (!battleWindow) {
+        return;
+    }
+    action->_leagueViewObjects.emplace_back(&standing->gameObject());
+    Engine::GameObject& tutorialLeague = Engine::CreateUIChild(battleWindow->gameObject(), "TutorialLeague");
+    auto* name = tutorialLeague.AddComponent<Engine::Text>();
+    name->setRaycastTarget(false);
+    for (const DataContainers::LeagueBalance& league : LeagueWindow::LeagueList()) {
+        if (league.GUID == LeagueWindow::TutorialGUID) {
+            name->setText(league.GetLocalizedName());
+        }
+    }
+    tutorialLeague.SetActive(false);
+    action->_tutorialLeagueObjects.emplace_back(&tutorialLeague);
+}
+
 // The actions that change the profile, and the chest screens' moments the chest steps wait for.
 void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
     Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialActions");
@@ -386,8 +409,7 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
     nicknameLabel->setRaycastTarget(false);
     nickname->_nicknameText = nicknameLabel;
     Listen(object, presenter, "UpdateTutorialNickname", [nickname] { nickname->UpdateTutorialNickname(); });
-    // The league view has no tutorial objects of its own yet: the lists start empty.
-    object.AddComponent<TutorialLeagueViewAction>();
+    AddLeagueViewAction(object, menuCanvas);
 
     for (Lootbox::LootboxView* slot : menuCanvas.GetComponentsInChildren<Lootbox::LootboxView>(true)) {
         slot->_onChestClickedEvent += Sender(*trigger, TomeSlotTappedTrigger);
@@ -698,6 +720,15 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
             };
     }
     AddLeagueWindowTutorial(menuCanvas);
+    // The play screen shows the tutorial's league instead of the player's standing while the tutorial runs.
+    if (auto* leagueView = unit.GetComponentInChildren<TutorialLeagueViewAction>(true)) {
+        model->OnTutorialBigStateChanged() +=
+            [leagueView = Engine::Ref<TutorialLeagueViewAction>(leagueView)](std::int32_t state) {
+                if (TutorialLeagueViewAction* live = leagueView.Get()) {
+                    live->SetActiveTutorialLeagueObjects(state >= 0 && state < IdHelperTutorial::TUTORIAL_END);
+                }
+            };
+    }
     AddTapChecker(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();

@@ -556,5 +556,51 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     EXPECT_TRUE(*finished);
 }
 
+// While the tutorial runs, the play screen shows the tutorial's league in place of the player's standing and the
+// league window opens hard on that league, its scroll taking no touch until the window lets go; the tutorial's
+// end brings the standing and the plain opening back.
+TEST_F(MenuTutorialEndToEndTest, WhileTheTutorialRunsThePlayScreenAndTheLeagueWindowShowTheTutorialsLeague) {
+    WriteTrophyRoad();
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Firstling", "Tutorial_Big_State": 2,)"
+                          R"( "UI_Tutorial_Step": "2_3_TrophyRoadWindow_Close", "Monet": 250, "Gems": 50,)"
+                          R"( "RealRating": 150, "TrophyRoadRating": 150})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("2_3_TrophyRoadWindow_Close")) << Current();
+    auto* standing = Engine::Object::FindObjectOfType<MainMenu::CurrentProfileRating>(true);
+    ASSERT_NE(standing, nullptr);
+    Engine::Transform* tutorialLeague = standing->transform().parent()->Find("TutorialLeague");
+    ASSERT_NE(tutorialLeague, nullptr);
+    EXPECT_TRUE(tutorialLeague->gameObject().activeSelf());
+    EXPECT_FALSE(standing->gameObject().activeSelf());
+
+    MainMenu::LeagueWindow* window = MainMenu::LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->Open();
+    EXPECT_TRUE(window->HardOpen);
+    EXPECT_FALSE(window->_scrollGroup->blocksRaycasts()) << "held while it scrolls";
+    Play(1.0);
+    EXPECT_EQ(window->SelectedIndex, 0) << "on the tutorial's league";
+    EXPECT_FALSE(window->HardOpen) << "released once there";
+    EXPECT_TRUE(window->_scrollGroup->blocksRaycasts());
+    window->ForcedHideWindow();
+    // Closed before its scroll has ended, the window lets go too.
+    window->Open();
+    window->ForcedHideWindow();
+    EXPECT_FALSE(window->HardOpen);
+    EXPECT_TRUE(window->_scrollGroup->blocksRaycasts()) << "released with the window";
+
+    TutorialSystemPresenter::Instance()->RunUIStep("2_7_MainMenu_TutorialEnd");
+    ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
+    ASSERT_TRUE(Until([standing] { return standing->gameObject().activeSelf(); }));
+    EXPECT_FALSE(tutorialLeague->gameObject().activeSelf());
+    window->Open();
+    EXPECT_FALSE(window->HardOpen) << "a plain opening once the tutorial is over";
+    Play(1.0);
+    EXPECT_EQ(window->SelectedIndex, window->CurrentLeagueIndex());
+    window->ForcedHideWindow();
+}
+
 } // namespace
 } // namespace VT::MenuTutorialTesting
