@@ -27,7 +27,6 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/league/leagues/BattleWindowRating.h"
-#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
@@ -357,8 +356,8 @@ void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject
     });
 }
 
-// The play screen's league standing, which the tutorial's league stands in for while the tutorial runs.
-void AddLeagueViewAction(Engine::GameObject& object, Engine::GameObject& menuCanvas) {
+// The play screen's league standing, which the tutorial's stage caption stands in for while the tutorial runs.
+void AddLeagueViewAction(Engine::GameObject& object, Engine::GameObject& menuCanvas, TutorialSystemView& view) {
     auto* action = object.AddComponent<TutorialLeagueViewAction>();
     auto* standing = menuCanvas.GetComponentInChildren<CurrentProfileRating>(true);
     Engine::Transform* battleWindow = standing ? standing->transform().parent() : nullptr;
@@ -366,20 +365,17 @@ void AddLeagueViewAction(Engine::GameObject& object, Engine::GameObject& menuCan
         return;
     }
     action->_leagueViewObjects.emplace_back(&standing->gameObject());
-    Engine::GameObject& tutorialLeague = Engine::CreateUIChild(battleWindow->gameObject(), "TutorialLeague");
-    auto* name = tutorialLeague.AddComponent<Engine::Text>();
-    name->setRaycastTarget(false);
-    for (const DataContainers::LeagueBalance& league : LeagueWindow::LeagueList()) {
-        if (league.GUID == LeagueWindow::TutorialGUID) {
-            name->setText(league.GetLocalizedName());
-        }
-    }
+    Engine::GameObject& tutorialLeague = Engine::CreateUIChild(battleWindow->gameObject(), std::string(TutorialLeagueName));
+    auto* caption = tutorialLeague.AddComponent<Engine::Text>();
+    caption->setRaycastTarget(false);
+    view._tutorialStepText = caption;
     tutorialLeague.SetActive(false);
     action->_tutorialLeagueObjects.emplace_back(&tutorialLeague);
 }
 
 // The actions that change the profile, and the chest screens' moments the chest steps wait for.
-void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter,
+                TutorialSystemView& view) {
     Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialActions");
     auto* trigger = object.AddComponent<TutorialSendTrigger>();
     trigger->_tutorialSystem = &presenter;
@@ -409,7 +405,7 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
     nicknameLabel->setRaycastTarget(false);
     nickname->_nicknameText = nicknameLabel;
     Listen(object, presenter, "UpdateTutorialNickname", [nickname] { nickname->UpdateTutorialNickname(); });
-    AddLeagueViewAction(object, menuCanvas);
+    AddLeagueViewAction(object, menuCanvas, view);
 
     for (Lootbox::LootboxView* slot : menuCanvas.GetComponentsInChildren<Lootbox::LootboxView>(true)) {
         slot->_onChestClickedEvent += Sender(*trigger, TomeSlotTappedTrigger);
@@ -702,7 +698,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
         });
     }
     AddPresentation(unit, *presenter);
-    AddActions(unit, menuCanvas, *presenter);
+    AddActions(unit, menuCanvas, *presenter, *view);
     // The guide's name for the player belongs to the hard part.
     if (Engine::Transform* label = unit.transform().Find("TutorialActions/TutorialNickname")) {
         unit.GetComponent<TutorialObjectsEnablerView>()->_activateObjects.emplace_back(&label->gameObject());

@@ -9,6 +9,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "data/localization/Localization.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Decks.h"
@@ -570,10 +572,14 @@ TEST_F(MenuTutorialEndToEndTest, WhileTheTutorialRunsThePlayScreenAndTheLeagueWi
     ASSERT_TRUE(AtStep("2_3_TrophyRoadWindow_Close")) << Current();
     auto* standing = Engine::Object::FindObjectOfType<MainMenu::CurrentProfileRating>(true);
     ASSERT_NE(standing, nullptr);
-    Engine::Transform* tutorialLeague = standing->transform().parent()->Find("TutorialLeague");
+    Engine::Transform* tutorialLeague =
+        standing->transform().parent()->Find(std::string(MainMenu::Tutorial::TutorialLeagueName));
     ASSERT_NE(tutorialLeague, nullptr);
     EXPECT_TRUE(tutorialLeague->gameObject().activeSelf());
     EXPECT_FALSE(standing->gameObject().activeSelf());
+    EXPECT_EQ(tutorialLeague->gameObject().GetComponent<Engine::Text>()->text(),
+              Localization::GetText("TUTORIAL_TXT_ STAGE_ADVANCE"))
+        << "the tutorial's stage by its big state";
 
     MainMenu::LeagueWindow* window = MainMenu::LeagueWindow::Instance();
     ASSERT_NE(window, nullptr);
