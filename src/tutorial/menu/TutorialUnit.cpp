@@ -1,9 +1,12 @@
 #include "tutorial/menu/TutorialUnit.h"
 
+#include "app/StageTransitions.h"
 #include "core/scene/Mover.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
@@ -14,33 +17,30 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
-#include "data/meta/ChestServerData.h"
-#include "data/registry/RegistryData.h"
-#include "menu/shell/AnimatedPointer.h"
-#include "menu/chests/ChestHarvestWindow.h"
-#include "menu/chests/ChestInfoWindow.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionsWindow.h"
-#include "menu/cards/views/ItemDataView.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
-#include "menu/profile/ChangeNameWindow.h"
 #include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/play/PlayButton.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialAnalyticObserver.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/play/PlayViews.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
-#include "menu/league/play/PlayButton.h"
-#include "menu/shell/play/PlayViews.h"
-#include "menu/shell/TutorialAnalyticObserver.h"
-#include "menu/shell/WarningWindow.h"
-#include "menu/shell/home/HomeScreenAnimation.h"
-#include "app/StageTransitions.h"
 #include "profile/daily/DailyOfferOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -365,7 +365,8 @@ void AddLeagueViewAction(Engine::GameObject& object, Engine::GameObject& menuCan
         return;
     }
     action->_leagueViewObjects.emplace_back(&standing->gameObject());
-    Engine::GameObject& tutorialLeague = Engine::CreateUIChild(battleWindow->gameObject(), std::string(TutorialLeagueName));
+    Engine::GameObject& tutorialLeague =
+        Engine::CreateUIChild(battleWindow->gameObject(), std::string(TutorialLeagueName));
     auto* caption = tutorialLeague.AddComponent<Engine::Text>();
     caption->setRaycastTarget(false);
     view._tutorialStepText = caption;
@@ -706,25 +707,21 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     AddMenuGuides(unit, menuCanvas, *presenter);
     AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);
-    if (ChestHarvestWindowTutorial* chest = AddChestHarvestWindowTutorial(menuCanvas, *presenter)) {
-        // It speaks only while the tutorial runs: a tutorial chest may still be opened after it.
-        model->OnTutorialBigStateChanged() +=
-            [chest = Engine::Ref<ChestHarvestWindowTutorial>(chest)](std::int32_t state) {
-                if (ChestHarvestWindowTutorial* live = chest.Get()) {
-                    live->ActivateRewardListener(state >= 0 && state < IdHelperTutorial::TUTORIAL_END);
-                }
-            };
-    }
     AddLeagueWindowTutorial(menuCanvas);
-    // The play screen shows the tutorial's league instead of the player's standing while the tutorial runs.
-    if (auto* leagueView = unit.GetComponentInChildren<TutorialLeagueViewAction>(true)) {
-        model->OnTutorialBigStateChanged() +=
-            [leagueView = Engine::Ref<TutorialLeagueViewAction>(leagueView)](std::int32_t state) {
-                if (TutorialLeagueViewAction* live = leagueView.Get()) {
-                    live->SetActiveTutorialLeagueObjects(state >= 0 && state < IdHelperTutorial::TUTORIAL_END);
-                }
-            };
-    }
+    // While the tutorial runs, the chest opening speaks about an epic card (a tutorial chest may still be
+    // opened after it) and the play screen shows the tutorial's stage instead of the player's standing.
+    model->OnTutorialBigStateChanged() +=
+        [chest = Engine::Ref<ChestHarvestWindowTutorial>(AddChestHarvestWindowTutorial(menuCanvas, *presenter)),
+         leagueView = Engine::Ref<TutorialLeagueViewAction>(
+             unit.GetComponentInChildren<TutorialLeagueViewAction>(true))](std::int32_t state) {
+            const bool runs = state >= 0 && state < IdHelperTutorial::TUTORIAL_END;
+            if (ChestHarvestWindowTutorial* live = chest.Get()) {
+                live->ActivateRewardListener(runs);
+            }
+            if (TutorialLeagueViewAction* live = leagueView.Get()) {
+                live->SetActiveTutorialLeagueObjects(runs);
+            }
+        };
     AddTapChecker(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();

@@ -1,5 +1,6 @@
 #include "ChestOpeningFixture.h"
 
+#include "data/localization/Localization.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TutorialStepServerData.h"
 #include "engine/core/Object.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "data/localization/Localization.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Decks.h"
@@ -99,10 +99,12 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
     void WriteTrophyRoad() {
         const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
         const std::string league = "TrophyRoad.NewLeagueServerData";
-        WriteAsset(leagues + "tutorial", league, R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
+        WriteAsset(leagues + "tutorial", league,
+                   R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
         WriteAsset(leagues + "bronze", league,
                    R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
-        WriteAsset(leagues + "silver", league, R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
+        WriteAsset(leagues + "silver", league,
+                   R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
         WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
                    R"("BackgroundMapQueue": [0, 1],
                      "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
