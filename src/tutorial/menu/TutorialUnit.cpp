@@ -262,8 +262,7 @@ constexpr std::string_view TapCheckedTrigger = "TapChecked";
 // The full-screen tap catcher: it lets touches through until a step activates it.
 void AddTapChecker(Engine::GameObject& unit, TutorialSystemPresenter& presenter) {
     Engine::GameObject& object = Engine::CreateUIChild(unit, "TapChecker");
-    Engine::RectOf(object).setAnchorMin({0.0F, 0.0F});
-    Engine::RectOf(object).setAnchorMax({1.0F, 1.0F});
+    Engine::StretchOverParent(object);
     auto* catcher = object.AddComponent<Engine::Image>();
     catcher->setColor({0.0F, 0.0F, 0.0F, 0.0F});
     auto* view = object.AddComponent<TapCheckerView>();
@@ -647,6 +646,8 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
 
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TutorialSystem");
+    // Over all of the menu: the shade and the tap catcher cover the screen.
+    Engine::StretchOverParent(unit);
     // The guides, the arrow and the pointer speak about the windows the steps open: a canvas of their own
     // draws and takes taps over the menu's windows, each of which goes last among the menu's children as it
     // opens.

@@ -9,8 +9,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Decks.h"
@@ -310,6 +312,9 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     Engine::GameObject* shade = Engine::GameObject::Find(std::string(MainMenu::Tutorial::ShadeName));
     ASSERT_NE(shade, nullptr);
     EXPECT_TRUE(shade->activeInHierarchy()) << "the shade dims the rest of the collection";
+    Engine::GameObject& menuCanvas = shade->transform().parent()->parent()->gameObject();
+    EXPECT_FLOAT_EQ(Engine::RectOf(*shade).rect().width, Engine::RectOf(menuCanvas).rect().width) << "all of it";
+    EXPECT_FLOAT_EQ(Engine::RectOf(*shade).rect().height, Engine::RectOf(menuCanvas).rect().height);
     EXPECT_FALSE(collection->IsCanDefaultState) << "a press on the window keeps the guided selection";
     const float cardInView = MainMenu::Tutorial::ScrollToCardY(*collection, "200013");
     EXPECT_FLOAT_EQ(collection->ScrollRect()->content()->anchoredPosition().y, cardInView)
@@ -552,6 +557,10 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     ASSERT_NE(speech, nullptr);
     auto* gate = Engine::GameObject::Find("TapChecker")->GetComponent<MainMenu::Tutorial::TapCheckerView>();
     ASSERT_NE(gate, nullptr);
+    Engine::GameObject& menuCanvas = gate->transform().parent()->parent()->gameObject();
+    EXPECT_FLOAT_EQ(Engine::RectOf(gate->gameObject()).rect().width, Engine::RectOf(menuCanvas).rect().width)
+        << "the catcher takes a tap anywhere";
+    EXPECT_FLOAT_EQ(Engine::RectOf(gate->gameObject()).rect().height, Engine::RectOf(menuCanvas).rect().height);
     ASSERT_TRUE(Until([gate] { return gate->WaitingTap(); }));
     TapOn(speech->gameObject());
     ASSERT_TRUE(Saved("2_7_MainMenu_TutorialEnd")) << Current();
