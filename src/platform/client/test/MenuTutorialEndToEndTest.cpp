@@ -280,6 +280,9 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     Play(1.0);
     auto upgraded = collection->Creator()->GetCardModelView("200005");
     ASSERT_TRUE(upgraded);
+    auto deckCard = collection->Creator()->GetCardModelView("200013");
+    ASSERT_TRUE(deckCard && deckCard->View);
+    const int deckCardPlace = deckCard->View->transform().GetSiblingIndex();
     upgraded->Model->Tap();
     Play(0.1);
     collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
@@ -315,6 +318,13 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     Engine::GameObject& menuCanvas = shade->transform().parent()->parent()->gameObject();
     EXPECT_FLOAT_EQ(Engine::RectOf(*shade).rect().width, Engine::RectOf(menuCanvas).rect().width) << "all of it";
     EXPECT_FLOAT_EQ(Engine::RectOf(*shade).rect().height, Engine::RectOf(menuCanvas).rect().height);
+    // Put back on its own, the card returns to its place among the list's views; the buttons keep the shade.
+    TutorialSystemPresenter::Instance()->RunAction("ResetTutorialCard");
+    EXPECT_EQ(lifted->View->transform().parent(), cardList);
+    EXPECT_EQ(lifted->View->transform().GetSiblingIndex(), deckCardPlace);
+    EXPECT_TRUE(shade->activeSelf()) << "the buttons are still lifted";
+    TutorialSystemPresenter::Instance()->RunAction("LiftTutorialCard");
+    EXPECT_EQ(lifted->View->transform().parent()->gameObject().name(), "TutorialCard");
     EXPECT_FALSE(collection->IsCanDefaultState) << "a press on the window keeps the guided selection";
     const float cardInView = MainMenu::Tutorial::ScrollToCardY(*collection, "200013");
     EXPECT_FLOAT_EQ(collection->ScrollRect()->content()->anchoredPosition().y, cardInView)
