@@ -485,6 +485,12 @@ void TutorialChangeCardButtonsParent::ChangeParent() {
     holder->transform().SetParent(parent);
 }
 
+bool TutorialChangeCardButtonsParent::Lifted() const {
+    const Engine::GameObject* holder = CardButtonsHolder();
+    const Engine::Transform* parent = _parentTransform.Get();
+    return holder && parent && holder->transform().parent() == parent;
+}
+
 void TutorialChangeCardButtonsParent::ResetParent() {
     Engine::GameObject* holder = CardButtonsHolder();
     Engine::Transform* parent = _holderParent.Get();
@@ -510,6 +516,12 @@ void TutorialChangeCardViewParent::ChangeParent() {
     if (Engine::Transform* parent = _newParent.Get(); view && parent) {
         view->transform().SetParent(parent, false);
     }
+}
+
+bool TutorialChangeCardViewParent::Lifted() const {
+    const auto* view = CardView(_cardId);
+    const Engine::Transform* parent = _newParent.Get();
+    return view && parent && view->transform().parent() == parent;
 }
 
 void TutorialChangeCardViewParent::ResetParent() {

@@ -269,6 +269,7 @@ public:
 
     void ChangeParent();
     void ResetParent();
+    bool Lifted() const;
 
 private:
     Engine::Ref<Engine::Transform> _holderParent;
@@ -281,6 +282,7 @@ public:
 
     void ChangeParent();
     void ResetParent();
+    bool Lifted() const;
 };
 
 } // namespace VT::MainMenu::Tutorial

@@ -1,9 +1,12 @@
 #include "tutorial/menu/TutorialUnit.h"
 
+#include "app/StageTransitions.h"
 #include "core/scene/Mover.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
@@ -13,30 +16,31 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
-#include "data/meta/ChestServerData.h"
-#include "data/registry/RegistryData.h"
-#include "menu/shell/AnimatedPointer.h"
-#include "menu/chests/ChestHarvestWindow.h"
-#include "menu/chests/ChestInfoWindow.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
-#include "menu/profile/ChangeNameWindow.h"
+#include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/play/PlayButton.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialAnalyticObserver.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/play/PlayViews.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
-#include "menu/league/play/PlayButton.h"
-#include "menu/shell/play/PlayViews.h"
-#include "menu/shell/TutorialAnalyticObserver.h"
-#include "menu/shell/WarningWindow.h"
-#include "menu/shell/home/HomeScreenAnimation.h"
-#include "app/StageTransitions.h"
 #include "profile/daily/DailyOfferOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -144,7 +148,19 @@ TutorialPersonPresenter& AddPerson(Engine::GameObject& helper, const std::string
     return *character;
 }
 
+// How dark the tutorial's shade makes the menu under what a step lifts above it.
+constexpr float ShadeAlpha = 0.6F;
+
 void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presenter) {
+    // First in the unit: the guides, the arrow and what is lifted draw over it. Taps go through it, to the
+    // controls the pointer shows under it.
+    Engine::GameObject& shade = Engine::CreateUIChild(unit, std::string(ShadeName));
+    Engine::StretchOverParent(shade);
+    auto* dim = shade.AddComponent<Engine::Image>();
+    dim->setColor({0.0F, 0.0F, 0.0F, ShadeAlpha});
+    dim->setRaycastTarget(false);
+    shade.SetActive(false);
+
     Engine::GameObject& helperObject = Engine::CreateUIChild(unit, "TutorialHelper");
     auto* helperView = helperObject.AddComponent<TutorialHelperView>();
     auto* helper = helperObject.AddComponent<TutorialHelperPresenter>();
@@ -170,18 +186,65 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     arrow->_view = arrowView;
     arrowObject.AddComponent<TutorialActionListener>()->Construct(&presenter, "HideArrow", [arrow] { arrow->Hide(); });
 
-    // The collection's card buttons and its tutorial card lift into the unit's layer, over the guides' shade.
+    // The collection's tutorial card and its card buttons lift into the unit's layer, over the shade, which
+    // shows while either is lifted. The card's view keeps following its place in the list (its alignment
+    // works in world space), under the buttons, and goes back to its place among the list's views.
     Engine::GameObject& lift = Engine::CreateUIChild(unit, "TutorialLift");
+    Engine::GameObject& cardHolder = Engine::CreateUIChild(lift, "TutorialCard");
     auto* buttonsLift = lift.AddComponent<TutorialChangeCardButtonsParent>();
     buttonsLift->_parentTransform = &lift.transform();
     auto* cardLift = lift.AddComponent<TutorialChangeCardViewParent>();
-    cardLift->_newParent = &lift.transform();
+    cardLift->_newParent = &cardHolder.transform();
     cardLift->_cardId = std::string(TutorialCardId);
+    const auto shadeFollows = [shadeRef = Engine::Ref<Engine::GameObject>(&shade), buttonsLift, cardLift] {
+        if (Engine::GameObject* live = shadeRef.Get()) {
+            live->SetActive(buttonsLift->Lifted() || cardLift->Lifted());
+        }
+    };
+    auto cardPlace = std::make_shared<int>(-1);
+    const auto cardView = [cardLift]() -> Engine::GameObject* {
+        CollectionsWindow* window = CollectionsWindow::Instance();
+        CardCreator* creator = window ? window->Creator() : nullptr;
+        const auto card = creator ? creator->GetCardModelView(cardLift->_cardId) : std::nullopt;
+        return card && card->View ? &card->View->gameObject() : nullptr;
+    };
+    const auto cardList = []() -> Engine::Transform* {
+        CollectionsWindow* window = CollectionsWindow::Instance();
+        CardCreator* creator = window ? window->Creator() : nullptr;
+        return creator ? creator->CardListViewTransform() : nullptr;
+    };
     const std::pair<std::string_view, std::function<void()>> lifts[] = {
-        {"LiftCardButtons", [buttonsLift] { buttonsLift->ChangeParent(); }},
-        {"ResetCardButtons", [buttonsLift] { buttonsLift->ResetParent(); }},
-        {"LiftTutorialCard", [cardLift] { cardLift->ChangeParent(); }},
-        {"ResetTutorialCard", [cardLift] { cardLift->ResetParent(); }},
+        {"LiftCardButtons",
+         [buttonsLift, shadeFollows] {
+             buttonsLift->ChangeParent();
+             shadeFollows();
+         }},
+        {"ResetCardButtons",
+         [buttonsLift, shadeFollows] {
+             buttonsLift->ResetParent();
+             shadeFollows();
+         }},
+        {"LiftTutorialCard",
+         [cardLift, cardPlace, cardView, shadeFollows] {
+             Engine::GameObject* card = cardView();
+             if (!cardLift->Lifted() && card) {
+                 *cardPlace = card->transform().GetSiblingIndex();
+                 cardLift->ChangeParent();
+             }
+             shadeFollows();
+         }},
+        {"ResetTutorialCard",
+         [cardLift, cardPlace, cardView, cardList, shadeFollows] {
+             if (cardLift->Lifted()) {
+                 cardLift->ResetParent();
+                 Engine::GameObject* card = cardView();
+                 if (card && *cardPlace >= 0 && card->transform().parent() == cardList()) {
+                     card->transform().SetSiblingIndex(*cardPlace);
+                 }
+             }
+             *cardPlace = -1;
+             shadeFollows();
+         }},
     };
     for (const auto& [id, action] : lifts) {
         lift.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), action);
@@ -199,8 +262,7 @@ constexpr std::string_view TapCheckedTrigger = "TapChecked";
 // The full-screen tap catcher: it lets touches through until a step activates it.
 void AddTapChecker(Engine::GameObject& unit, TutorialSystemPresenter& presenter) {
     Engine::GameObject& object = Engine::CreateUIChild(unit, "TapChecker");
-    Engine::RectOf(object).setAnchorMin({0.0F, 0.0F});
-    Engine::RectOf(object).setAnchorMax({1.0F, 1.0F});
+    Engine::StretchOverParent(object);
     auto* catcher = object.AddComponent<Engine::Image>();
     catcher->setColor({0.0F, 0.0F, 0.0F, 0.0F});
     auto* view = object.AddComponent<TapCheckerView>();
@@ -293,8 +355,27 @@ void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject
     });
 }
 
+// The play screen's league standing, which the tutorial's stage caption stands in for while the tutorial runs.
+void AddLeagueViewAction(Engine::GameObject& object, Engine::GameObject& menuCanvas, TutorialSystemView& view) {
+    auto* action = object.AddComponent<TutorialLeagueViewAction>();
+    auto* standing = menuCanvas.GetComponentInChildren<CurrentProfileRating>(true);
+    Engine::Transform* battleWindow = standing ? standing->transform().parent() : nullptr;
+    if (!battleWindow) {
+        return;
+    }
+    action->_leagueViewObjects.emplace_back(&standing->gameObject());
+    Engine::GameObject& tutorialLeague =
+        Engine::CreateUIChild(battleWindow->gameObject(), std::string(TutorialLeagueName));
+    auto* caption = tutorialLeague.AddComponent<Engine::Text>();
+    caption->setRaycastTarget(false);
+    view._tutorialStepText = caption;
+    tutorialLeague.SetActive(false);
+    action->_tutorialLeagueObjects.emplace_back(&tutorialLeague);
+}
+
 // The actions that change the profile, and the chest screens' moments the chest steps wait for.
-void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter,
+                TutorialSystemView& view) {
     Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialActions");
     auto* trigger = object.AddComponent<TutorialSendTrigger>();
     trigger->_tutorialSystem = &presenter;
@@ -324,8 +405,7 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
     nicknameLabel->setRaycastTarget(false);
     nickname->_nicknameText = nicknameLabel;
     Listen(object, presenter, "UpdateTutorialNickname", [nickname] { nickname->UpdateTutorialNickname(); });
-    // The league view has no tutorial objects of its own yet: the lists start empty.
-    object.AddComponent<TutorialLeagueViewAction>();
+    AddLeagueViewAction(object, menuCanvas, view);
 
     for (Lootbox::LootboxView* slot : menuCanvas.GetComponentsInChildren<Lootbox::LootboxView>(true)) {
         slot->_onChestClickedEvent += Sender(*trigger, TomeSlotTappedTrigger);
@@ -566,6 +646,8 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
 
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TutorialSystem");
+    // Over all of the menu: the shade and the tap catcher cover the screen.
+    Engine::StretchOverParent(unit);
     // The guides, the arrow and the pointer speak about the windows the steps open: a canvas of their own
     // draws and takes taps over the menu's windows, each of which goes last among the menu's children as it
     // opens.
@@ -618,7 +700,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
         });
     }
     AddPresentation(unit, *presenter);
-    AddActions(unit, menuCanvas, *presenter);
+    AddActions(unit, menuCanvas, *presenter, *view);
     // The guide's name for the player belongs to the hard part.
     if (Engine::Transform* label = unit.transform().Find("TutorialActions/TutorialNickname")) {
         unit.GetComponent<TutorialObjectsEnablerView>()->_activateObjects.emplace_back(&label->gameObject());
@@ -626,16 +708,21 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     AddMenuGuides(unit, menuCanvas, *presenter);
     AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);
-    if (ChestHarvestWindowTutorial* chest = AddChestHarvestWindowTutorial(menuCanvas, *presenter)) {
-        // It speaks only while the tutorial runs: a tutorial chest may still be opened after it.
-        model->OnTutorialBigStateChanged() +=
-            [chest = Engine::Ref<ChestHarvestWindowTutorial>(chest)](std::int32_t state) {
-                if (ChestHarvestWindowTutorial* live = chest.Get()) {
-                    live->ActivateRewardListener(state >= 0 && state < IdHelperTutorial::TUTORIAL_END);
-                }
-            };
-    }
     AddLeagueWindowTutorial(menuCanvas);
+    // While the tutorial runs, the chest opening speaks about an epic card (a tutorial chest may still be
+    // opened after it) and the play screen shows the tutorial's stage instead of the player's standing.
+    model->OnTutorialBigStateChanged() +=
+        [chest = Engine::Ref<ChestHarvestWindowTutorial>(AddChestHarvestWindowTutorial(menuCanvas, *presenter)),
+         leagueView = Engine::Ref<TutorialLeagueViewAction>(
+             unit.GetComponentInChildren<TutorialLeagueViewAction>(true))](std::int32_t state) {
+            const bool runs = state >= 0 && state < IdHelperTutorial::TUTORIAL_END;
+            if (ChestHarvestWindowTutorial* live = chest.Get()) {
+                live->ActivateRewardListener(runs);
+            }
+            if (TutorialLeagueViewAction* live = leagueView.Get()) {
+                live->SetActiveTutorialLeagueObjects(runs);
+            }
+        };
     AddTapChecker(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();

@@ -54,6 +54,10 @@ inline constexpr std::string_view RightPersonId = "RightPerson";
 // The card the collection's steps single out: the first chest's new card.
 inline constexpr std::string_view TutorialCardId = "200013";
 inline constexpr std::string_view LeftPersonId = "LeftPerson";
+// The play screen's tutorial stage caption, shown in place of the league standing while the tutorial runs.
+inline constexpr std::string_view TutorialLeagueName = "TutorialLeague";
+// The dim overlay under what the collection's steps lift above it.
+inline constexpr std::string_view ShadeName = "TutorialShade";
 // The soft part's first step: the stage the menu walks on to after the second battle.
 inline constexpr std::string_view SoftTutorialEntryStep = "2_0_MainMenu_WaitMainMenuLoaded";
 

@@ -22,6 +22,8 @@
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/TutorialOperations.h"
 #include "tutorial/menu/TutorialSystem.h"
 #include "tutorial/menu/TutorialUnit.h"
@@ -415,6 +417,48 @@ void TapCheckerView::OnPointerDown(Engine::PointerEventData&) {
 
 void LeagueWindowTutorial::Awake() {
     _leagueWindow = gameObject().GetComponent<LeagueWindow>();
+    if (LeagueWindow* window = _leagueWindow.Get()) {
+        window->OnFocus += {this, &LeagueWindowTutorial::WindowFocused};
+    }
+}
+
+void LeagueWindowTutorial::OnDestroy() {
+    if (LeagueWindow* window = _leagueWindow.Get()) {
+        window->OnFocus -= {this, &LeagueWindowTutorial::WindowFocused};
+    }
+}
+
+void LeagueWindowTutorial::WindowFocused(bool opened) {
+    LeagueWindow* window = _leagueWindow.Get();
+    const auto profile = VT::Profile::Current();
+    if (!window) {
+        return;
+    }
+    if (!opened) {
+        if (window->HardOpen) {
+            Release();
+        }
+        return;
+    }
+    // Without a tutorial league on the road there is nothing to open on.
+    if (!profile || !profile->TutorialIsActive() || _tutorialLeagueBalance.GUID.empty()) {
+        return;
+    }
+    // Raised as the opening begins: the opening's own scroll then goes to the tutorial's league.
+    const int tutorialLeague = LeagueWindow::GetLeagueIndexById(_tutorialLeagueBalance.GUID);
+    window->SetAutoScroll(tutorialLeague, tutorialLeague, window->Duration,
+                          [self = Engine::Ref<LeagueWindowTutorial>(this)] {
+                              if (LeagueWindowTutorial* live = self.Get()) {
+                                  live->Release();
+                              }
+                          });
+    window->SetHardOpening(true);
+}
+
+void LeagueWindowTutorial::Release() {
+    if (LeagueWindow* window = _leagueWindow.Get()) {
+        window->SetHardOpening(false);
+    }
 }
 
 void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas) {
@@ -429,6 +473,17 @@ void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas) {
             break;
         }
     }
+    // A hard opening holds the leagues' scroll; it takes touches again once released.
+    const auto scrollTakesTouches = [ref = Engine::Ref<LeagueWindow>(window)](bool on) {
+        return [ref, on] {
+            LeagueWindow* live = ref.Get();
+            if (Engine::CanvasGroup* group = live ? live->_scrollGroup.Get() : nullptr) {
+                group->setBlocksRaycasts(on);
+            }
+        };
+    };
+    window->OnBlockInput.AddListener(scrollTakesTouches(false));
+    window->OnUnblockInput.AddListener(scrollTakesTouches(true));
 }
 
 ChestHarvestWindowTutorial* AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas,

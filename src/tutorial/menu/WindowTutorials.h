@@ -133,17 +133,23 @@ private:
     bool _listening = false;
 };
 
-// On the league window, with the tutorial's league; no step asks anything of it yet.
+// On the league window, with the tutorial's league: while the tutorial runs, the window opens hard on that
+// league, its input held until the scroll there has ended or the window closes.
 class LeagueWindowTutorial : public Engine::MonoBehaviour {
 public:
     DataContainers::LeagueBalance _tutorialLeagueBalance;
 
     LeagueWindow* Window() const { return _leagueWindow.Get(); }
+    // The window's focus: an opening while the tutorial runs is made hard, a closing releases it.
+    void WindowFocused(bool opened);
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    void Release();
+
     Engine::Ref<LeagueWindow> _leagueWindow;
 };
 

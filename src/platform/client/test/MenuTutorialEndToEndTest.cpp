@@ -1,5 +1,6 @@
 #include "ChestOpeningFixture.h"
 
+#include "data/localization/Localization.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TutorialStepServerData.h"
 #include "engine/core/Object.h"
@@ -8,13 +9,18 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
@@ -28,6 +34,7 @@
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
 #include "tutorial/menu/TutorialSystem.h"
+#include "tutorial/menu/TutorialUnit.h"
 #include "tutorial/menu/WindowTutorials.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +96,23 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         } else {
             copy(source);
         }
+    }
+    // A trophy road with the tutorial's league before the bronze and silver ones.
+    void WriteTrophyRoad() {
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        const std::string league = "TrophyRoad.NewLeagueServerData";
+        WriteAsset(leagues + "tutorial", league,
+                   R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
+        WriteAsset(leagues + "bronze", league,
+                   R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
+        WriteAsset(leagues + "silver", league,
+                   R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("BackgroundMapQueue": [0, 1],
+                     "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                     "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},
+                                         {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                     "MasterLeagues": [], "LeagueRewards": [])");
     }
     static std::string Current() {
         TutorialSystemPresenter* presenter = TutorialSystemPresenter::Instance();
@@ -256,6 +280,9 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     Play(1.0);
     auto upgraded = collection->Creator()->GetCardModelView("200005");
     ASSERT_TRUE(upgraded);
+    auto deckCard = collection->Creator()->GetCardModelView("200013");
+    ASSERT_TRUE(deckCard && deckCard->View);
+    const int deckCardPlace = deckCard->View->transform().GetSiblingIndex();
     upgraded->Model->Tap();
     Play(0.1);
     collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
@@ -281,6 +308,23 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
     Engine::Transform* buttonsParent = buttons->_buttonsHolder->transform().parent();
     EXPECT_EQ(buttonsParent->gameObject().name(), "TutorialLift") << "the card's buttons draw over the guides";
+    auto lifted = collection->Creator()->GetCardModelView("200013");
+    ASSERT_TRUE(lifted && lifted->View);
+    Engine::Transform* cardList = collection->Creator()->CardListViewTransform();
+    EXPECT_EQ(lifted->View->transform().parent()->gameObject().name(), "TutorialCard") << "the card is lifted too";
+    Engine::GameObject* shade = Engine::GameObject::Find(std::string(MainMenu::Tutorial::ShadeName));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_TRUE(shade->activeInHierarchy()) << "the shade dims the rest of the collection";
+    Engine::GameObject& menuCanvas = shade->transform().parent()->parent()->gameObject();
+    EXPECT_FLOAT_EQ(Engine::RectOf(*shade).rect().width, Engine::RectOf(menuCanvas).rect().width) << "all of it";
+    EXPECT_FLOAT_EQ(Engine::RectOf(*shade).rect().height, Engine::RectOf(menuCanvas).rect().height);
+    // Put back on its own, the card returns to its place among the list's views; the buttons keep the shade.
+    TutorialSystemPresenter::Instance()->RunAction("ResetTutorialCard");
+    EXPECT_EQ(lifted->View->transform().parent(), cardList);
+    EXPECT_EQ(lifted->View->transform().GetSiblingIndex(), deckCardPlace);
+    EXPECT_TRUE(shade->activeSelf()) << "the buttons are still lifted";
+    TutorialSystemPresenter::Instance()->RunAction("LiftTutorialCard");
+    EXPECT_EQ(lifted->View->transform().parent()->gameObject().name(), "TutorialCard");
     EXPECT_FALSE(collection->IsCanDefaultState) << "a press on the window keeps the guided selection";
     const float cardInView = MainMenu::Tutorial::ScrollToCardY(*collection, "200013");
     EXPECT_FLOAT_EQ(collection->ScrollRect()->content()->anchoredPosition().y, cardInView)
@@ -305,6 +349,8 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_TRUE(Saved("1_7_MainMenu_Nickname")) << Current();
     EXPECT_TRUE(other->Model->Interactable() && slots[1]->Interactable) << "the next step frees the collection";
     EXPECT_NE(buttons->_buttonsHolder->transform().parent(), buttonsParent) << "and puts the card's buttons back";
+    EXPECT_EQ(lifted->View->transform().parent(), cardList) << "and the card";
+    EXPECT_FALSE(shade->activeSelf()) << "with nothing lifted the shade goes";
     EXPECT_TRUE(Until([collection] { return !collection->Opened(); }))
         << "the name is asked over the home screen, whose play button comes next";
     ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
@@ -439,18 +485,7 @@ TEST_F(MenuTutorialEndToEndTest, BackFromTheSecondBattleTheMenuWalksOnToTheSoftS
 // After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the
 // free gift into view with the gem offers blocked, and taking the gift leads to the goodbye that ends the tutorial.
 TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAndEndTheTutorial) {
-    const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
-    const std::string league = "TrophyRoad.NewLeagueServerData";
-    WriteAsset(leagues + "tutorial", league, R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
-    WriteAsset(leagues + "bronze", league,
-               R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
-    WriteAsset(leagues + "silver", league, R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
-    WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
-               R"("BackgroundMapQueue": [0, 1],
-                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
-                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},
-                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
-                 "MasterLeagues": [], "LeagueRewards": [])");
+    WriteTrophyRoad();
     BuiltIn("DataContainers/Server/DailyOffer");
     BuiltIn("DataContainers/Server/Chests/400004_Silver.json");
     BuiltIn("DataContainers/Server/Store");
@@ -532,12 +567,66 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     ASSERT_NE(speech, nullptr);
     auto* gate = Engine::GameObject::Find("TapChecker")->GetComponent<MainMenu::Tutorial::TapCheckerView>();
     ASSERT_NE(gate, nullptr);
+    Engine::GameObject& menuCanvas = gate->transform().parent()->parent()->gameObject();
+    EXPECT_FLOAT_EQ(Engine::RectOf(gate->gameObject()).rect().width, Engine::RectOf(menuCanvas).rect().width)
+        << "the catcher takes a tap anywhere";
+    EXPECT_FLOAT_EQ(Engine::RectOf(gate->gameObject()).rect().height, Engine::RectOf(menuCanvas).rect().height);
     ASSERT_TRUE(Until([gate] { return gate->WaitingTap(); }));
     TapOn(speech->gameObject());
     ASSERT_TRUE(Saved("2_7_MainMenu_TutorialEnd")) << Current();
     EXPECT_FALSE(gate->gameObject().activeSelf()) << "the catcher lets the menu's taps through again";
     ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
     EXPECT_TRUE(*finished);
+}
+
+// While the tutorial runs, the play screen shows the tutorial's league in place of the player's standing and the
+// league window opens hard on that league, its scroll taking no touch until the window lets go; the tutorial's
+// end brings the standing and the plain opening back.
+TEST_F(MenuTutorialEndToEndTest, WhileTheTutorialRunsThePlayScreenAndTheLeagueWindowShowTheTutorialsLeague) {
+    WriteTrophyRoad();
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Firstling", "Tutorial_Big_State": 2,)"
+                          R"( "UI_Tutorial_Step": "2_3_TrophyRoadWindow_Close", "Monet": 250, "Gems": 50,)"
+                          R"( "RealRating": 150, "TrophyRoadRating": 150})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("2_3_TrophyRoadWindow_Close")) << Current();
+    auto* standing = Engine::Object::FindObjectOfType<MainMenu::CurrentProfileRating>(true);
+    ASSERT_NE(standing, nullptr);
+    Engine::Transform* tutorialLeague =
+        standing->transform().parent()->Find(std::string(MainMenu::Tutorial::TutorialLeagueName));
+    ASSERT_NE(tutorialLeague, nullptr);
+    EXPECT_TRUE(tutorialLeague->gameObject().activeSelf());
+    EXPECT_FALSE(standing->gameObject().activeSelf());
+    EXPECT_EQ(tutorialLeague->gameObject().GetComponent<Engine::Text>()->text(),
+              Localization::GetText("TUTORIAL_TXT_ STAGE_ADVANCE"))
+        << "the tutorial's stage by its big state";
+
+    MainMenu::LeagueWindow* window = MainMenu::LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->Open();
+    EXPECT_TRUE(window->HardOpen);
+    EXPECT_FALSE(window->_scrollGroup->blocksRaycasts()) << "held while it scrolls";
+    Play(1.0);
+    EXPECT_EQ(window->SelectedIndex, 0) << "on the tutorial's league";
+    EXPECT_FALSE(window->HardOpen) << "released once there";
+    EXPECT_TRUE(window->_scrollGroup->blocksRaycasts());
+    window->ForcedHideWindow();
+    // Closed before its scroll has ended, the window lets go too.
+    window->Open();
+    window->ForcedHideWindow();
+    EXPECT_FALSE(window->HardOpen);
+    EXPECT_TRUE(window->_scrollGroup->blocksRaycasts()) << "released with the window";
+
+    TutorialSystemPresenter::Instance()->RunUIStep("2_7_MainMenu_TutorialEnd");
+    ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
+    ASSERT_TRUE(Until([standing] { return standing->gameObject().activeSelf(); }));
+    EXPECT_FALSE(tutorialLeague->gameObject().activeSelf());
+    window->Open();
+    EXPECT_FALSE(window->HardOpen) << "a plain opening once the tutorial is over";
+    Play(1.0);
+    EXPECT_EQ(window->SelectedIndex, window->CurrentLeagueIndex());
+    window->ForcedHideWindow();
 }
 
 } // namespace
