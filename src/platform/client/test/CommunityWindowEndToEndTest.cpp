@@ -3,6 +3,7 @@
 // what an earlier opening built; the common cards that come into view are reported watched once and kept in
 // the preferences; the close button records the newest news as seen and clears the badge, which the poll of
 // the backend raises again for every news newer than the last seen; a pressed card reports and opens by its type.
+#include "core/scene/HyperlinksOpener.h"
 #include "core/scene/JpegImage.h"
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
@@ -10,6 +11,7 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -428,6 +430,8 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
     });
     auto first = News("p1", 3, "Common", "Internal");
     first["content"] = content.dump();
+    first["crossId"] = "x1";
+    first["language"] = "en";
     auto second = News("p2", 2, "Common", "Internal");
     second["content"] = nlohmann::json::array({{{"type", "divider"}}}).dump();
     feed->SetNews(nlohmann::json::array({first, News("b1", 1), second}).dump());
@@ -448,9 +452,30 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
         return names;
     };
     EXPECT_EQ(blocks(), (std::vector<std::string>{"TextBlock", "DeckBlock", "DividerBlock", "DeckBlock"}));
-    Engine::Transform& holder = *reader->_holder;
+    MainMenu::NewsWindowView& view = *reader->View();
+    Engine::Transform& holder = *view._holder;
     EXPECT_EQ(holder.GetChild(holder.childCount() - 1)->gameObject().name(), "NewsChanger");
     EXPECT_EQ(reader->Blocks()[0]->GetComponent<MainMenu::TextBlockView>()->_text->text(), "Hello");
+    EXPECT_EQ(reader->ContentList().size(), 4U) << "only the models of the shown blocks";
+
+    // A link in the text is reported under the post's own id; only web and mail links open.
+    auto& links = *reader->Blocks()[0]->GetComponentInChildren<HyperlinksOpener>();
+    const struct {
+        std::string link;
+        std::vector<std::string> opened;
+    } linkCases[] = {
+        {"mailto:team@example.com", {"mailto:team@example.com"}},
+        {"https://example.com/patch", {"https://example.com/patch"}},
+        {"card:c1", {}},
+    };
+    for (const auto& each : linkCases) {
+        SCOPED_TRACE(each.link);
+        reports->clear();
+        opened.clear();
+        links.OnLinkClicked(each.link);
+        EXPECT_EQ(opened, each.opened);
+        EXPECT_EQ(*reports, (std::vector<Report>{{"follow", "p1", At(3), At(100), each.link}}));
+    }
     // The deck's average is always over six slots.
     const std::string averagePrefix = "<color=#bcbec4>" + Localization::GetText("UI_CARDS_COLLECTION_TXT_AVERAGEMANA") +
                                       "</color> <color=#fceca1><size=120%>";
@@ -459,19 +484,21 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
     EXPECT_EQ(reader->Blocks()[3]->GetComponent<MainMenu::DeckBlockView>()->_avgManaCount->text(), averagePrefix + "2");
 
     // The internal posts of the list, newest first: p1, then p2; the banner between them is skipped.
-    EXPECT_FALSE(reader->_previousArticleButton->interactable());
-    EXPECT_TRUE(reader->_nextArticleButton->interactable());
+    EXPECT_FALSE(view._previousArticleButton->interactable());
+    EXPECT_TRUE(view._nextArticleButton->interactable());
     EXPECT_FALSE(reader->CanChange(0)) << "no direction is no move";
-    reader->_nextArticleButton->onClick().Invoke();
+    view._nextArticleButton->onClick().Invoke();
     ASSERT_EQ(reader->GetData()->Id, "p2");
     EXPECT_EQ(blocks(), (std::vector<std::string>{"DividerBlock"}));
-    EXPECT_TRUE(reader->_previousArticleButton->interactable());
-    EXPECT_FALSE(reader->_nextArticleButton->interactable());
+    EXPECT_TRUE(view._previousArticleButton->interactable());
+    EXPECT_FALSE(view._nextArticleButton->interactable());
     EXPECT_FALSE(reader->CanChange(0));
 
-    reader->HideWindow();
+    // The close button closes the reader and drops its blocks.
+    view._window->transform().Find("CloseButton")->GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(reader->IsOpen());
     EXPECT_TRUE(reader->Blocks().empty());
+    EXPECT_TRUE(reader->ContentList().empty());
 }
 
 // The carousel starts on its third page, or the last of fewer, and moves on every five seconds, sliding onto
