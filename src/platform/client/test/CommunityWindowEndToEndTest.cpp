@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -407,14 +408,41 @@ TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheW
         button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
         EXPECT_EQ(opened, std::vector<std::string>{address});
     }
-    // No network, and a value past the last one, open nothing.
+    // No network, and a value past the last one, are named in the log and open nothing.
     auto* any = View()._window->transform().Find("Content/SocialButtons/VK")->GetComponent<MainMenu::SocialButton>();
-    for (const auto url : {MainMenu::SocialUrl::None, static_cast<MainMenu::SocialUrl>(8)}) {
+    const std::pair<MainMenu::SocialUrl, std::string> unexpected[] = {
+        {MainMenu::SocialUrl::None, "Unexpected NULL"},
+        {static_cast<MainMenu::SocialUrl>(8), "Unexpected 8"},
+    };
+    for (const auto& [url, logged] : unexpected) {
+        Engine::LogCapture log;
         opened.clear();
         any->_url = url;
         any->OpenUrl();
-        EXPECT_TRUE(opened.empty()) << static_cast<int>(url);
+        EXPECT_TRUE(opened.empty()) << logged;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, logged)) << logged;
     }
+    for (const auto url : {MainMenu::SocialUrl::VoidtideDiscord, MainMenu::SocialUrl::VoidtideVK}) {
+        Engine::LogCapture log;
+        any->_url = url;
+        any->OpenUrl();
+        EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Unexpected")) << static_cast<int>(url);
+    }
+}
+
+// The hub's news button reaches the window while it lives; a window that goes clears it only when it is the one
+// the button reaches, as when the menu is built again over the old one.
+TEST_F(CommunityWindowEndToEndTest, AWindowThatGoesLeavesTheNewsButtonOnlyWhenTheButtonReachesIt) {
+    CommunityWindowPresenter& first = Presenter();
+    ASSERT_EQ(Shell::ICommunityWindow::Current(), &first);
+    CommunityWindowPresenter& second = MainMenu::AddCommunityWindow(first.transform().parent()->gameObject(), nullptr);
+    ASSERT_EQ(Shell::ICommunityWindow::Current(), &second);
+    Engine::Object::DestroyImmediate(&first.gameObject());
+    EXPECT_EQ(Shell::ICommunityWindow::Current(), &second);
+    EXPECT_EQ(CommunityWindowPresenter::Instance(), &second);
+    Engine::Object::DestroyImmediate(&second.gameObject());
+    EXPECT_EQ(Shell::ICommunityWindow::Current(), nullptr);
+    EXPECT_EQ(CommunityWindowPresenter::Instance(), nullptr);
 }
 
 // A pressed internal card opens the reader on its post: the blocks in content order without the shares and polls,
