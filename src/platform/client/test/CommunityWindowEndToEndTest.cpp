@@ -538,12 +538,10 @@ TEST_F(CommunityWindowEndToEndTest, TheCarouselStartsOnTheThirdOrLastPageAndAdva
         std::vector<int> announced;
         int highlighted;
     };
-    // The markers made at the first opening come after the announcement and keep the template's look.
+    // The markers made at the first opening come after the announcement and keep the template's look; so does the
+    // marker of a page past those of the opening before (two pages, then a third).
     const Case cases[] = {
-        {3, 2, {2}, -1},
-        {2, 1, {1, 1}, 1},
-        {1, 0, {0, 0}, 0},
-        {0, 0, {0, 0}, -1},
+        {2, 1, {1, 1}, -1}, {3, 2, {2}, -1}, {2, 1, {1, 1}, 1}, {1, 0, {0, 0}, 0}, {0, 0, {0, 0}, -1},
     };
     auto announced = std::make_shared<std::vector<int>>();
     Carousel().OnIndexChanged.Subscribe([announced](int index) { announced->push_back(index); });
