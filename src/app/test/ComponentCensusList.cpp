@@ -193,6 +193,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ImageBlockPresenter", {"menu/profile/NewsWindow.cpp: AddImageBlock"}},
         {"ImageBlockView", {"menu/profile/NewsWindow.cpp: AddImageBlock"}},
         {"TextBlockView", {"menu/profile/NewsWindow.cpp: AddTextBlock"}},
+        // One per fixed news, as the community window's answer comes.
+        {"Marker", {"menu/profile/CommunityWindow.cpp: AddCommunityWindow"}},
         {"DnsResolver", {"platform/device/DnsResolver.cpp: DnsResolver::Instance"}},
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},

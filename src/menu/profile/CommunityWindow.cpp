@@ -1028,13 +1028,15 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
     auto* indicator = markers.AddComponent<FixedNewsIndicator>();
     indicator->_fixedNewsController = controller;
     indicator->_markerHolder = &markers;
-    indicator->_markerTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
-        Engine::GameObject& marker = Engine::CreateUIChild(parent, "Marker");
-        marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
-        Engine::GameObject& highlight = Engine::CreateUIChild(marker, "Highlight");
-        highlight.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    indicator->_markerTemplate = [](Engine::GameObject& parent) -> Marker& {
+        Engine::GameObject& object = Engine::CreateUIChild(parent, "Marker");
+        object.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        auto* marker = object.AddComponent<Marker>();
+        Engine::GameObject& highlight = Engine::CreateUIChild(object, "Highlight");
+        marker->_highlightImage = highlight.AddComponent<Engine::Image>();
+        marker->_highlightImage->setRaycastTarget(false);
         highlight.SetActive(false);
-        return marker;
+        return *marker;
     };
     view->_fixedNewsIndicator = indicator;
     view->_fixedNewsTemplate = AddFixedNewsPage;

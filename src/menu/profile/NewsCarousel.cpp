@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 
@@ -118,32 +119,45 @@ void FixedNewsIndicator::ChangeItemsCount(int count) {
         _markerList.emplace_back(&_markerTemplate(*holder));
     }
     while (static_cast<int>(_markerList.size()) > count) {
-        if (Engine::GameObject* last = _markerList.back().Get()) {
-            Engine::Object::Destroy(last);
+        if (Marker* last = _markerList.back().Get()) {
+            Engine::Object::Destroy(&last->gameObject());
         }
         _markerList.pop_back();
     }
 }
 
 void FixedNewsIndicator::IndexChanged(int index) {
-    const std::size_t focused = static_cast<std::size_t>(std::abs(index));
-    for (std::size_t i = 0; i < _markerList.size(); ++i) {
-        Engine::GameObject* marker = _markerList[i].Get();
-        if (marker && marker->transform().childCount() > 0) {
-            marker->transform().GetChild(0)->gameObject().SetActive(i == focused);
+    for (const auto& marker : _markerList) {
+        if (Marker* live = marker.Get()) {
+            live->Selected(false);
         }
+    }
+    const std::size_t focused = static_cast<std::size_t>(std::abs(index));
+    if (Marker* marker = focused < _markerList.size() ? _markerList[focused].Get() : nullptr) {
+        marker->Selected(true);
     }
 }
 
 int FixedNewsIndicator::Highlighted() const {
     for (std::size_t i = 0; i < _markerList.size(); ++i) {
-        const Engine::GameObject* marker = _markerList[i].Get();
-        if (marker && marker->transform().childCount() > 0 &&
-            marker->transform().GetChild(0)->gameObject().activeSelf()) {
+        if (const Marker* marker = _markerList[i].Get(); marker && marker->Selected()) {
             return static_cast<int>(i);
         }
     }
     return -1;
+}
+
+// ---- Marker ----
+
+void Marker::Selected(bool value) {
+    if (Engine::Image* highlight = _highlightImage.Get()) {
+        highlight->gameObject().SetActive(value);
+    }
+}
+
+bool Marker::Selected() const {
+    const Engine::Image* highlight = _highlightImage.Get();
+    return highlight && highlight->gameObject().activeSelf();
 }
 
 } // namespace VT::MainMenu

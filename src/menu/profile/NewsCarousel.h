@@ -14,6 +14,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 } // namespace Engine
 
 namespace VT {
@@ -71,18 +72,26 @@ private:
     Engine::TaskHandle _autoScroll;
 };
 
+// A page's marker; its highlight shows while its page is the focused one.
+class Marker : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Image> _highlightImage;
+
+    void Selected(bool value);
+    bool Selected() const;
+};
+
 // One marker per page; the focused page's marker is highlighted.
 class FixedNewsIndicator : public Engine::MonoBehaviour {
 public:
-    using MarkerFactory = std::function<Engine::GameObject&(Engine::GameObject& holder)>;
+    using MarkerFactory = std::function<Marker&(Engine::GameObject& holder)>;
 
     Engine::Ref<FixedNewsController> _fixedNewsController;
     Engine::Ref<Engine::GameObject> _markerHolder;
-    // Makes a marker whose first child is its highlight.
     MarkerFactory _markerTemplate;
 
     void ChangeItemsCount(int count);
-    const std::vector<Engine::Ref<Engine::GameObject>>& Markers() const { return _markerList; }
+    const std::vector<Engine::Ref<Marker>>& Markers() const { return _markerList; }
     // The index of the highlighted marker, or -1.
     int Highlighted() const;
 
@@ -93,7 +102,7 @@ protected:
 private:
     void IndexChanged(int index);
 
-    std::vector<Engine::Ref<Engine::GameObject>> _markerList;
+    std::vector<Engine::Ref<Marker>> _markerList;
 };
 
 } // namespace VT::MainMenu

@@ -377,6 +377,11 @@ void DeckBlockView::HideCardInfoPanel() {
 void DeckBlockPresenter::Awake() {
     _view = gameObject().GetComponent<IDeckBlockView>();
     _model = gameObject().GetComponent<IDeckBlockModel>();
+    // A press anywhere on the reader closes the deck's card selection.
+    if (NewsWindowPresenter* reader = NewsWindowPresenter::Instance()) {
+        reader->OnPointerDownAction().Subscribe({this, &DeckBlockPresenter::PointerDown});
+        _reader = reader;
+    }
     if (_view) {
         _view->OnCopyDeckButtonPressed() += {this, &DeckBlockPresenter::CopyDeckButtonPressed};
         _view->OnCardSelected() += {this, &DeckBlockPresenter::CardSelected};
@@ -386,6 +391,9 @@ void DeckBlockPresenter::Awake() {
 }
 
 void DeckBlockPresenter::OnDestroy() {
+    if (NewsWindowPresenter* reader = _reader.Get()) {
+        reader->OnPointerDownAction().Unsubscribe({this, &DeckBlockPresenter::PointerDown});
+    }
     if (_view) {
         _view->OnCopyDeckButtonPressed() -= {this, &DeckBlockPresenter::CopyDeckButtonPressed};
         _view->OnCardSelected() -= {this, &DeckBlockPresenter::CardSelected};
@@ -441,210 +449,317 @@ void DeckBlockPresenter::InfoButtonPressed() {
     }
 }
 
-// ---- NewsWindowPresenter ----
+// ---- NewsWindowModel ----
 
-void NewsWindowPresenter::Awake() {
-    *_instance = this;
-    _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
-}
-
-void NewsWindowPresenter::OnDestroy() {
-    if (_instance->Get() == this) {
-        *_instance = nullptr;
-    }
-}
-
-bool NewsWindowPresenter::IsOpen() const {
-    const Engine::GameObject* window = _window.Get();
-    return window && window->activeSelf();
-}
-
-void NewsWindowPresenter::Open(const std::shared_ptr<Models::NewsModel>& news) {
-    if (!news) {
-        return;
-    }
-    if (Engine::GameObject* window = _window.Get()) {
-        window->SetActive(true);
-    }
-    if (_animator) {
-        _animator->ShowWindow();
-    }
-    ClearAllBlocks();
-    InitNewsModel(news);
-    ResetScrollRect();
-}
-
-void NewsWindowPresenter::InitNewsModel(const std::shared_ptr<Models::NewsModel>& news) {
+void NewsWindowModel::SetData(const std::shared_ptr<Models::NewsModel>& news) {
     _newsModel = news;
-    // The welcome screen's critical news while it is open, else the community window's last fetch.
-    const WelcomeScreenPresenter* welcome = WelcomeScreenPresenter::Instance();
-    if (welcome && welcome->Opened()) {
-        _newsList = welcome->GetNews();
-    } else if (const CommunityWindowPresenter* community = CommunityWindowPresenter::Instance()) {
-        _newsList = community->GetNews();
-    } else {
-        _newsList.clear();
-    }
-    if (Engine::Text* title = _titleText.Get()) {
-        title->setText(news->Title);
-    }
-    if (Engine::Text* theme = _themeText.Get()) {
-        const DataContainers::NewsThemeData entry =
-            _viewResources ? _viewResources->GetData(news->Theme) : DataContainers::NewsThemeData{};
-        theme->setText(Localization::GetText(entry.TextId));
-        theme->setColor(entry.Color);
-    }
-    if (TimeSpanTextView* time = _timeView.Get()) {
-        time->SetTime(news->PublicationDate, std::string());
-    }
-    CreateBlocks();
-    UpdateButtons();
+    _contents = news ? news->Content : Contents{};
 }
 
-void NewsWindowPresenter::CreateBlocks() {
-    Engine::Transform* holder = _holder.Get();
-    if (!holder || !_newsModel) {
-        return;
-    }
-    for (const std::shared_ptr<Models::ANewsContentModel>& content : _newsModel->Content) {
-        if (!content) {
-            continue;
-        }
-        Engine::GameObject* block = nullptr;
-        switch (content->ContentType) {
-        case DataContainers::NewsContentType::divider:
-            if (_dividerTemplate) {
-                block = &_dividerTemplate(*holder).gameObject();
-            }
-            break;
-        case DataContainers::NewsContentType::text:
-            if (auto text = std::dynamic_pointer_cast<Models::TextContentModel>(content); text && _textTemplate) {
-                TextBlockView& view = _textTemplate(*holder);
-                view.SetData(*text, *this);
-                view.InTextLinkClicked.Subscribe({this, &NewsWindowPresenter::LinkClicked});
-                block = &view.gameObject();
-            }
-            break;
-        case DataContainers::NewsContentType::image:
-            if (auto image = std::dynamic_pointer_cast<Models::ImageContentModel>(content); image && _imageTemplate) {
-                ImageBlockPresenter& presenter = _imageTemplate(*holder);
-                presenter.SetData(image);
-                block = &presenter.gameObject();
-            }
-            break;
-        case DataContainers::NewsContentType::card:
-            if (auto card = std::dynamic_pointer_cast<Models::CardContentModel>(content); card && _cardTemplate) {
-                CardBlockPresenter& presenter = _cardTemplate(*holder);
-                presenter.SetData(card);
-                block = &presenter.gameObject();
-            }
-            break;
-        case DataContainers::NewsContentType::deck:
-            if (auto deck = std::dynamic_pointer_cast<Models::DeckContentModel>(content); deck && _deckTemplate) {
-                DeckBlockPresenter& presenter = _deckTemplate(*holder);
-                presenter.SetData(deck, _newsModel->PublicationDate);
-                // A press anywhere on the reader closes the deck's card selection.
-                _onPointerDownAction.Subscribe(
-                    [live = Engine::Ref<DeckBlockPresenter>(&presenter)](Engine::PointerEventData&) {
-                        if (DeckBlockPresenter* each = live.Get()) {
-                            each->UnselectAllCards();
-                        }
-                    });
-                block = &presenter.gameObject();
-            }
-            break;
-        default:
-            // Shares and polls have no block.
-            break;
-        }
-        if (block) {
-            _contentList.push_back(content);
-            _blockObjectList.emplace_back(block);
-        }
-    }
-    if (Engine::GameObject* changer = _newsChanger.Get()) {
-        changer->transform().SetAsLastSibling();
-    }
+DateTime NewsWindowModel::GetPublicationDate() const {
+    return _newsModel ? _newsModel->PublicationDate : DateTime{};
 }
 
-void NewsWindowPresenter::ClearAllBlocks() {
-    for (const auto& block : _blockObjectList) {
-        if (Engine::GameObject* object = block.Get()) {
-            Engine::Object::Destroy(object);
-        }
-    }
-    _blockObjectList.clear();
-    _contentList.clear();
-    _onPointerDownAction.Clear();
-}
-
-NewsItems NewsWindowPresenter::InternalNews() const {
+NewsItems NewsWindowModel::GetInternalNews() const {
     NewsItems internal;
     std::copy_if(_newsList.begin(), _newsList.end(), std::back_inserter(internal),
                  [](const auto& news) { return news && news->Type == DataContainers::NewsType::Internal; });
     return internal;
 }
 
-int NewsWindowPresenter::GetCurrentIndex() const {
+int NewsWindowModel::GetCurrentIndex() const {
     if (!_newsModel) {
         return -1;
     }
-    const NewsItems internal = InternalNews();
+    const NewsItems internal = GetInternalNews();
     const auto found =
         std::find_if(internal.begin(), internal.end(), [this](const auto& news) { return news->Id == _newsModel->Id; });
     return found == internal.end() ? -1 : static_cast<int>(found - internal.begin());
 }
 
-bool NewsWindowPresenter::CanChange(int direction) const {
+bool NewsWindowModel::CanChange(int direction) const {
     const int index = GetCurrentIndex();
     if (direction < 0) {
         return index > 0;
     }
     if (direction > 0) {
-        return index < static_cast<int>(InternalNews().size()) - 1;
+        return index < static_cast<int>(GetInternalNews().size()) - 1;
     }
     return false;
 }
 
-void NewsWindowPresenter::ChangeNews(int direction) {
-    if (CanChange(direction)) {
-        const NewsItems internal = InternalNews();
-        const int next = GetCurrentIndex() + (direction < 0 ? -1 : 1);
-        ClearAllBlocks();
-        InitNewsModel(internal[static_cast<std::size_t>(next)]);
-    }
-    UpdateButtons();
-    ResetScrollRect();
+// ---- NewsWindowView ----
+
+void NewsWindowView::Awake() {
+    _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
 }
 
-void NewsWindowPresenter::UpdateButtons() {
-    if (Engine::Button* next = _nextArticleButton.Get()) {
-        next->setInteractable(CanChange(1));
-    }
-    if (Engine::Button* previous = _previousArticleButton.Get()) {
-        previous->setInteractable(CanChange(-1));
-    }
+bool NewsWindowView::IsOpen() const {
+    const Engine::GameObject* window = _window.Get();
+    return window && window->activeSelf();
 }
 
-void NewsWindowPresenter::ResetScrollRect() {
-    if (Engine::ScrollRect* scroll = _scrollRect.Get()) {
-        scroll->setVerticalNormalizedPosition(1.0F);
+void NewsWindowView::Append(Engine::GameObject& block) {
+    _blockObjectList.emplace_back(&block);
+    if (Engine::GameObject* changer = _newsChanger.Get()) {
+        changer->transform().SetAsLastSibling();
     }
 }
 
-void NewsWindowPresenter::LinkClicked(const std::string& link) {
-    if (CommunityWindowPresenter* community = CommunityWindowPresenter::Instance(); community && _newsModel) {
-        community->RiseOnReadNewsPost(link, _newsModel->Id, _newsModel->PublicationDateStr, _newsModel->EndDateStr);
+void NewsWindowView::CreateTextBlock(const Models::TextContentModel& model, IPointerDownHandlerSource& source,
+                                     LinkHandler onLink) {
+    Engine::Transform* holder = _holder.Get();
+    if (!holder || !_textTemplate) {
+        return;
+    }
+    TextBlockView& view = _textTemplate(*holder);
+    view.SetData(model, source);
+    view.InTextLinkClicked.Subscribe(std::move(onLink));
+    Append(view.gameObject());
+}
+
+void NewsWindowView::CreateImageBlock(const std::shared_ptr<Models::ImageContentModel>& model) {
+    if (Engine::Transform* holder = _holder.Get(); holder && _imageTemplate) {
+        ImageBlockPresenter& presenter = _imageTemplate(*holder);
+        presenter.SetData(model);
+        Append(presenter.gameObject());
     }
 }
 
-void NewsWindowPresenter::HideWindow() {
+void NewsWindowView::CreateCardBlock(const std::shared_ptr<Models::CardContentModel>& model) {
+    if (Engine::Transform* holder = _holder.Get(); holder && _cardTemplate) {
+        CardBlockPresenter& presenter = _cardTemplate(*holder);
+        presenter.SetData(model);
+        Append(presenter.gameObject());
+    }
+}
+
+void NewsWindowView::CreateDeckBlock(const std::shared_ptr<Models::DeckContentModel>& model,
+                                     const DateTime& publicationDate) {
+    if (Engine::Transform* holder = _holder.Get(); holder && _deckTemplate) {
+        DeckBlockPresenter& presenter = _deckTemplate(*holder);
+        presenter.SetData(model, publicationDate);
+        Append(presenter.gameObject());
+    }
+}
+
+void NewsWindowView::CreateDividerBlock() {
+    if (Engine::Transform* holder = _holder.Get(); holder && _dividerTemplate) {
+        Append(_dividerTemplate(*holder).gameObject());
+    }
+}
+
+void NewsWindowView::DestroyAllBlocks() {
+    for (const auto& block : _blockObjectList) {
+        if (Engine::GameObject* object = block.Get()) {
+            Engine::Object::Destroy(object);
+        }
+    }
+    _blockObjectList.clear();
+}
+
+void NewsWindowView::ShowWindow() {
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(true);
+    }
+    if (_animator) {
+        _animator->ShowWindow();
+    }
+}
+
+void NewsWindowView::HideWindow() {
     if (_animator) {
         _animator->HideWindow();
     }
     if (Engine::GameObject* window = _window.Get()) {
         window->SetActive(false);
     }
+}
+
+void NewsWindowView::SetEnablePreviousArticleButton(bool value) {
+    if (Engine::Button* previous = _previousArticleButton.Get()) {
+        previous->setInteractable(value);
+    }
+}
+
+void NewsWindowView::SetEnableNextArticleButton(bool value) {
+    if (Engine::Button* next = _nextArticleButton.Get()) {
+        next->setInteractable(value);
+    }
+}
+
+void NewsWindowView::ResetScrollRect() {
+    if (Engine::ScrollRect* scroll = _scrollRect.Get()) {
+        scroll->setVerticalNormalizedPosition(1.0F);
+    }
+}
+
+void NewsWindowView::SetTitle(const std::string& title) {
+    if (Engine::Text* text = _titleText.Get()) {
+        text->setText(title);
+    }
+}
+
+void NewsWindowView::SetTheme(DataContainers::NewsTheme theme) {
+    if (Engine::Text* text = _themeText.Get()) {
+        const DataContainers::NewsThemeData entry =
+            _viewResources ? _viewResources->GetData(theme) : DataContainers::NewsThemeData{};
+        text->setText(Localization::GetText(entry.TextId));
+        text->setColor(entry.Color);
+    }
+}
+
+void NewsWindowView::SetDate(const DateTime& date) {
+    if (TimeSpanTextView* time = _timeView.Get()) {
+        time->SetTime(date, std::string());
+    }
+}
+
+// ---- NewsWindowPresenter ----
+
+void NewsWindowPresenter::Awake() {
+    *_instance = this;
+    _viewComponent = gameObject().GetComponent<NewsWindowView>();
+    _view = _viewComponent.Get();
+    _model = gameObject().GetComponent<INewsWindowModel>();
+    _modelComponent = dynamic_cast<Engine::Component*>(_model);
+    if (_view) {
+        _view->OnCloseButtonPressed() += {this, &NewsWindowPresenter::HideWindow};
+        _view->OnNextArticleButtonPressed() += {this, &NewsWindowPresenter::Next};
+        _view->OnPreviousArticleButtonPressed() += {this, &NewsWindowPresenter::Previous};
+    }
+}
+
+void NewsWindowPresenter::OnDestroy() {
+    // The view may go first when the object is destroyed.
+    if (INewsWindowView* view = _viewComponent.Get() ? _view : nullptr) {
+        view->OnCloseButtonPressed() -= {this, &NewsWindowPresenter::HideWindow};
+        view->OnNextArticleButtonPressed() -= {this, &NewsWindowPresenter::Next};
+        view->OnPreviousArticleButtonPressed() -= {this, &NewsWindowPresenter::Previous};
+    }
+    if (_instance->Get() == this) {
+        *_instance = nullptr;
+    }
+}
+
+const std::shared_ptr<Models::NewsModel>& NewsWindowPresenter::GetData() const {
+    static const std::shared_ptr<Models::NewsModel> none;
+    return _model ? _model->GetData() : none;
+}
+
+const std::vector<Engine::Ref<Engine::GameObject>>& NewsWindowPresenter::Blocks() const {
+    static const std::vector<Engine::Ref<Engine::GameObject>> none;
+    const NewsWindowView* view = _viewComponent.Get();
+    return view ? view->Blocks() : none;
+}
+
+bool NewsWindowPresenter::IsOpen() const {
+    const NewsWindowView* view = _viewComponent.Get();
+    return view && view->IsOpen();
+}
+
+void NewsWindowPresenter::Open(const std::shared_ptr<Models::NewsModel>& news) {
+    if (!news || !Bound()) {
+        return;
+    }
+    _view->ShowWindow();
+    // A post opened over another one replaces its blocks.
+    ClearAllBlocks();
+    InitNewsModel(news);
+    _view->ResetScrollRect();
+}
+
+void NewsWindowPresenter::InitNewsModel(const std::shared_ptr<Models::NewsModel>& news) {
+    _model->SetData(news);
+    // The welcome screen's critical news while it is open, else the community window's last fetch.
+    const WelcomeScreenPresenter* welcome = WelcomeScreenPresenter::Instance();
+    if (welcome && welcome->Opened()) {
+        _model->SetNews(welcome->GetNews());
+    } else if (const CommunityWindowPresenter* community = CommunityWindowPresenter::Instance()) {
+        _model->SetNews(community->GetNews());
+    } else {
+        _model->SetNews({});
+    }
+    _view->SetTitle(news->Title);
+    _view->SetTheme(news->Theme);
+    _view->SetDate(news->PublicationDate);
+    CreateBlocks();
+    UpdateButtons();
+}
+
+void NewsWindowPresenter::CreateBlocks() {
+    for (const std::shared_ptr<Models::ANewsContentModel>& content : _model->GetContents()) {
+        if (!content) {
+            continue;
+        }
+        switch (content->ContentType) {
+        case DataContainers::NewsContentType::divider:
+            _view->CreateDividerBlock();
+            break;
+        case DataContainers::NewsContentType::text:
+            if (auto text = std::dynamic_pointer_cast<Models::TextContentModel>(content)) {
+                _view->CreateTextBlock(*text, *this,
+                                       [live = Engine::Ref<NewsWindowPresenter>(this)](const std::string& link) {
+                                           if (NewsWindowPresenter* presenter = live.Get()) {
+                                               presenter->LinkClicked(link);
+                                           }
+                                       });
+            }
+            break;
+        case DataContainers::NewsContentType::image:
+            _view->CreateImageBlock(std::dynamic_pointer_cast<Models::ImageContentModel>(content));
+            break;
+        case DataContainers::NewsContentType::card:
+            _view->CreateCardBlock(std::dynamic_pointer_cast<Models::CardContentModel>(content));
+            break;
+        case DataContainers::NewsContentType::deck:
+            _view->CreateDeckBlock(std::dynamic_pointer_cast<Models::DeckContentModel>(content),
+                                   _model->GetPublicationDate());
+            break;
+        default:
+            // Shares and polls have no block.
+            continue;
+        }
+        _contentList.push_back(content);
+    }
+}
+
+void NewsWindowPresenter::ClearAllBlocks() {
+    _view->DestroyAllBlocks();
+    _contentList.clear();
+}
+
+void NewsWindowPresenter::ChangeNews(int direction) {
+    if (!Bound()) {
+        return;
+    }
+    if (_model->CanChange(direction)) {
+        const NewsItems internal = _model->GetInternalNews();
+        const int next = _model->GetCurrentIndex() + (direction < 0 ? -1 : 1);
+        ClearAllBlocks();
+        InitNewsModel(internal[static_cast<std::size_t>(next)]);
+    }
+    UpdateButtons();
+    _view->ResetScrollRect();
+}
+
+void NewsWindowPresenter::UpdateButtons() {
+    _view->SetEnableNextArticleButton(_model->CanChange(1));
+    _view->SetEnablePreviousArticleButton(_model->CanChange(-1));
+}
+
+void NewsWindowPresenter::LinkClicked(const std::string& link) {
+    const std::shared_ptr<Models::NewsModel>& news = GetData();
+    if (CommunityWindowPresenter* community = CommunityWindowPresenter::Instance(); community && news) {
+        community->RiseOnReadNewsPost(link, news->Id, news->PublicationDateStr, news->EndDateStr);
+    }
+}
+
+void NewsWindowPresenter::HideWindow() {
+    if (!Bound()) {
+        return;
+    }
+    _view->HideWindow();
     ClearAllBlocks();
 }
 
@@ -778,15 +893,15 @@ NewsWindowPresenter& AddNewsWindow(Engine::GameObject& menuCanvas,
     Engine::GameObject& holder = popup.Holder;
     Engine::GameObject& window = popup.Window;
     window.AddComponent<Engine::Image>();
-    auto* presenter = holder.AddComponent<NewsWindowPresenter>();
-    presenter->_window = &window;
-    presenter->_titleText = &AddReaderLabel(window, "Title");
-    presenter->_themeText = &AddReaderLabel(window, "Theme");
+    auto* view = holder.AddComponent<NewsWindowView>();
+    view->_window = &window;
+    view->_titleText = &AddReaderLabel(window, "Title");
+    view->_themeText = &AddReaderLabel(window, "Theme");
     Engine::GameObject& date = Engine::CreateUIChild(window, "Date");
     auto* time = date.AddComponent<TimeSpanTextView>();
     time->_timeText = date.AddComponent<Engine::Text>();
-    presenter->_timeView = time;
-    presenter->_viewResources = Engine::Resources::Load<DataContainers::NewsViewResources>(NewsViewResourcesPath);
+    view->_timeView = time;
+    view->_viewResources = Engine::Resources::Load<DataContainers::NewsViewResources>(NewsViewResourcesPath);
 
     Engine::GameObject& blocks = Engine::StretchOverParent(Engine::CreateUIChild(window, "Blocks"));
     auto* scroll = blocks.AddComponent<Engine::ScrollRect>();
@@ -796,21 +911,23 @@ NewsWindowPresenter& AddNewsWindow(Engine::GameObject& menuCanvas,
     Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
     content.AddComponent<Engine::VerticalLayoutGroup>();
     scroll->setContent(&Engine::RectOf(content));
-    presenter->_scrollRect = scroll;
-    presenter->_holder = &content.transform();
+    view->_scrollRect = scroll;
+    view->_holder = &content.transform();
     Engine::GameObject& changer = Engine::CreateUIChild(content, "NewsChanger");
-    presenter->_newsChanger = &changer;
-    presenter->_previousArticleButton =
-        &AddReaderButton(changer, "Previous", *presenter, &NewsWindowPresenter::Previous);
-    presenter->_nextArticleButton = &AddReaderButton(changer, "Next", *presenter, &NewsWindowPresenter::Next);
-    AddReaderButton(window, "CloseButton", *presenter, &NewsWindowPresenter::HideWindow);
-    presenter->_textTemplate = [openUrl = std::move(openUrl)](Engine::Transform& parent) -> TextBlockView& {
+    view->_newsChanger = &changer;
+    view->_previousArticleButton =
+        &AddReaderButton(changer, "Previous", *view, &NewsWindowView::PreviousArticleButtonPressed);
+    view->_nextArticleButton = &AddReaderButton(changer, "Next", *view, &NewsWindowView::NextArticleButtonPressed);
+    AddReaderButton(window, "CloseButton", *view, &NewsWindowView::CloseButtonPressed);
+    view->_textTemplate = [openUrl = std::move(openUrl)](Engine::Transform& parent) -> TextBlockView& {
         return AddTextBlock(parent, openUrl);
     };
-    presenter->_dividerTemplate = AddDividerBlock;
-    presenter->_deckTemplate = AddDeckBlock;
-    presenter->_imageTemplate = AddImageBlock;
-    presenter->_cardTemplate = AddCardBlock;
+    view->_dividerTemplate = AddDividerBlock;
+    view->_deckTemplate = AddDeckBlock;
+    view->_imageTemplate = AddImageBlock;
+    view->_cardTemplate = AddCardBlock;
+    holder.AddComponent<NewsWindowModel>();
+    auto* presenter = holder.AddComponent<NewsWindowPresenter>();
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;

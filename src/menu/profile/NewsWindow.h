@@ -54,6 +54,7 @@ namespace VT::MainMenu {
 class CardInfoPanel;
 class CardSelectionGroup;
 class CardSelector;
+class NewsWindowPresenter;
 using MainMenuClasses::View::BaseItemClasses::ItemDataView;
 
 using NewsItems = std::vector<std::shared_ptr<Models::NewsModel>>;
@@ -323,25 +324,87 @@ private:
     void CardSelected(CardSelector* selector);
     void CardUnselected(CardSelector* selector);
     void InfoButtonPressed();
+    void PointerDown(Engine::PointerEventData&) { UnselectAllCards(); }
 
     IDeckBlockView* _view = nullptr;
     IDeckBlockModel* _model = nullptr;
     std::string _selectedCardId;
+    // The reader whose presses it listens to.
+    Engine::Ref<NewsWindowPresenter> _reader;
 };
 
-class NewsWindowPresenter : public Engine::MonoBehaviour,
-                            public Shell::IRegisteringWindow,
-                            public IPointerDownHandlerSource,
-                            public Engine::IPointerDownHandler {
+// The shown post and the list the reader pages through.
+class INewsWindowModel {
 public:
-    static NewsWindowPresenter* Instance() { return _instance->Get(); }
+    using Contents = std::vector<std::shared_ptr<Models::ANewsContentModel>>;
 
+    virtual ~INewsWindowModel() = default;
+    virtual const Contents& GetContents() const = 0;
+    virtual void SetData(const std::shared_ptr<Models::NewsModel>& news) = 0;
+    virtual DateTime GetPublicationDate() const = 0;
+    virtual const std::shared_ptr<Models::NewsModel>& GetData() const = 0;
+    // The internal posts of the list, in its order.
+    virtual NewsItems GetInternalNews() const = 0;
+    // The position of the shown post among the internal posts, or -1.
+    virtual int GetCurrentIndex() const = 0;
+    // -1 towards the previous internal post, +1 towards the next; 0 never moves.
+    virtual bool CanChange(int direction) const = 0;
+    virtual void SetNews(NewsItems news) = 0;
+};
+
+class NewsWindowModel : public Engine::MonoBehaviour, public INewsWindowModel {
+public:
+    const Contents& GetContents() const override { return _contents; }
+    void SetData(const std::shared_ptr<Models::NewsModel>& news) override;
+    DateTime GetPublicationDate() const override;
+    const std::shared_ptr<Models::NewsModel>& GetData() const override { return _newsModel; }
+    NewsItems GetInternalNews() const override;
+    int GetCurrentIndex() const override;
+    bool CanChange(int direction) const override;
+    void SetNews(NewsItems news) override { _newsList = std::move(news); }
+
+private:
+    Contents _contents;
+    std::shared_ptr<Models::NewsModel> _newsModel;
+    NewsItems _newsList;
+};
+
+class INewsWindowView {
+public:
+    using LinkHandler = std::function<void(const std::string& link)>;
+
+    virtual ~INewsWindowView() = default;
+    virtual void CreateTextBlock(const Models::TextContentModel& model, IPointerDownHandlerSource& source,
+                                 LinkHandler onLink) = 0;
+    virtual void CreateImageBlock(const std::shared_ptr<Models::ImageContentModel>& model) = 0;
+    virtual void CreateCardBlock(const std::shared_ptr<Models::CardContentModel>& model) = 0;
+    virtual void CreateDeckBlock(const std::shared_ptr<Models::DeckContentModel>& model,
+                                 const DateTime& publicationDate) = 0;
+    virtual void CreateDividerBlock() = 0;
+    virtual void DestroyAllBlocks() = 0;
+    virtual void HideWindow() = 0;
+    virtual void ShowWindow() = 0;
+    virtual void SetEnablePreviousArticleButton(bool value) = 0;
+    virtual void SetEnableNextArticleButton(bool value) = 0;
+    virtual void ResetScrollRect() = 0;
+    virtual Engine::Event<void()>& OnCloseButtonPressed() = 0;
+    virtual Engine::Event<void()>& OnNextArticleButtonPressed() = 0;
+    virtual Engine::Event<void()>& OnPreviousArticleButtonPressed() = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetTheme(DataContainers::NewsTheme theme) = 0;
+    virtual void SetDate(const DateTime& date) = 0;
+};
+
+class NewsWindowView : public Engine::MonoBehaviour, public INewsWindowView {
+public:
+    // What the animator shows: active while the reader is open.
     Engine::Ref<Engine::GameObject> _window;
     Engine::Ref<Engine::Text> _titleText;
     Engine::Ref<Engine::Text> _themeText;
     Engine::Ref<TimeSpanTextView> _timeView;
     std::shared_ptr<const DataContainers::NewsViewResources> _viewResources;
     Engine::Ref<Engine::Transform> _holder;
+    // The paging row, kept after the last block.
     Engine::Ref<Engine::GameObject> _newsChanger;
     Engine::Ref<Engine::Button> _previousArticleButton;
     Engine::Ref<Engine::Button> _nextArticleButton;
@@ -353,16 +416,67 @@ public:
     std::function<ImageBlockPresenter&(Engine::Transform& holder)> _imageTemplate;
     std::function<CardBlockPresenter&(Engine::Transform& holder)> _cardTemplate;
 
+    void CreateTextBlock(const Models::TextContentModel& model, IPointerDownHandlerSource& source,
+                         LinkHandler onLink) override;
+    void CreateImageBlock(const std::shared_ptr<Models::ImageContentModel>& model) override;
+    void CreateCardBlock(const std::shared_ptr<Models::CardContentModel>& model) override;
+    void CreateDeckBlock(const std::shared_ptr<Models::DeckContentModel>& model,
+                         const DateTime& publicationDate) override;
+    void CreateDividerBlock() override;
+    void DestroyAllBlocks() override;
+    void HideWindow() override;
+    void ShowWindow() override;
+    void SetEnablePreviousArticleButton(bool value) override;
+    void SetEnableNextArticleButton(bool value) override;
+    void ResetScrollRect() override;
+    Engine::Event<void()>& OnCloseButtonPressed() override { return _onCloseButtonPressed; }
+    Engine::Event<void()>& OnNextArticleButtonPressed() override { return _onNextArticleButtonPressed; }
+    Engine::Event<void()>& OnPreviousArticleButtonPressed() override { return _onPreviousArticleButtonPressed; }
+    void SetTitle(const std::string& title) override;
+    void SetTheme(DataContainers::NewsTheme theme) override;
+    void SetDate(const DateTime& date) override;
+
+    // The buttons' presses.
+    void CloseButtonPressed() { _onCloseButtonPressed.Invoke(); }
+    void NextArticleButtonPressed() { _onNextArticleButtonPressed.Invoke(); }
+    void PreviousArticleButtonPressed() { _onPreviousArticleButtonPressed.Invoke(); }
+
+    const std::vector<Engine::Ref<Engine::GameObject>>& Blocks() const { return _blockObjectList; }
+    bool IsOpen() const;
+
+protected:
+    void Awake() override;
+
+private:
+    // Appends the block and keeps the paging row behind it.
+    void Append(Engine::GameObject& block);
+
+    Shell::IWindowAnimator* _animator = nullptr;
+    std::vector<Engine::Ref<Engine::GameObject>> _blockObjectList;
+    Engine::Event<void()> _onCloseButtonPressed;
+    Engine::Event<void()> _onNextArticleButtonPressed;
+    Engine::Event<void()> _onPreviousArticleButtonPressed;
+};
+
+// The post reader: binds a post's blocks in content order and pages through the internal posts of the list it
+// was opened from. Its view and model are components of its own object, added before it.
+class NewsWindowPresenter : public Engine::MonoBehaviour,
+                            public Shell::IRegisteringWindow,
+                            public IPointerDownHandlerSource,
+                            public Engine::IPointerDownHandler {
+public:
+    static NewsWindowPresenter* Instance() { return _instance->Get(); }
+
     void Open(const std::shared_ptr<Models::NewsModel>& news);
     // -1 the previous internal post, +1 the next.
     void ChangeNews(int direction);
-    void Previous() { ChangeNews(-1); }
-    void Next() { ChangeNews(1); }
-    bool CanChange(int direction) const;
-    // The position of the shown post among the internal posts of the stored list, or -1.
-    int GetCurrentIndex() const;
-    const std::shared_ptr<Models::NewsModel>& GetData() const { return _newsModel; }
-    const std::vector<Engine::Ref<Engine::GameObject>>& Blocks() const { return _blockObjectList; }
+    bool CanChange(int direction) const { return _model && _model->CanChange(direction); }
+    int GetCurrentIndex() const { return _model ? _model->GetCurrentIndex() : -1; }
+    const std::shared_ptr<Models::NewsModel>& GetData() const;
+    // The models of the blocks shown, in content order.
+    const INewsWindowModel::Contents& ContentList() const { return _contentList; }
+    NewsWindowView* View() const { return _viewComponent.Get(); }
+    const std::vector<Engine::Ref<Engine::GameObject>>& Blocks() const;
     bool IsOpen() const;
 
     bool CanBeHided() const override { return true; }
@@ -379,17 +493,19 @@ private:
     void CreateBlocks();
     void ClearAllBlocks();
     void UpdateButtons();
-    void ResetScrollRect();
-    NewsItems InternalNews() const;
     void LinkClicked(const std::string& link);
+    void Previous() { ChangeNews(-1); }
+    void Next() { ChangeNews(1); }
+    // Both the view and the model still live.
+    bool Bound() const { return _viewComponent.Get() && _modelComponent.Get(); }
 
     static inline Engine::PerWorld<Engine::Ref<NewsWindowPresenter>> _instance;
 
-    Shell::IWindowAnimator* _animator = nullptr;
-    std::shared_ptr<Models::NewsModel> _newsModel;
-    NewsItems _newsList;
-    std::vector<std::shared_ptr<Models::ANewsContentModel>> _contentList;
-    std::vector<Engine::Ref<Engine::GameObject>> _blockObjectList;
+    INewsWindowView* _view = nullptr;
+    INewsWindowModel* _model = nullptr;
+    Engine::Ref<NewsWindowView> _viewComponent;
+    Engine::Ref<Engine::Component> _modelComponent;
+    INewsWindowModel::Contents _contentList;
     Engine::Event<void(Engine::PointerEventData&)> _onPointerDownAction;
 };
 

@@ -3,6 +3,7 @@
 // what an earlier opening built; the common cards that come into view are reported watched once and kept in
 // the preferences; the close button records the newest news as seen and clears the badge, which the poll of
 // the backend raises again for every news newer than the last seen; a pressed card reports and opens by its type.
+#include "core/scene/HyperlinksOpener.h"
 #include "core/scene/JpegImage.h"
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
@@ -10,7 +11,9 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -405,14 +408,41 @@ TEST_F(CommunityWindowEndToEndTest, TheSocialButtonsOpenTheGamesPagesThroughTheW
         button->GetComponent<MainMenu::SocialButton>()->onClick().Invoke();
         EXPECT_EQ(opened, std::vector<std::string>{address});
     }
-    // No network, and a value past the last one, open nothing.
+    // No network, and a value past the last one, are named in the log and open nothing.
     auto* any = View()._window->transform().Find("Content/SocialButtons/VK")->GetComponent<MainMenu::SocialButton>();
-    for (const auto url : {MainMenu::SocialUrl::None, static_cast<MainMenu::SocialUrl>(8)}) {
+    const std::pair<MainMenu::SocialUrl, std::string> unexpected[] = {
+        {MainMenu::SocialUrl::None, "Unexpected NULL"},
+        {static_cast<MainMenu::SocialUrl>(8), "Unexpected 8"},
+    };
+    for (const auto& [url, logged] : unexpected) {
+        Engine::LogCapture log;
         opened.clear();
         any->_url = url;
         any->OpenUrl();
-        EXPECT_TRUE(opened.empty()) << static_cast<int>(url);
+        EXPECT_TRUE(opened.empty()) << logged;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, logged)) << logged;
     }
+    for (const auto url : {MainMenu::SocialUrl::VoidtideDiscord, MainMenu::SocialUrl::VoidtideVK}) {
+        Engine::LogCapture log;
+        any->_url = url;
+        any->OpenUrl();
+        EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Unexpected")) << static_cast<int>(url);
+    }
+}
+
+// The hub's news button reaches the window while it lives; a window that goes clears it only when it is the one
+// the button reaches, as when the menu is built again over the old one.
+TEST_F(CommunityWindowEndToEndTest, AWindowThatGoesLeavesTheNewsButtonOnlyWhenTheButtonReachesIt) {
+    CommunityWindowPresenter& first = Presenter();
+    ASSERT_EQ(Shell::ICommunityWindow::Current(), &first);
+    CommunityWindowPresenter& second = MainMenu::AddCommunityWindow(first.transform().parent()->gameObject(), nullptr);
+    ASSERT_EQ(Shell::ICommunityWindow::Current(), &second);
+    Engine::Object::DestroyImmediate(&first.gameObject());
+    EXPECT_EQ(Shell::ICommunityWindow::Current(), &second);
+    EXPECT_EQ(CommunityWindowPresenter::Instance(), &second);
+    Engine::Object::DestroyImmediate(&second.gameObject());
+    EXPECT_EQ(Shell::ICommunityWindow::Current(), nullptr);
+    EXPECT_EQ(CommunityWindowPresenter::Instance(), nullptr);
 }
 
 // A pressed internal card opens the reader on its post: the blocks in content order without the shares and polls,
@@ -428,6 +458,8 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
     });
     auto first = News("p1", 3, "Common", "Internal");
     first["content"] = content.dump();
+    first["crossId"] = "x1";
+    first["language"] = "en";
     auto second = News("p2", 2, "Common", "Internal");
     second["content"] = nlohmann::json::array({{{"type", "divider"}}}).dump();
     feed->SetNews(nlohmann::json::array({first, News("b1", 1), second}).dump());
@@ -448,9 +480,30 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
         return names;
     };
     EXPECT_EQ(blocks(), (std::vector<std::string>{"TextBlock", "DeckBlock", "DividerBlock", "DeckBlock"}));
-    Engine::Transform& holder = *reader->_holder;
+    MainMenu::NewsWindowView& view = *reader->View();
+    Engine::Transform& holder = *view._holder;
     EXPECT_EQ(holder.GetChild(holder.childCount() - 1)->gameObject().name(), "NewsChanger");
     EXPECT_EQ(reader->Blocks()[0]->GetComponent<MainMenu::TextBlockView>()->_text->text(), "Hello");
+    EXPECT_EQ(reader->ContentList().size(), 4U) << "only the models of the shown blocks";
+
+    // A link in the text is reported under the post's own id; only web and mail links open.
+    auto& links = *reader->Blocks()[0]->GetComponentInChildren<HyperlinksOpener>();
+    const struct {
+        std::string link;
+        std::vector<std::string> opened;
+    } linkCases[] = {
+        {"mailto:team@example.com", {"mailto:team@example.com"}},
+        {"https://example.com/patch", {"https://example.com/patch"}},
+        {"card:c1", {}},
+    };
+    for (const auto& each : linkCases) {
+        SCOPED_TRACE(each.link);
+        reports->clear();
+        opened.clear();
+        links.OnLinkClicked(each.link);
+        EXPECT_EQ(opened, each.opened);
+        EXPECT_EQ(*reports, (std::vector<Report>{{"follow", "p1", At(3), At(100), each.link}}));
+    }
     // The deck's average is always over six slots.
     const std::string averagePrefix = "<color=#bcbec4>" + Localization::GetText("UI_CARDS_COLLECTION_TXT_AVERAGEMANA") +
                                       "</color> <color=#fceca1><size=120%>";
@@ -459,19 +512,21 @@ TEST_F(CommunityWindowEndToEndTest, AnInternalCardOpensThePostWithItsBlocksAndPa
     EXPECT_EQ(reader->Blocks()[3]->GetComponent<MainMenu::DeckBlockView>()->_avgManaCount->text(), averagePrefix + "2");
 
     // The internal posts of the list, newest first: p1, then p2; the banner between them is skipped.
-    EXPECT_FALSE(reader->_previousArticleButton->interactable());
-    EXPECT_TRUE(reader->_nextArticleButton->interactable());
+    EXPECT_FALSE(view._previousArticleButton->interactable());
+    EXPECT_TRUE(view._nextArticleButton->interactable());
     EXPECT_FALSE(reader->CanChange(0)) << "no direction is no move";
-    reader->_nextArticleButton->onClick().Invoke();
+    view._nextArticleButton->onClick().Invoke();
     ASSERT_EQ(reader->GetData()->Id, "p2");
     EXPECT_EQ(blocks(), (std::vector<std::string>{"DividerBlock"}));
-    EXPECT_TRUE(reader->_previousArticleButton->interactable());
-    EXPECT_FALSE(reader->_nextArticleButton->interactable());
+    EXPECT_TRUE(view._previousArticleButton->interactable());
+    EXPECT_FALSE(view._nextArticleButton->interactable());
     EXPECT_FALSE(reader->CanChange(0));
 
-    reader->HideWindow();
+    // The close button closes the reader and drops its blocks.
+    view._window->transform().Find("CloseButton")->GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(reader->IsOpen());
     EXPECT_TRUE(reader->Blocks().empty());
+    EXPECT_TRUE(reader->ContentList().empty());
 }
 
 // The carousel starts on its third page, or the last of fewer, and moves on every five seconds, sliding onto
@@ -483,12 +538,10 @@ TEST_F(CommunityWindowEndToEndTest, TheCarouselStartsOnTheThirdOrLastPageAndAdva
         std::vector<int> announced;
         int highlighted;
     };
-    // The markers made at the first opening come after the announcement and keep the template's look.
+    // The markers made at the first opening come after the announcement and keep the template's look; so does the
+    // marker of a page past those of the opening before (two pages, then a third).
     const Case cases[] = {
-        {3, 2, {2}, -1},
-        {2, 1, {1, 1}, 1},
-        {1, 0, {0, 0}, 0},
-        {0, 0, {0, 0}, -1},
+        {2, 1, {1, 1}, -1}, {3, 2, {2}, -1}, {2, 1, {1, 1}, 1}, {1, 0, {0, 0}, 0}, {0, 0, {0, 0}, -1},
     };
     auto announced = std::make_shared<std::vector<int>>();
     Carousel().OnIndexChanged.Subscribe([announced](int index) { announced->push_back(index); });
