@@ -174,13 +174,10 @@ Engine::JsonResult<std::vector<std::shared_ptr<const INewsContentData>>> NewsDat
             record = ReadContent<PollContentData>(element, *type);
             break;
         }
-        if (!record) {
-            return Engine::JsonError{
-                "a news content element of type " +
-                std::string(Engine::TypeOf<NewsContentType>().Enum()->NameOf(static_cast<std::int64_t>(*type))) +
-                " cannot be read"};
+        // An element the reader cannot make a record of is left out, like one of no known kind.
+        if (record) {
+            elements.push_back(std::move(record));
         }
-        elements.push_back(std::move(record));
     }
     return elements;
 }

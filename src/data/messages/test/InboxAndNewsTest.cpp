@@ -138,11 +138,15 @@ TEST(NewsData, ReadsItsContentElements) {
     EXPECT_EQ(dynamic_cast<const IDeckContentData&>(*(*elements)[4]).GetIds(), std::vector<std::string>{"200002"});
     EXPECT_NE(news.GetContentData()->front(), elements->front()) << "a new list on every call";
 
-    for (const char* broken :
-         {"{\"type\": \"text\"}", "[{\"text\": \"no type\"}]", "[", "[{\"type\": \"text\", \"text\": {}}]"}) {
+    for (const char* broken : {"{\"type\": \"text\"}", "[{\"text\": \"no type\"}]", "["}) {
         news.content = broken;
         EXPECT_FALSE(news.GetContentData()) << broken;
     }
+    news.content = R"([{"type": "text", "text": {}}, {"type": "divider"}])";
+    const auto unreadable = news.GetContentData();
+    ASSERT_TRUE(unreadable) << "an element the reader cannot read is left out, not the post";
+    ASSERT_EQ(unreadable->size(), 1U);
+    EXPECT_EQ(unreadable->front()->GetType(), NewsContentType::divider);
     EXPECT_TRUE(Read<NewsData>(R"({"id": "n1"})").GetContentData()->empty());
     EXPECT_TRUE(GlobalGiftData().GiftList.empty());
 }
