@@ -101,8 +101,8 @@ std::optional<std::pair<ArgumentType, Argument>> ArgumentOf(const nlohmann::json
     return std::nullopt;
 }
 
-// The bound calls of one of a step's events; a call naming no operation, or one with an argument the operation
-// does not take, is logged and left out.
+// The bound calls of one of a step's events, each on the scene object its "On" names, if it names one; a call
+// naming no operation, or one with an argument the operation does not take, is logged and left out.
 void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std::string& step) {
     if (!calls.is_array()) {
         return;
@@ -111,12 +111,18 @@ void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std:
         const std::string name = call.is_object() ? call.value("Call", std::string()) : std::string();
         const auto argument = call.is_object() ? ArgumentOf(call, name) : std::nullopt;
         const BattleOperation* operation = argument ? FindBattleOperation(name, argument->first) : nullptr;
+        const auto on = operation ? call.find("On") : call.end();
+        if (on != call.end() && !on->is_string()) {
+            operation = nullptr;
+        }
         if (!operation) {
             KLogger::LogError("[Tutorial] The step " + step + " binds " + call.dump() + ", which is " +
-                              (IsBattleOperation(name) ? "not that operation's argument" : "no operation"));
+                              (IsBattleOperation(name) ? "not that operation's argument or target" : "no operation"));
             continue;
         }
-        event.AddListener([call = operation->Call, value = argument->second] { call(value); });
+        event.AddListener(
+            [call = operation->Call, value = argument->second,
+             target = on != call.end() ? on->get<std::string>() : std::string()] { call(value, target); });
     }
 }
 
@@ -698,8 +704,18 @@ void AddNotifier(Engine::GameObject& root) {
     object.SetActive(true);
 }
 
+// The animated finger over a control, listening to the control's own touches.
+HintFingerStarter& AddFinger(Engine::GameObject& control) {
+    Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &control.transform());
+    auto* hint = control.AddComponent<HintFingerStarter>();
+    hint->_animator = finger.AddComponent<Engine::Animator>();
+    hint->_animator->setRuntimeAnimatorController(HintFingerStarter::FingerMoves());
+    return *hint;
+}
+
 // The rest of the HUD the switchboard gates, where the match built it, and the touch hints over the controls:
-// the first drag of the movement stick, the finger over the first card button and each button's card kind.
+// the first drag of the movement stick, the fingers over the stick and the first card button and each button's
+// card kind.
 void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
     helper.RingHexSystemModel = RingHexSystemModel::Instance();
     helper.ManaBar = Engine::Object::FindObjectOfType<Hud::ManaBar>(true);
@@ -720,6 +736,8 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
         if (stick->gameObject().name() == Hud::MovementStickName) {
             helper.JoystickModel = stick;
             stick->gameObject().AddComponent<TutorialTouchChecker>();
+            // The move lesson's finger: hidden until a step shows it over the stick.
+            AddFinger(stick->gameObject()).SetActive(false);
         }
     }
     if (auto* group = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
@@ -743,11 +761,7 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
         shower->text->setRaycastTarget(false);
         shower->abilityJoystick = joystick;
         if (i == 0) {
-            Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &joystick->transform());
-            auto* hint = joystick->gameObject().AddComponent<HintFingerStarter>();
-            hint->_animator = finger.AddComponent<Engine::Animator>();
-            hint->_animator->setRuntimeAnimatorController(HintFingerStarter::FingerMoves());
-            hint->_abilityButton = joystick->GetComponent<Hud::AbilityButton>();
+            AddFinger(joystick->gameObject())._abilityButton = joystick->GetComponent<Hud::AbilityButton>();
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "app/InitializationToReady.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -55,6 +56,7 @@
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TouchHints.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
 #include <gtest/gtest.h>
@@ -202,9 +204,21 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const Engine::GameObject* path = Engine::GameObject::Find("GroundPath");
         EXPECT_TRUE(path && path->activeSelf()) << "the path to the fight's place";
     });
+    // A finger drags over the stick until the player's own first drag.
+    const auto stickFinger = [] {
+        return Tutorial::GameplayTutorialHelperNew::Instance()
+            ->JoystickModel->GetComponent<Tutorial::HintFingerStarter>();
+    };
+    ASSERT_TRUE(UntilOnDevice([&stickFinger] {
+        const Engine::Animator& animator = *stickFinger()->_animator;
+        return animator.isActiveAndEnabled() &&
+               animator.GetCurrentAnimatorStateInfo(0).IsName(Tutorial::HintFingerStarter::DragState);
+    })) << On(Where);
     match->Step(8);
     On([] { EXPECT_EQ(Bot(), nullptr) << "no bot before the first drag"; });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::MoveMade)) << On(Where);
+    ASSERT_TRUE(UntilOnDevice([&stickFinger] { return !stickFinger()->_animator->gameObject().activeSelf(); }))
+        << "the finger leaves the stick once it is dragged; " << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
