@@ -5,6 +5,7 @@
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/meta/SkinServerData.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -73,9 +74,9 @@ struct HeroTexts {
 
 const HeroTexts* TextsOf(const std::string& skinId) {
     static const HeroTexts heroes[] = {
-        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},   {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
-        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},   {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
-        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"},  {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
+        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},  {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
+        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},  {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
+        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"}, {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
     for (const HeroTexts& hero : heroes) {
         if (skinId == hero.Skin) {
             return &hero;
@@ -430,6 +431,20 @@ void FirstBigStep::Explode(Engine::Vector3 position) {
     if (Engine::GameObject* effect = _explosion.Get()) {
         effect->transform().setPosition(position);
         effect->SetActive(true);
+        if (auto* sound = effect->GetComponent<Engine::AudioEmitter>()) {
+            // The emitter's event starts with its object; the cue lets it go on past its sustain point.
+            if (!sound->IsPlaying()) {
+                sound->Play();
+            }
+            sound->SetParameter(ExplosionParameter, 0);
+            sound->instance().TriggerCue();
+        }
+    }
+    if (Engine::CanvasGroup* flash = _boomVignette.Get()) {
+        auto sequence = Engine::Tweens::NewSequence();
+        sequence->Append(Engine::Tweens::FadeTo(*flash, 1, _showBoomVignetteTime));
+        sequence->AppendInterval(_durationBoomVignetteTime);
+        sequence->Append(Engine::Tweens::FadeTo(*flash, 0, _fadeBoomVignetteTime));
     }
     Player* my = Player::My();
     if (!my) {
@@ -441,8 +456,8 @@ void FirstBigStep::Explode(Engine::Vector3 position) {
         force->AddImpulseOnServer(away.normalized() * ExplosionImpulse, "");
     }
     if (auto* agent = AgentOf(*my)) {
-        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide",
-                           transform().position(), 0, {}, true, false);
+        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide", transform().position(),
+                           0, {}, true, false);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -63,8 +64,15 @@ public:
     std::int32_t _explosionPoints = 3;
     static constexpr std::int32_t ExplosionDamage = 120;
     static constexpr float ExplosionImpulse = 25000;
-    // The explosion's effect, moved to the dummy that sets it off; may be unset.
+    // The explosion's effect, moved to the dummy that sets it off; may be unset. Its sound, when it has one, is
+    // the emitter on it.
     Engine::Ref<Engine::GameObject> _explosion;
+    static constexpr std::string_view ExplosionParameter = "Explosion";
+    // The explosion's full-screen flash: in, held, out.
+    Engine::Ref<Engine::CanvasGroup> _boomVignette;
+    float _showBoomVignetteTime = 0.1F;
+    float _durationBoomVignetteTime = 2;
+    float _fadeBoomVignetteTime = 2;
 
     // The HUD the lessons act on; any of them may be unset, and the operation then skips that piece.
     Engine::Ref<Hud::JoystickGroupView> _joystickGroup;

@@ -4,6 +4,8 @@
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -77,6 +79,8 @@ constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
 constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
 constexpr int PathHideDistance = 3;
+constexpr std::string_view DummyExplosionSound = "event:/AMBIENT/tutorial/dummy_explosion";
+constexpr float DummyExplosionLength = 3;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
 // overload exists), a number, a flag or a text.
@@ -569,6 +573,31 @@ void AddHeroChoice(Engine::GameObject& root) {
 
 // The first battle's lessons act on the match's HUD: its buttons, the next-card display (given a cover and a
 // caption of its own) and the mana bar, with the hint arrow over the HUD.
+// The dummies' explosion: its effect, off until a break sets it off, with its sound held until its cue, and the
+// flash over the whole screen, clear until then.
+void AddDummyExplosion(Engine::Transform& hud, FirstBigStep& first) {
+    Engine::AudioSystem::RegisterEvent({.path = std::string(DummyExplosionSound),
+                                        .length = DummyExplosionLength,
+                                        .sustainPoint = 0,
+                                        .parameters = {{std::string(FirstBigStep::ExplosionParameter), 0}}});
+    Engine::GameObject& effect = Engine::GameObject::Create("DummyExplosion");
+    effect.SetActive(false);
+    effect.AddComponent<Engine::AudioEmitter>()->setEventPath(std::string(DummyExplosionSound));
+    first._explosion = &effect;
+    Engine::GameObject& flash = Engine::CreateUIObject("BoomVignette", &hud);
+    auto& frame = dynamic_cast<Engine::RectTransform&>(flash.transform());
+    frame.setAnchorMin({0, 0});
+    frame.setAnchorMax({1, 1});
+    frame.setSizeDelta({0, 0});
+    auto* image = flash.AddComponent<Engine::Image>();
+    image->setColor({1, 1, 1, 1});
+    image->setRaycastTarget(false);
+    auto* group = flash.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    first._boomVignette = group;
+}
+
 void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const GameplayTutorialHelperNew& helper) {
     first._abilityButtons = helper.AbilityButtons;
     first._meleeButton = helper.MeleeButton;
@@ -587,6 +616,7 @@ void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const Game
     arrow.AddComponent<Engine::Image>();
     arrow.SetActive(false);
     first._arrowHint = &arrow.transform();
+    AddDummyExplosion(*hud, first);
     auto* view = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>(true);
     first._joystickGroup = view;
     Engine::Image* next = view ? view->_nextImage.Get() : nullptr;
