@@ -18,18 +18,24 @@
 #include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
+#include "match/arena/Movement.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/bots/behaviours/AINameMap.h"
+#include "match/bots/behaviours/BotAggression.h"
+#include "match/bots/behaviours/BotMovement.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilityModel.h"
@@ -249,12 +255,30 @@ void FirstBigStep::OnBotCreated(SessionAvatar* avatar) {
     if (auto* agent = AgentOf(*bot)) {
         agent->IsGodlike = false;
     }
+    // The bot stands still, unseen and thinking nothing, until its entrance.
+    if (auto* movement = bot->GetComponent<Movement>()) {
+        movement->Move(Engine::Vector3::zero, bot->transform().rotation(), true);
+        movement->IsRunAnimation = false;
+    }
     if (bot->AiController && bot->AiController->DecisionMaker) {
         bot->AiController->DecisionMaker->SetActive(false);
     }
     if (auto* mana = ManaOf(*bot)) {
         mana->CurrentMana(2);
+    }
+    if (auto* aggression = bot->GetComponentInChildren<BotAggression>(true)) {
+        aggression->SetAgressionIndex(EntranceAggression);
+    }
+    if (bot->RendererManager) {
+        bot->RendererManager->gameObject().SetActive(false);
+    }
+    bot->Appear();
+    if (auto* mana = ManaOf(*bot)) {
         mana->ManaRegenRate = 1.0F;
+    }
+    if (auto* movement = bot->GetComponentInChildren<BotMovement>(true)) {
+        movement->BlockNavMeshSamplePosition = true;
+        movement->SetMovementGraph(AINameMap::NewMovementTutorial);
     }
     StartCoroutine(BotEntrance(bot));
 }
@@ -264,15 +288,22 @@ Engine::Task<> FirstBigStep::BotEntrance(Engine::Ref<Player> bot) {
         bot->Nickname(EnemyName(_skinId));
     }
     co_await Engine::WaitForSeconds(0.4);
-    co_await Engine::WaitForSeconds(0.6);
-    if (!bot) {
-        co_return;
+    if (GameplaySounds* sounds = GameplaySounds::Instance()) {
+        sounds->PlaySound("Spawn");
     }
-    bot->Appear();
-    if (bot->AiController) {
-        bot->AiController->IsIdle = false;
-        if (bot->AiController->DecisionMaker) {
-            bot->AiController->DecisionMaker->SetActive(true);
+    if (bot && bot->PlayerModelMover) {
+        bot->PlayerModelMover->setEnabled(true);
+    }
+    co_await Engine::WaitForSeconds(0.6);
+    if (bot && bot->RendererManager) {
+        bot->RendererManager->gameObject().SetActive(true);
+    }
+    TutorialAvatarsController* avatars = TutorialAvatarsController::Instance();
+    Player* fighter = avatars && avatars->LastBot ? avatars->LastBot.Get() : bot.Get();
+    if (fighter && fighter->AiController) {
+        fighter->AiController->IsIdle = false;
+        if (fighter->AiController->DecisionMaker) {
+            fighter->AiController->DecisionMaker->SetActive(true);
         }
     }
 }

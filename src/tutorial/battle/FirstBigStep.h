@@ -62,6 +62,8 @@ public:
     // The dummies whose breaking counts toward the explosion, and the breaks left before it.
     std::vector<Engine::Ref<Maneken>> _explosionActivatingManekens;
     std::int32_t _explosionPoints = 3;
+    // The bot's aggression from its entrance.
+    static constexpr float EntranceAggression = 0.99F;
     static constexpr std::int32_t ExplosionDamage = 120;
     static constexpr float ExplosionImpulse = 25000;
     // The explosion's effect, moved to the dummy that sets it off; may be unset. Its sound, when it has one, is

@@ -23,6 +23,7 @@
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/MessagesController.h"
 #include "match/hud/bars/ManaBar.h"
+#include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
@@ -692,6 +693,7 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     trap.transform().SetParent(&root.transform(), false);
     second->_trapVisual = &trap;
     second->_helperBox = HelperBox::Instance();
+    second->_playerBarController = Engine::Object::FindObjectOfType<Hud::PlayerBarController>(true);
     Engine::GameObject& indicator = Engine::GameObject::Create("HealthPackIndicator");
     indicator.SetActive(false);
     indicator.transform().SetParent(&root.transform(), false);

@@ -11,6 +11,7 @@
 #include "app/InitializationToReady.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
+#include "engine/ai/UtilityAIComponent.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -29,6 +30,9 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/bots/behaviours/AINameMap.h"
+#include "match/bots/behaviours/BotAggression.h"
+#include "match/bots/behaviours/BotMovement.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -131,6 +135,17 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
         return true;
     }
     static Player* Bot() { return Platform::TutorialPlayer::Bot(); }
+    // Whether the bot moves by the tutorial's graph, whose scorers read the script's switches.
+    static bool MovesTheTutorialsWay() {
+        const auto* movement = Bot()->GetComponentInChildren<BotMovement>(true);
+        const auto* ai = movement ? movement->GetComponent<Engine::UtilityAIComponent>() : nullptr;
+        for (std::size_t i = 0; ai && i < ai->ClientCount(); ++i) {
+            if (ai->GetClient(i).GraphId == AINameMap::NewMovementTutorial) {
+                return true;
+            }
+        }
+        return false;
+    }
     static std::string Where() {
         const ApplicationStageController* stages = ApplicationStageController::Current();
         const GameSession* session = GameSession::Instance();
@@ -233,6 +248,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         ASSERT_NE(agent, nullptr);
         EXPECT_EQ(agent->FullHealth.Get(), 300);
+        // The bot entered: seen again, by the tutorial's moves, keen to fight and off the navigation mesh's
+        // sampling.
+        EXPECT_TRUE(MovesTheTutorialsWay());
+        EXPECT_TRUE(Bot()->RendererManager->gameObject().activeSelf());
+        EXPECT_FLOAT_EQ(Bot()->GetComponentInChildren<BotAggression>(true)->_initialAgression,
+                        Tutorial::FirstBigStep::EntranceAggression);
+        EXPECT_TRUE(Bot()->GetComponentInChildren<BotMovement>(true)->BlockNavMeshSamplePosition);
         EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
@@ -458,6 +480,7 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
         EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
         EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
+        EXPECT_TRUE(MovesTheTutorialsWay());
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting());
         // The duel keeps its lava in sight: the arena's zone, switched off, is on again by the frame's end.
         auto* zone = Engine::Object::FindObjectOfType<BaseLava>(true);
