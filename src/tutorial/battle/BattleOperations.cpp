@@ -100,6 +100,7 @@ const Table& Operations() {
         Bind("FirstBigStep.ChangeCameraOffset", &FirstBigStep::ChangeCameraOffset),
         Bind("FirstBigStep.DontSwapAbilities", &FirstBigStep::DontSwapAbilities),
         Bind("FirstBigStep.SetHealMode", &FirstBigStep::SetHealMode),
+        Bind("FirstBigStep.SetActiveAbilityButtonMode", &FirstBigStep::SetActiveAbilityButtonMode),
         Bind("FirstBigStep.WaitCast", &FirstBigStep::WaitCast),
         Bind("FirstBigStep.ShowNextIcon", &FirstBigStep::ShowNextIcon),
         Bind("FirstBigStep.ShowManabarHint", &FirstBigStep::ShowManabarHint),

@@ -395,6 +395,19 @@ void FirstBigStep::OnCast(float) {
     }
 }
 
+void FirstBigStep::SetActiveAbilityButtonMode(std::int32_t activeMask) {
+    for (std::size_t i = 0; i < _abilityButtons.size() && i < Hud::HandJoysticks; ++i) {
+        if (Hud::AbilityJoystick* button = _abilityButtons[i].Get()) {
+            button->DragEnabled((activeMask & 2) != 0);
+            button->TapEnabled((activeMask & 1) != 0);
+        }
+    }
+    Hud::AbilityJoystick* first = _abilityButtons.empty() ? nullptr : _abilityButtons.front().Get();
+    if (Hud::MeleeButton* melee = _meleeButton.Get(); melee && first) {
+        melee->CurrentMode = first->CurrentMode;
+    }
+}
+
 void FirstBigStep::ShowNextIcon(bool value) {
     for (Engine::CanvasGroup* group : {_nextText.Get(), _nextIcon.Get()}) {
         if (!group) {

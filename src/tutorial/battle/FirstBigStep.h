@@ -111,6 +111,8 @@ public:
     void DontSwapAbilities();
     // The buttons heal until the next cast starts, which then fires "OnPlayerCast" (held until a step waits).
     void SetHealMode();
+    // The first three buttons cast by drag for bit 1 and by tap for bit 0; the melee button takes button 0's mode.
+    void SetActiveAbilityButtonMode(std::int32_t activeMask);
     // The next cast that starts closes the message box.
     void WaitCast();
     void SetMana(std::int32_t count);
