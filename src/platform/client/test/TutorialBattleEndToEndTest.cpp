@@ -481,6 +481,7 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
         EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
         EXPECT_TRUE(MovesTheTutorialsWay());
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_playerBarController) << "the bars the rune's banner is on";
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting());
         // The duel keeps its lava in sight: the arena's zone, switched off, is on again by the frame's end.
         auto* zone = Engine::Object::FindObjectOfType<BaseLava>(true);
