@@ -78,7 +78,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperBox", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBox"}},
         {"HelperBoxTimer", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBoxTimer"}},
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
-        {"HintFingerStarter", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
+        {"HintFingerStarter", {"tutorial/battle/TutorialBattleScene.cpp: AddFinger"}},
         {"HUDControl", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
         {"Lava", {"tutorial/battle/Lava.cpp: MarkZone"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},

@@ -53,6 +53,17 @@ int UtilityAIComponent::AddClient(const UtilityAIClient& client) {
     return static_cast<int>(_clients.size() - 1);
 }
 
+bool UtilityAIComponent::SetClientGraph(std::size_t index, const Uuid& graphId) {
+    if (index >= _clients.size()) {
+        return false;
+    }
+    ClientState& client = _clients[index];
+    client.Settings.GraphId = graphId;
+    client.Instance.reset();
+    client.Reported = false;
+    return true;
+}
+
 void UtilityAIComponent::Start() {
     _started = true;
     const double now = Time::timeAsDouble();

@@ -46,6 +46,8 @@ public:
     // The index of the new client; -1 (logged) without a context provider or with a range that is
     // negative or whose minimum exceeds its maximum.
     int AddClient(const UtilityAIClient& client);
+    // The client thinks with that graph from its next evaluation, on its own schedule; false for no such client.
+    bool SetClientGraph(std::size_t index, const Uuid& graphId);
     std::size_t ClientCount() const { return _clients.size(); }
     const UtilityAIClient& GetClient(std::size_t index) const { return _clients.at(index).Settings; }
 

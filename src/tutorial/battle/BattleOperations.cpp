@@ -40,18 +40,30 @@ template <class A> constexpr ArgumentType TypeOf() {
     }
 }
 
-// The scene's component of that class, found when the call runs: the scene is built before its targets wake.
-template <class T> T* TargetOf(const std::string& name) {
-    T* target = Engine::Object::FindObjectOfType<T>(true);
+// The scene's component of that class, found when the call runs: the scene is built before its targets wake. A
+// call naming the scene object it acts on takes the component on that object, where the scene has several.
+template <class T> T* TargetOf(const std::string& name, std::string_view on) {
+    T* target = nullptr;
+    if (on.empty()) {
+        target = Engine::Object::FindObjectOfType<T>(true);
+    } else {
+        for (T* candidate : Engine::Object::FindObjectsOfType<T>(true)) {
+            if (candidate->gameObject().name() == on) {
+                target = candidate;
+                break;
+            }
+        }
+    }
     if (!target) {
-        KLogger::LogError("[Tutorial] The bound call " + name + " has no target in the scene");
+        KLogger::LogError("[Tutorial] The bound call " + name + " has no target in the scene" +
+                          (on.empty() ? std::string() : " on \"" + std::string(on) + "\""));
     }
     return target;
 }
 
 template <class T> std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)()) {
-    return {name, {ArgumentType::None, [name, method](const Argument&) {
-                       if (T* target = TargetOf<T>(name)) {
+    return {name, {ArgumentType::None, [name, method](const Argument&, std::string_view on) {
+                       if (T* target = TargetOf<T>(name, on)) {
                            (target->*method)();
                        }
                    }}};
@@ -59,8 +71,8 @@ template <class T> std::pair<const std::string, BattleOperation> Bind(std::strin
 
 template <class T, class A> std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)(A)) {
     using Value = std::remove_cvref_t<A>;
-    return {name, {TypeOf<Value>(), [name, method](const Argument& argument) {
-                       if (T* target = TargetOf<T>(name)) {
+    return {name, {TypeOf<Value>(), [name, method](const Argument& argument, std::string_view on) {
+                       if (T* target = TargetOf<T>(name, on)) {
                            (target->*method)(std::get<Value>(argument));
                        }
                    }}};
@@ -88,6 +100,7 @@ const Table& Operations() {
         Bind("FirstBigStep.ChangeCameraOffset", &FirstBigStep::ChangeCameraOffset),
         Bind("FirstBigStep.DontSwapAbilities", &FirstBigStep::DontSwapAbilities),
         Bind("FirstBigStep.SetHealMode", &FirstBigStep::SetHealMode),
+        Bind("FirstBigStep.SetActiveAbilityButtonMode", &FirstBigStep::SetActiveAbilityButtonMode),
         Bind("FirstBigStep.WaitCast", &FirstBigStep::WaitCast),
         Bind("FirstBigStep.ShowNextIcon", &FirstBigStep::ShowNextIcon),
         Bind("FirstBigStep.ShowManabarHint", &FirstBigStep::ShowManabarHint),
@@ -143,6 +156,7 @@ const Table& Operations() {
         Bind("HUDControl.UnblockAll", &HUDControl::UnblockAll),
         Bind("HintFingerStarter.SetTrueBoolAnimator", &HintFingerStarter::SetTrueBoolAnimator),
         Bind("HintFingerStarter.SetAsLastSibling", &HintFingerStarter::SetAsLastSibling),
+        Bind("HintFingerStarter.SetActive", &HintFingerStarter::SetActive),
         Bind("TutorialTouchChecker.SetTapMode", &TutorialTouchChecker::SetTapMode),
         Bind("HelperHelper.Say", &HelperHelper::Say),
         Bind("HelperHelper.SayWithoutTap", &HelperHelper::SayWithoutTap),

@@ -1,7 +1,8 @@
 #pragma once
 
 // The operations a tutorial battle's steps may bind to their events, by "Class.Operation" and the type of the
-// one argument each takes. The targets are found in the scene when a bound call runs.
+// one argument each takes. The targets are found in the scene when a bound call runs: the first component of the
+// operation's class, or the one on the scene object the call names.
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,7 @@ using Argument = std::variant<std::monostate, std::int32_t, float, bool, std::st
 
 struct BattleOperation {
     ArgumentType Type = ArgumentType::None;
-    std::function<void(const Argument&)> Call;
+    std::function<void(const Argument&, std::string_view on)> Call;
 };
 
 // The operation of that name taking that argument type; none when there is no such pair.

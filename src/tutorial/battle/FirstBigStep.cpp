@@ -5,6 +5,7 @@
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/meta/SkinServerData.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -17,18 +18,24 @@
 #include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
+#include "match/arena/Movement.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/bots/behaviours/AINameMap.h"
+#include "match/bots/behaviours/BotAggression.h"
+#include "match/bots/behaviours/BotMovement.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilityModel.h"
@@ -73,9 +80,9 @@ struct HeroTexts {
 
 const HeroTexts* TextsOf(const std::string& skinId) {
     static const HeroTexts heroes[] = {
-        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},   {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
-        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},   {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
-        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"},  {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
+        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},  {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
+        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},  {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
+        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"}, {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
     for (const HeroTexts& hero : heroes) {
         if (skinId == hero.Skin) {
             return &hero;
@@ -248,12 +255,29 @@ void FirstBigStep::OnBotCreated(SessionAvatar* avatar) {
     if (auto* agent = AgentOf(*bot)) {
         agent->IsGodlike = false;
     }
+    // The bot stands still, unseen and thinking nothing, until its entrance.
+    if (auto* movement = bot->GetComponent<Movement>()) {
+        movement->Move(Engine::Vector3::zero, bot->transform().rotation(), true);
+        movement->IsRunAnimation = false;
+    }
     if (bot->AiController && bot->AiController->DecisionMaker) {
         bot->AiController->DecisionMaker->SetActive(false);
     }
     if (auto* mana = ManaOf(*bot)) {
         mana->CurrentMana(2);
+    }
+    if (auto* aggression = bot->GetComponentInChildren<BotAggression>(true)) {
+        aggression->SetAgressionIndex(EntranceAggression);
+    }
+    if (bot->RendererManager) {
+        bot->RendererManager->gameObject().SetActive(false);
+    }
+    if (auto* mana = ManaOf(*bot)) {
         mana->ManaRegenRate = 1.0F;
+    }
+    if (auto* movement = bot->GetComponentInChildren<BotMovement>(true)) {
+        movement->BlockNavMeshSamplePosition = true;
+        movement->SetMovementGraph(AINameMap::NewMovementTutorial);
     }
     StartCoroutine(BotEntrance(bot));
 }
@@ -263,15 +287,27 @@ Engine::Task<> FirstBigStep::BotEntrance(Engine::Ref<Player> bot) {
         bot->Nickname(EnemyName(_skinId));
     }
     co_await Engine::WaitForSeconds(0.4);
-    co_await Engine::WaitForSeconds(0.6);
-    if (!bot) {
-        co_return;
+    if (GameplaySounds* sounds = GameplaySounds::Instance()) {
+        sounds->PlaySound("Spawn");
     }
-    bot->Appear();
-    if (bot->AiController) {
-        bot->AiController->IsIdle = false;
-        if (bot->AiController->DecisionMaker) {
-            bot->AiController->DecisionMaker->SetActive(true);
+    if (bot && bot->PlayerModelMover) {
+        bot->PlayerModelMover->setEnabled(true);
+    }
+    co_await Engine::WaitForSeconds(0.6);
+    if (bot && bot->RendererManager) {
+        bot->RendererManager->gameObject().SetActive(true);
+    }
+    // Its appear presentation comes with its model: played while the model is hidden, it would put the bot in
+    // the fight, and in the player's melee reach, a second before its entrance ends.
+    if (bot) {
+        bot->Appear();
+    }
+    TutorialAvatarsController* avatars = TutorialAvatarsController::Instance();
+    Player* fighter = avatars && avatars->LastBot ? avatars->LastBot.Get() : bot.Get();
+    if (fighter && fighter->AiController) {
+        fighter->AiController->IsIdle = false;
+        if (fighter->AiController->DecisionMaker) {
+            fighter->AiController->DecisionMaker->SetActive(true);
         }
     }
 }
@@ -363,6 +399,19 @@ void FirstBigStep::OnCast(float) {
     }
 }
 
+void FirstBigStep::SetActiveAbilityButtonMode(std::int32_t activeMask) {
+    for (std::size_t i = 0; i < _abilityButtons.size() && i < Hud::HandJoysticks; ++i) {
+        if (Hud::AbilityJoystick* button = _abilityButtons[i].Get()) {
+            button->DragEnabled((activeMask & 2) != 0);
+            button->TapEnabled((activeMask & 1) != 0);
+        }
+    }
+    Hud::AbilityJoystick* first = _abilityButtons.empty() ? nullptr : _abilityButtons.front().Get();
+    if (Hud::MeleeButton* melee = _meleeButton.Get(); melee && first) {
+        melee->CurrentMode = first->CurrentMode;
+    }
+}
+
 void FirstBigStep::ShowNextIcon(bool value) {
     for (Engine::CanvasGroup* group : {_nextText.Get(), _nextIcon.Get()}) {
         if (!group) {
@@ -430,6 +479,20 @@ void FirstBigStep::Explode(Engine::Vector3 position) {
     if (Engine::GameObject* effect = _explosion.Get()) {
         effect->transform().setPosition(position);
         effect->SetActive(true);
+        if (auto* sound = effect->GetComponent<Engine::AudioEmitter>()) {
+            // The emitter's event starts with its object; the cue lets it go on past its sustain point.
+            if (!sound->IsPlaying()) {
+                sound->Play();
+            }
+            sound->SetParameter(ExplosionParameter, 0);
+            sound->instance().TriggerCue();
+        }
+    }
+    if (Engine::CanvasGroup* flash = _boomVignette.Get()) {
+        auto sequence = Engine::Tweens::NewSequence();
+        sequence->Append(Engine::Tweens::FadeTo(*flash, 1, _showBoomVignetteTime));
+        sequence->AppendInterval(_durationBoomVignetteTime);
+        sequence->Append(Engine::Tweens::FadeTo(*flash, 0, _fadeBoomVignetteTime));
     }
     Player* my = Player::My();
     if (!my) {
@@ -441,8 +504,8 @@ void FirstBigStep::Explode(Engine::Vector3 position) {
         force->AddImpulseOnServer(away.normalized() * ExplosionImpulse, "");
     }
     if (auto* agent = AgentOf(*my)) {
-        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide",
-                           transform().position(), 0, {}, true, false);
+        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide", transform().position(),
+                           0, {}, true, false);
     }
 }
 

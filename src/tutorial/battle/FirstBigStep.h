@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -61,10 +62,19 @@ public:
     // The dummies whose breaking counts toward the explosion, and the breaks left before it.
     std::vector<Engine::Ref<Maneken>> _explosionActivatingManekens;
     std::int32_t _explosionPoints = 3;
+    // The bot's aggression from its entrance.
+    static constexpr float EntranceAggression = 0.99F;
     static constexpr std::int32_t ExplosionDamage = 120;
     static constexpr float ExplosionImpulse = 25000;
-    // The explosion's effect, moved to the dummy that sets it off; may be unset.
+    // The explosion's effect, moved to the dummy that sets it off; may be unset. Its sound, when it has one, is
+    // the emitter on it.
     Engine::Ref<Engine::GameObject> _explosion;
+    static constexpr std::string_view ExplosionParameter = "Explosion";
+    // The explosion's full-screen flash: in, held, out.
+    Engine::Ref<Engine::CanvasGroup> _boomVignette;
+    float _showBoomVignetteTime = 0.1F;
+    float _durationBoomVignetteTime = 2;
+    float _fadeBoomVignetteTime = 2;
 
     // The HUD the lessons act on; any of them may be unset, and the operation then skips that piece.
     Engine::Ref<Hud::JoystickGroupView> _joystickGroup;
@@ -101,6 +111,8 @@ public:
     void DontSwapAbilities();
     // The buttons heal until the next cast starts, which then fires "OnPlayerCast" (held until a step waits).
     void SetHealMode();
+    // The first three buttons cast by drag for bit 1 and by tap for bit 0; the melee button takes button 0's mode.
+    void SetActiveAbilityButtonMode(std::int32_t activeMask);
     // The next cast that starts closes the message box.
     void WaitCast();
     void SetMana(std::int32_t count);

@@ -18,12 +18,15 @@
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
+#include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/WorldReferences.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/bars/ModifierState.h"
+#include "match/hud/bars/PlayerBarController.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
@@ -90,9 +93,9 @@ HelperBox* SecondBigStep::Box() const {
 
 std::optional<std::string> SecondBigStep::TrapMessageKey(const std::string& skinId) {
     static const std::pair<const char*, const char*> keys[] = {
-        {"skin_06_01_01", "TUTORIAL_DIALOG_TRAP_ARIZU"},   {"skin_02_01_01", "TUTORIAL_DIALOG_TRAP_DRAKRIM"},
-        {"skin_01_01_01", "TUTORIAL_DIALOG_TRAP_FALCO"},   {"skin_03_01_01", "TUTORIAL_DIALOG_TRAP_GIRAD"},
-        {"skin_04_01_01", "TUTORIAL_DIALOG_TRAP_MYRAEL"},  {"skin_05_01_01", "TUTORIAL_DIALOG_TRAP_LIANDRA"}};
+        {"skin_06_01_01", "TUTORIAL_DIALOG_TRAP_ARIZU"},  {"skin_02_01_01", "TUTORIAL_DIALOG_TRAP_DRAKRIM"},
+        {"skin_01_01_01", "TUTORIAL_DIALOG_TRAP_FALCO"},  {"skin_03_01_01", "TUTORIAL_DIALOG_TRAP_GIRAD"},
+        {"skin_04_01_01", "TUTORIAL_DIALOG_TRAP_MYRAEL"}, {"skin_05_01_01", "TUTORIAL_DIALOG_TRAP_LIANDRA"}};
     for (const auto& [skin, key] : keys) {
         if (skinId == skin) {
             return key;
@@ -192,6 +195,9 @@ void SecondBigStep::OnPlayerCreated(SessionAvatar* avatar) {
                      FirstBigStep::EnemyName(my ? my->SkinId.Get() : std::string()));
     if (auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(player->AbilitiesBehaviour.Get())) {
         hand->SetDeck(_botDeck);
+    }
+    if (auto* movement = player->GetComponentInChildren<BotMovement>(true)) {
+        movement->SetMovementGraph(AINameMap::NewMovementTutorial);
     }
     BotToCenter(true);
 }
@@ -328,13 +334,17 @@ void SecondBigStep::OnRuneCaptureByPlayer(std::uint32_t capturer) {
         auto* modifier = modifiers ? modifiers->GetById(RuneModifier) : nullptr;
         if (!modifier) {
             KLogger::LogError("[Tutorial] The rune's capture left no modifier " + RuneModifier);
-        } else if (auto* refresh =
-                       dynamic_cast<Gameplay::Model::Modifiers::Experimental::RefreshBehaviour*>(
-                           &modifier->TickableBehaviour())) {
+        } else if (auto* refresh = dynamic_cast<Gameplay::Model::Modifiers::Experimental::RefreshBehaviour*>(
+                       &modifier->TickableBehaviour())) {
             refresh->SetTimer(RuneTime);
         } else if (auto* plain = dynamic_cast<Gameplay::Model::Modifiers::Experimental::TickableBehaviour*>(
                        &modifier->TickableBehaviour())) {
             plain->SetTimer(RuneTime);
+        }
+        if (Hud::PlayerBarController* bars = _playerBarController.Get()) {
+            if (Hud::ModifierState* banner = bars->GetModifierState(my)) {
+                banner->SetFullDuration(RuneTime);
+            }
         }
     }
     BotLeavesRune(false);

@@ -6,8 +6,8 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/perworld/PerWorld.h"
 #include "engine/math/Vector3.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/UIEvent.h"
@@ -27,6 +27,10 @@ class HealthPack;
 class Player;
 class SessionAvatar;
 } // namespace VT
+
+namespace VT::Hud {
+class PlayerBarController;
+}
 
 namespace VT::Tutorial {
 
@@ -65,6 +69,8 @@ public:
     Engine::Ref<Engine::GameObject> _trapVisual;
     // The battle's message box; the scene's live box when unset.
     Engine::Ref<HelperBox> _helperBox;
+    // The match's overhead bars: the player's status banner lasts as long as the rune's power.
+    Engine::Ref<Hud::PlayerBarController> _playerBarController;
     // The health pack's marker and the arrows at the packs, shown while the health pack lesson is on.
     Engine::Ref<Engine::GameObject> _healthPackIndicator;
     std::vector<Engine::Ref<Engine::GameObject>> _healPacksArrows;

@@ -81,6 +81,13 @@ Engine::Task<> HintFingerStarter::Restart() {
     }
 }
 
+void HintFingerStarter::SetActive(bool shown) {
+    if (_animator && &_animator->gameObject() != &gameObject()) {
+        _animator->gameObject().SetActive(shown);
+    }
+    setEnabled(shown);
+}
+
 void HintFingerStarter::SetTrueBoolAnimator(std::string name) {
     if (_animator) {
         _animator->SetBool(name, true);

@@ -52,6 +52,9 @@ public:
     Engine::Ref<Hud::AbilityButton> _abilityButton;
     std::vector<AnimatorBoolParameter> _animatorBoolParameters;
 
+    // The steps' switch for the hint: the finger's object and this component together, so a hidden finger also
+    // stops listening to its control.
+    void SetActive(bool shown);
     // Sets the parameter now and again after every release.
     void SetTrueBoolAnimator(std::string name);
     void SetAsLastSibling();

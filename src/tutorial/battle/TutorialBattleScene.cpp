@@ -4,6 +4,8 @@
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -21,6 +23,7 @@
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/MessagesController.h"
 #include "match/hud/bars/ManaBar.h"
+#include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
@@ -77,6 +80,8 @@ constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
 constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
 constexpr int PathHideDistance = 3;
+constexpr std::string_view DummyExplosionSound = "event:/AMBIENT/tutorial/dummy_explosion";
+constexpr float DummyExplosionLength = 3;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
 // overload exists), a number, a flag or a text.
@@ -101,8 +106,8 @@ std::optional<std::pair<ArgumentType, Argument>> ArgumentOf(const nlohmann::json
     return std::nullopt;
 }
 
-// The bound calls of one of a step's events; a call naming no operation, or one with an argument the operation
-// does not take, is logged and left out.
+// The bound calls of one of a step's events, each on the scene object its "On" names, if it names one; a call
+// naming no operation, or one with an argument the operation does not take, is logged and left out.
 void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std::string& step) {
     if (!calls.is_array()) {
         return;
@@ -111,12 +116,18 @@ void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std:
         const std::string name = call.is_object() ? call.value("Call", std::string()) : std::string();
         const auto argument = call.is_object() ? ArgumentOf(call, name) : std::nullopt;
         const BattleOperation* operation = argument ? FindBattleOperation(name, argument->first) : nullptr;
+        const auto on = operation ? call.find("On") : call.end();
+        if (on != call.end() && !on->is_string()) {
+            operation = nullptr;
+        }
         if (!operation) {
             KLogger::LogError("[Tutorial] The step " + step + " binds " + call.dump() + ", which is " +
-                              (IsBattleOperation(name) ? "not that operation's argument" : "no operation"));
+                              (IsBattleOperation(name) ? "not that operation's argument or target" : "no operation"));
             continue;
         }
-        event.AddListener([call = operation->Call, value = argument->second] { call(value); });
+        event.AddListener(
+            [call = operation->Call, value = argument->second,
+             target = on != call.end() ? on->get<std::string>() : std::string()] { call(value, target); });
     }
 }
 
@@ -563,6 +574,31 @@ void AddHeroChoice(Engine::GameObject& root) {
 
 // The first battle's lessons act on the match's HUD: its buttons, the next-card display (given a cover and a
 // caption of its own) and the mana bar, with the hint arrow over the HUD.
+// The dummies' explosion: its effect, off until a break sets it off, with its sound held until its cue, and the
+// flash over the whole screen, clear until then.
+void AddDummyExplosion(Engine::Transform& hud, FirstBigStep& first) {
+    Engine::AudioSystem::RegisterEvent({.path = std::string(DummyExplosionSound),
+                                        .length = DummyExplosionLength,
+                                        .sustainPoint = 0,
+                                        .parameters = {{std::string(FirstBigStep::ExplosionParameter), 0}}});
+    Engine::GameObject& effect = Engine::GameObject::Create("DummyExplosion");
+    effect.SetActive(false);
+    effect.AddComponent<Engine::AudioEmitter>()->setEventPath(std::string(DummyExplosionSound));
+    first._explosion = &effect;
+    Engine::GameObject& flash = Engine::CreateUIObject("BoomVignette", &hud);
+    auto& frame = dynamic_cast<Engine::RectTransform&>(flash.transform());
+    frame.setAnchorMin({0, 0});
+    frame.setAnchorMax({1, 1});
+    frame.setSizeDelta({0, 0});
+    auto* image = flash.AddComponent<Engine::Image>();
+    image->setColor({1, 1, 1, 1});
+    image->setRaycastTarget(false);
+    auto* group = flash.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    first._boomVignette = group;
+}
+
 void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const GameplayTutorialHelperNew& helper) {
     first._abilityButtons = helper.AbilityButtons;
     first._meleeButton = helper.MeleeButton;
@@ -581,6 +617,7 @@ void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const Game
     arrow.AddComponent<Engine::Image>();
     arrow.SetActive(false);
     first._arrowHint = &arrow.transform();
+    AddDummyExplosion(*hud, first);
     auto* view = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>(true);
     first._joystickGroup = view;
     Engine::Image* next = view ? view->_nextImage.Get() : nullptr;
@@ -656,6 +693,7 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     trap.transform().SetParent(&root.transform(), false);
     second->_trapVisual = &trap;
     second->_helperBox = HelperBox::Instance();
+    second->_playerBarController = Engine::Object::FindObjectOfType<Hud::PlayerBarController>(true);
     Engine::GameObject& indicator = Engine::GameObject::Create("HealthPackIndicator");
     indicator.SetActive(false);
     indicator.transform().SetParent(&root.transform(), false);
@@ -698,8 +736,18 @@ void AddNotifier(Engine::GameObject& root) {
     object.SetActive(true);
 }
 
+// The animated finger over a control, listening to the control's own touches.
+HintFingerStarter& AddFinger(Engine::GameObject& control) {
+    Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &control.transform());
+    auto* hint = control.AddComponent<HintFingerStarter>();
+    hint->_animator = finger.AddComponent<Engine::Animator>();
+    hint->_animator->setRuntimeAnimatorController(HintFingerStarter::FingerMoves());
+    return *hint;
+}
+
 // The rest of the HUD the switchboard gates, where the match built it, and the touch hints over the controls:
-// the first drag of the movement stick, the finger over the first card button and each button's card kind.
+// the first drag of the movement stick, the fingers over the stick and the first card button and each button's
+// card kind.
 void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
     helper.RingHexSystemModel = RingHexSystemModel::Instance();
     helper.ManaBar = Engine::Object::FindObjectOfType<Hud::ManaBar>(true);
@@ -720,6 +768,8 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
         if (stick->gameObject().name() == Hud::MovementStickName) {
             helper.JoystickModel = stick;
             stick->gameObject().AddComponent<TutorialTouchChecker>();
+            // The move lesson's finger: hidden until a step shows it over the stick.
+            AddFinger(stick->gameObject()).SetActive(false);
         }
     }
     if (auto* group = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
@@ -743,11 +793,7 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
         shower->text->setRaycastTarget(false);
         shower->abilityJoystick = joystick;
         if (i == 0) {
-            Engine::GameObject& finger = Engine::CreateUIObject("HintFinger", &joystick->transform());
-            auto* hint = joystick->gameObject().AddComponent<HintFingerStarter>();
-            hint->_animator = finger.AddComponent<Engine::Animator>();
-            hint->_animator->setRuntimeAnimatorController(HintFingerStarter::FingerMoves());
-            hint->_abilityButton = joystick->GetComponent<Hud::AbilityButton>();
+            AddFinger(joystick->gameObject())._abilityButton = joystick->GetComponent<Hud::AbilityButton>();
         }
     }
 }

@@ -161,6 +161,31 @@ TEST_F(UtilityAITest, ABadClientIsRefusedAndOneThatCannotThinkSaysSoOnce) {
     EXPECT_EQ(DoneInOrder(bare.provider->context), "sleep");
 }
 
+// A client given another graph thinks with it from its next due evaluation, keeping its schedule; a graph that
+// could not think before gets its say again.
+TEST_F(UtilityAITest, AClientGivenAnotherGraphThinksWithItFromItsNextEvaluation) {
+    Creature creature = MakeCreature(graphs);
+    LogCapture capture;
+    const Uuid unknown = *ParseGraphId("99999999-0000-4000-8000-000000000000");
+    ASSERT_EQ(creature.ai->AddClient({unknown, creature.provider, {0.5F, 0.5F}, {0.0F, 0.0F}}), 0);
+    Frames(1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1U);
+    EXPECT_TRUE(creature.ai->SetClientGraph(0, Sleeper));
+    EXPECT_FALSE(creature.ai->SetClientGraph(1, Sleeper));
+    EXPECT_EQ(creature.ai->GetClient(0).GraphId, Sleeper);
+    Frames(1);
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "") << "not due yet";
+    Frames(1);
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "sleep");
+    EXPECT_TRUE(creature.ai->SetClientGraph(0, Forager));
+    Frames(2);
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "sleep idle");
+    EXPECT_EQ(creature.provider->graphs.back(), Forager.ToString());
+    creature.ai->SetClientGraph(0, unknown);
+    Frames(2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2U) << "the graph it cannot find is told once more";
+}
+
 // Two clients with drawn delays and intervals, in a runtime of their own; the frames they thought in.
 std::vector<std::int64_t> DrawnSchedule(int seed) {
     auto clock = std::make_shared<ManualClock>();

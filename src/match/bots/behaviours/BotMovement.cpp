@@ -103,7 +103,15 @@ void BotMovement::RegisterMovementGraph() {
         const DataContainers::AI::BotDifficultySetting defaults;
         client.Interval = {defaults.MinMovementDelay, defaults.MaxMovementDelay};
     }
-    framework->AddClient(client);
+    _movementClient = framework->AddClient(client);
+}
+
+void BotMovement::SetMovementGraph(const Engine::Uuid& graph) {
+    MovementGuid = graph;
+    auto* framework = _movementClient >= 0 ? GetComponent<Engine::UtilityAIComponent>() : nullptr;
+    if (framework) {
+        framework->SetClientGraph(static_cast<std::size_t>(_movementClient), graph);
+    }
 }
 
 void BotMovement::OnDisable() {

@@ -50,6 +50,9 @@ public:
     bool IsAvoiding = false;
     bool IsInLava = false;
     Engine::Uuid MovementGuid;
+    // Moves with that graph from now on: from the start when the bot has not started yet, else from the graph's
+    // next evaluation.
+    void SetMovementGraph(const Engine::Uuid& graph);
     bool BlockNavMeshSamplePosition = false;
     // Walls for the body and ground tests.
     int _wallsMask = 0;
@@ -110,6 +113,8 @@ private:
     Engine::TaskHandle _updateMovementTimer;
     Engine::TaskHandle _randomPositionTimer;
     std::size_t _currentPathIndex = 0;
+    // The movement graph's client on the AI framework; -1 until registered.
+    int _movementClient = -1;
     bool _lockMovement = false;
     bool _isRunning = false;
     bool _subscribed = false;

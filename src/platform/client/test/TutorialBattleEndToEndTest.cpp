@@ -11,6 +11,8 @@
 #include "app/InitializationToReady.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
+#include "engine/ai/UtilityAIComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -28,6 +30,9 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/bots/behaviours/AINameMap.h"
+#include "match/bots/behaviours/BotAggression.h"
+#include "match/bots/behaviours/BotMovement.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -55,6 +60,7 @@
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TouchHints.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +135,17 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
         return true;
     }
     static Player* Bot() { return Platform::TutorialPlayer::Bot(); }
+    // Whether the bot moves by the tutorial's graph, whose scorers read the script's switches.
+    static bool MovesTheTutorialsWay() {
+        const auto* movement = Bot()->GetComponentInChildren<BotMovement>(true);
+        const auto* ai = movement ? movement->GetComponent<Engine::UtilityAIComponent>() : nullptr;
+        for (std::size_t i = 0; ai && i < ai->ClientCount(); ++i) {
+            if (ai->GetClient(i).GraphId == AINameMap::NewMovementTutorial) {
+                return true;
+            }
+        }
+        return false;
+    }
     static std::string Where() {
         const ApplicationStageController* stages = ApplicationStageController::Current();
         const GameSession* session = GameSession::Instance();
@@ -202,9 +219,21 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const Engine::GameObject* path = Engine::GameObject::Find("GroundPath");
         EXPECT_TRUE(path && path->activeSelf()) << "the path to the fight's place";
     });
+    // A finger drags over the stick until the player's own first drag.
+    const auto stickFinger = [] {
+        return Tutorial::GameplayTutorialHelperNew::Instance()
+            ->JoystickModel->GetComponent<Tutorial::HintFingerStarter>();
+    };
+    ASSERT_TRUE(UntilOnDevice([&stickFinger] {
+        const Engine::Animator& animator = *stickFinger()->_animator;
+        return animator.isActiveAndEnabled() &&
+               animator.GetCurrentAnimatorStateInfo(0).IsName(Tutorial::HintFingerStarter::DragState);
+    })) << On(Where);
     match->Step(8);
     On([] { EXPECT_EQ(Bot(), nullptr) << "no bot before the first drag"; });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::MoveMade)) << On(Where);
+    ASSERT_TRUE(UntilOnDevice([&stickFinger] { return !stickFinger()->_animator->gameObject().activeSelf(); }))
+        << "the finger leaves the stick once it is dragged; " << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
@@ -219,6 +248,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         ASSERT_NE(agent, nullptr);
         EXPECT_EQ(agent->FullHealth.Get(), 300);
+        // The bot entered: seen again, by the tutorial's moves, keen to fight and off the navigation mesh's
+        // sampling.
+        EXPECT_TRUE(MovesTheTutorialsWay());
+        EXPECT_TRUE(Bot()->RendererManager->gameObject().activeSelf());
+        EXPECT_FLOAT_EQ(Bot()->GetComponentInChildren<BotAggression>(true)->_initialAgression,
+                        Tutorial::FirstBigStep::EntranceAggression);
+        EXPECT_TRUE(Bot()->GetComponentInChildren<BotMovement>(true)->BlockNavMeshSamplePosition);
         EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
@@ -232,7 +268,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_TRUE(hand->DontSwapAbilities.Get());
         EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, Tutorial::FirstBigStep::NextCoverAlpha);
         EXPECT_FLOAT_EQ(first->_joystickGroup->CooldownTime, Tutorial::FirstBigStep::NextCardCooldown);
-        EXPECT_FALSE(first->_nextIcon->gameObject().activeSelf()) << "the next card shows after the first use";
+        // The entering bot is keen to fight: a melee swing at it may be the first use.
+        EXPECT_TRUE(!first->_nextIcon->gameObject().activeSelf() || Engine::GameObject::Find("CardUsedDONE"))
+            << "the next card shows after the first use";
         const Engine::Transform* arrow = first->_arrowHint.Get();
         EXPECT_TRUE(arrow->gameObject().activeSelf());
         EXPECT_EQ(arrow->position(), first->_manaBarPosition->position() +
@@ -275,7 +313,8 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
             order.push_back(ability ? ability->DataId.Get() : std::string());
         }
         EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the fight's reorder";
-        EXPECT_NE(Engine::GameObject::Find("CardUsed"), nullptr) << "the step waits for the card's use";
+        EXPECT_TRUE(Engine::GameObject::Find("CardUsed") || Engine::GameObject::Find("CardUsedDONE"))
+            << "the step waits for the card's use, unless a melee swing was the first";
     });
     // The bot outlives the lessons' casts: the fight after them is what this test plays.
     On([] { dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = true; });
@@ -444,6 +483,8 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
         EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
         EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
+        EXPECT_TRUE(MovesTheTutorialsWay());
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_playerBarController) << "the bars the rune's banner is on";
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting());
         // The duel keeps its lava in sight: the arena's zone, switched off, is on again by the frame's end.
         auto* zone = Engine::Object::FindObjectOfType<BaseLava>(true);

@@ -69,6 +69,9 @@ TEST_F(BattleScriptTest, ACallsArgumentPicksItsOverloadAndABadCallIsLeftOut) {
         {R"({"Call": "FirstBigStep.SetMana", "Argument": 3})", 1, nullptr},
         {R"({"Call": "FirstBigStep.SetMana", "Argument": "3"})", 0, "not that operation's argument"},
         {R"({"Call": "Leave.LeaveGame", "Argument": true})", 0, "not that operation's argument"},
+        {R"({"Call": "HintFingerStarter.SetActive", "On": "MovementStick", "Argument": true})", 1, nullptr},
+        {R"({"Call": "HintFingerStarter.SetActive", "On": 3, "Argument": true})", 0,
+         "not that operation's argument or target"},
         {R"({"Call": "Nobody.Knows"})", 0, "which is no operation"},
         {R"("EventFireer.Fire")", 0, "which is no operation"},
     };
@@ -104,6 +107,19 @@ TEST_F(BattleScriptTest, ABoundCallRunsOnTheScenesComponent) {
         EXPECT_NE(Engine::GameObject::Find("WaitsDONE"), nullptr);
         EXPECT_TRUE(EventManager::Instance()->ProlongedKeys().empty());
     });
+}
+
+// A call naming a scene object acts on that object's component only: none there is logged and nothing runs.
+TEST_F(BattleScriptTest, ACallNamingAnObjectWithoutTheComponentRunsNothing) {
+    runtime.Run([] {
+        BuildTutorialBattle(R"({"Runners": [{"Index": 0, "Steps": [
+            {"Name": "Fires", "OnTrigger": [{"Call": "EventFireer.FireProlongated", "On": "Fires", "Argument": "Go"},
+                                            {"Call": "EventFireer.FireProlongated", "On": "TutorialBattle", "Argument": "On"}]}]}]})");
+        Engine::GameObject::Find("Runner0")->GetComponent<StepsRunner>()->setEnabled(true);
+    });
+    runtime.RunFrames(2, 0.1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "has no target in the scene on \"Fires\""));
+    runtime.Run([] { EXPECT_EQ(EventManager::Instance()->ProlongedKeys(), (std::vector<std::string>{"On"})); });
 }
 
 // Entries that are not valid are logged and left out; the rest is built.

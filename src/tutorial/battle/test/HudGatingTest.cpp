@@ -1,3 +1,4 @@
+#include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HUDControl.h"
 #include "tutorial/battle/TutorialBattleScene.h"
@@ -5,6 +6,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -60,6 +62,26 @@ TEST_F(HudGatingTest, TheMasksActOnTheHandsThreeButtonsBitByBit) {
         EXPECT_FALSE(helper->MeleeButton->Unavailable);
         helper->SetUnavaibleMeleeButton(true);
         EXPECT_TRUE(helper->MeleeButton->Unavailable);
+    });
+}
+
+// The first battle's own mode switch sets the same bits and hands button 0's mode on to the melee button.
+TEST_F(HudGatingTest, TheFirstBattlesModeSwitchGivesTheMeleeButtonTheFirstButtonsMode) {
+    using Mode = Hud::AbilityJoystick::Mode;
+    runtime.Run([&] {
+        auto* first = Engine::Object::FindObjectOfType<FirstBigStep>();
+        ASSERT_TRUE(first && first->_meleeButton);
+        const struct {
+            int Mask;
+            Mode Expected;
+        } modes[] = {{0, static_cast<Mode>(0)}, {1, Mode::Tap}, {2, Mode::Drag}, {3, Mode::Both}};
+        for (const auto& mode : modes) {
+            first->SetActiveAbilityButtonMode(mode.Mask);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(Button(i).CurrentMode, mode.Expected) << mode.Mask << " button " << i;
+            }
+            EXPECT_EQ(first->_meleeButton->CurrentMode, mode.Expected) << mode.Mask;
+        }
     });
 }
 

@@ -1,5 +1,5 @@
-#include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/Lava.h"
+#include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 
 #include "core/lifetime/ResetUtility.h"
@@ -39,7 +39,7 @@ TEST(LavaTest, TheMarkedZoneIsSwitchedBackOnOnlyOnceAStepKeepsItInSight) {
     runtime.RunFrames(2, 0.1);
     EXPECT_FALSE(runtime.Run([zone] { return zone->activeSelf(); })) << "not pinned yet";
 
-    runtime.Run([] { FindBattleOperation("HelperHelper.KeepLavaActive", ArgumentType::None)->Call({}); });
+    runtime.Run([] { FindBattleOperation("HelperHelper.KeepLavaActive", ArgumentType::None)->Call({}, {}); });
     runtime.RunFrames(1, 0.1);
     EXPECT_TRUE(runtime.Run([zone] { return zone->activeSelf(); }));
     for (int frame = 0; frame < 3; ++frame) {

@@ -1,4 +1,5 @@
 #include "tutorial/battle/TouchHints.h"
+#include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/TutorialBattleScene.h"
@@ -109,6 +110,41 @@ TEST_F(TouchHintsTest, TheFingerRestsWhilePressedAndPlaysASecondAfterRelease) {
     finger->_abilityButton->IsMoving = false;
     runtime.RunFrames(2, 0.02);
     EXPECT_TRUE(animator.enabled());
+}
+
+// The stick's finger waits hidden; the steps' calls that name the stick reach it, not the card button's finger.
+TEST_F(TouchHintsTest, TheStepsShowTheSticksFingerDraggingAndHideItAgain) {
+    ASSERT_TRUE(helper->JoystickModel);
+    Engine::GameObject& stick = helper->JoystickModel->gameObject();
+    auto* finger = stick.GetComponent<HintFingerStarter>();
+    ASSERT_TRUE(finger && finger->_animator);
+    EXPECT_FALSE(finger->_abilityButton);
+    Engine::Animator& animator = *finger->_animator;
+    Engine::Animator& cardFinger = *Button(0).GetComponent<HintFingerStarter>()->_animator;
+    EXPECT_FALSE(finger->enabled());
+    EXPECT_FALSE(animator.gameObject().activeSelf());
+    const auto call = [&stick](const char* operation, ArgumentType type, Argument argument) {
+        FindBattleOperation(operation, type)->Call(argument, stick.name());
+    };
+    runtime.Run([&] {
+        call("HintFingerStarter.SetActive", ArgumentType::Bool, true);
+        call("HintFingerStarter.SetTrueBoolAnimator", ArgumentType::String, std::string(HintFingerStarter::DragBool));
+    });
+    runtime.RunFrames(2, 0.02);
+    EXPECT_TRUE(finger->enabled());
+    EXPECT_TRUE(animator.isActiveAndEnabled());
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName(HintFingerStarter::DragState));
+    EXPECT_FALSE(cardFinger.GetBool(HintFingerStarter::DragBool)) << "the card's finger still taps";
+    // The player's own drag rests the finger; the lesson then hides it, and a later release starts nothing.
+    runtime.Run([&] {
+        finger->OnPointerDown(data);
+        call("HintFingerStarter.SetActive", ArgumentType::Bool, false);
+    });
+    runtime.RunFrames(60, 0.02);
+    EXPECT_FALSE(finger->enabled());
+    EXPECT_FALSE(animator.gameObject().activeSelf());
+    EXPECT_FALSE(animator.enabled());
+    EXPECT_TRUE(cardFinger.gameObject().activeSelf());
 }
 
 TEST_F(TouchHintsTest, TheCardKindLabelNamesEachKnownCard) {
