@@ -130,6 +130,7 @@ NetworkError NetworkConnection::SendBytes(std::span<const std::uint8_t> packet, 
         return NetworkError::NotConnected;
     }
     NetworkError error = _transport->SendFrames(_transportId, channel, packet);
+    _sentSinceFlush = _sentSinceFlush || error == NetworkError::Ok;
     if (error != NetworkError::Ok) {
         _lastError = error;
         Log::Error("Connection " + std::to_string(_connectionId) + ": sending " + std::to_string(packet.size()) +

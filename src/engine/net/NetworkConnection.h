@@ -173,6 +173,9 @@ private:
     bool _toServer = false;
     bool _isReady = false;
     bool _wasReady = false;
+    // Something was handed to the transport since the server last flushed it: this frame's datagram to the peer
+    // goes anyway.
+    bool _sentSinceFlush = false;
     double _acceptedAt = 0;
     Ref<NetworkIdentity> _playerObject;
     std::int16_t _playerControllerId = -1;

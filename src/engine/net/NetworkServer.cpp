@@ -96,6 +96,9 @@ void NetworkServer::Update() {
     for (const auto& transport : _transports) {
         transport->Flush();
     }
+    for (const auto& connection : _connections) {
+        connection->_sentSinceFlush = false;
+    }
 }
 
 void NetworkServer::HandleEvent(ITransport& transport, TransportEvent& event) {

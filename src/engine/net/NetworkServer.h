@@ -46,10 +46,11 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 //
 // A behaviour's changes go at most once per send interval, timed from its own last send: a change after a
 // quiet spell of two intervals goes with the next Update; a later one waits for the interval to pass and then
-// for the first frame of a slot of its interval (slots counted from the clock's zero, the same for every
-// object). The updates of the objects that change all the time (timers, moving bodies) thus leave in the same
-// frames and share their datagrams, where each taking frames of its own would cost a datagram's headers each,
-// and two updates of one object never go closer than the interval (but for the clock's rounding).
+// for a frame in which every ready client gets a datagram anyway (a call, a position relay, another object's
+// update), at most until two intervals have passed. The updates of the objects that change all the time (timers,
+// moving bodies) thus ride the datagrams the match sends anyway and each other's, where each taking frames of
+// its own would cost a datagram's headers each, and two updates of one object never go closer than the interval
+// (but for the clock's rounding) nor, while it changes, further apart than two.
 //
 // State on an unreliable channel is made good after a loss by a periodic full state: once in every slot of
 // StateRefreshInterval (counted from the clock's zero, so the refreshes of all objects leave together) each
@@ -258,8 +259,6 @@ private:
     std::size_t _refreshHead = 0;
     std::vector<std::uint32_t> _visits;
     std::vector<std::uint32_t> _refreshVisits;
-    // When SendDirtyObjects last ran: the first pass in a slot is the slot's edge.
-    double _lastUpdatePass = -1.0e300;
     // The connection whose command runs, while it runs.
     std::shared_ptr<NetworkConnection> _commandSender;
     Detail::RelayCoalescer _relays;

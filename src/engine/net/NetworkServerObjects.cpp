@@ -47,12 +47,11 @@ bool SlotBegunSince(double now, double since, double interval) {
 // against 0.1 s), and a paced frame's jitter.
 constexpr double IntervalTolerance = 0.001;
 
-// Whether a behaviour that last sent that long ago may send in this pass, the pass that begins a slot of its
-// interval or not (see the class comment).
-bool UpdateDue(double sinceLastSend, double interval, double now, double lastPass) {
-    // The slot's edge last: most objects fail the cheaper tests first.
+// Whether a behaviour that last sent that long ago may send in this pass, a datagram going to every ready client
+// in this frame anyway or not (see the class comment).
+bool UpdateDue(double sinceLastSend, double interval, bool datagramGoes) {
     return sinceLastSend >= interval - IntervalTolerance &&
-           (sinceLastSend >= 2 * interval - IntervalTolerance || SlotBegunSince(now, lastPass, interval));
+           (datagramGoes || sinceLastSend >= 2 * interval - IntervalTolerance);
 }
 
 // The full states of a behaviour at rest on a lossy channel go ever further apart, up to this many doublings of
@@ -624,7 +623,6 @@ void NetworkServer::TakeVisits(double now, bool anyReady) {
 
 void NetworkServer::SendDirtyObjects() {
     const double now = Time::realtimeSinceStartupAsDouble();
-    const double lastPass = std::exchange(_lastUpdatePass, now);
     if (_objects.empty()) {
         return;
     }
@@ -634,9 +632,14 @@ void NetworkServer::SendDirtyObjects() {
     if (_visits.empty()) {
         return;
     }
+    // Where every ready client gets something in this frame (a call, a relay, an update of this pass), a waiting
+    // update shares its datagram.
+    bool datagramGoes = anyReady && std::all_of(_connections.begin(), _connections.end(), [](const auto& connection) {
+                            return !connection->IsConnected() || !connection->IsReady() || connection->_sentSinceFlush;
+                        });
     // Most objects have nothing due in a frame: the cheap tests go first.
-    auto due = [now, lastPass](const NetworkBehaviour& b) {
-        return b.IsDirty() && UpdateDue(now - b._lastSendTime, b.GetNetworkSendInterval(), now, lastPass);
+    auto due = [now, &datagramGoes](const NetworkBehaviour& b) {
+        return b.IsDirty() && UpdateDue(now - b._lastSendTime, b.GetNetworkSendInterval(), datagramGoes);
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
@@ -728,6 +731,7 @@ void NetworkServer::SendDirtyObjects() {
             }
             writer.FinishMessage();
             send(channel, writer);
+            datagramGoes = anyReady;
         }
         // What waits for its send interval is visited again next frame.
         for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::NetTest {
@@ -101,46 +102,59 @@ TEST_F(SyncStateTest, AHostRunsHooksForTheServersOwnWritesOnce) {
     EXPECT_EQ(host.Connection()->Address(), "localClient");
 }
 
-TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerInterval) {
-    NetworkClient& client = AddClient();
-    GameObject& sessionObject = Spawn(SessionTemplate);
-    GameObject& unitObject = Spawn(UnitTemplate);
-    auto* session = sessionObject.GetComponent<TestSession>();
-    auto* unit = unitObject.GetComponent<TestUnit>();
-    RunFrames(2);
-    serverSent->clear();
+// Written in every frame, each component sends on its channel once per interval where a call reaches the client
+// in every frame, and once per two intervals where nothing else goes.
+TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerIntervalAndAtLeastOncePerTwo) {
+    struct Case {
+        bool calls; // a call to every client in each frame
+        std::size_t minOnTwo, maxOnTwo, minOnZero, maxOnZero;
+    };
+    for (const Case& c : {Case{true, 3, 4, 10, 11}, Case{false, 1, 2, 5, 6}}) {
+        SCOPED_TRACE(c.calls ? "with a call in each frame" : "with nothing else going");
+        server.Shutdown();
+        StartServer();
+        NetworkClient& client = AddClient();
+        GameObject& sessionObject = Spawn(SessionTemplate);
+        GameObject& unitObject = Spawn(UnitTemplate);
+        auto* session = sessionObject.GetComponent<TestSession>();
+        auto* unit = unitObject.GetComponent<TestUnit>();
+        RunFrames(2);
+        serverSent->clear();
 
-    int frame = 0;
-    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
-        if (frame < 60) {
-            ++frame;
-            session->Remain = 100.0f - static_cast<float>(frame);
-            unit->Health = frame;
+        std::size_t onTwo = 0;
+        std::size_t onZero = 0;
+        for (int frame = 1; frame <= 61; ++frame) { // one second of writes in every frame
+            if (frame <= 60) {
+                session->Remain = 100.0f - static_cast<float>(frame);
+                unit->Health = frame;
+            }
+            if (c.calls) {
+                unit->Hit(1, Vector3{});
+            }
+            RunFrames(1);
         }
-    });
-    RunFrames(61); // one second of writes in every frame
-    std::size_t onTwo = 0;
-    std::size_t onZero = 0;
-    for (const auto& packet : *serverSent) {
-        if (packet.Type() == MessageTypes::UpdateVars) {
-            (packet.Channel == 2 ? onTwo : onZero) += 1;
-            EXPECT_TRUE(packet.Channel == 2 || packet.Channel == 0);
+        for (const auto& packet : *serverSent) {
+            if (packet.Type() == MessageTypes::UpdateVars) {
+                (packet.Channel == 2 ? onTwo : onZero) += 1;
+                EXPECT_TRUE(packet.Channel == 2 || packet.Channel == 0);
+            }
         }
+        EXPECT_GE(onTwo, c.minOnTwo);
+        EXPECT_LE(onTwo, c.maxOnTwo);
+        EXPECT_GE(onZero, c.minOnZero);
+        EXPECT_LE(onZero, c.maxOnZero);
+
+        RunFrames(60); // what was written last still arrives once two intervals have passed
+        EXPECT_EQ(CopyOf<TestSession>(client, sessionObject)->Remain.Get(), 40.0f);
+        EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
     }
-    EXPECT_GE(onTwo, 3u);
-    EXPECT_LE(onTwo, 4u) << "0.3 s apart";
-    EXPECT_GE(onZero, 8u);
-    EXPECT_LE(onZero, 10u) << "0.1 s apart";
-
-    RunFrames(30); // what was written last still arrives once the interval has passed
-    EXPECT_EQ(CopyOf<TestSession>(client, sessionObject)->Remain.Get(), 40.0f);
-    EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
 }
 
-// A change goes once its object's interval has passed since its last update and then at the first frame of a
-// slot of the interval, or at once after a quiet spell of two intervals. The clock steps in times a double holds
-// exactly; the interval is 0.1 s, so slot k begins just after k / 10 s.
-TEST_F(SyncStateTest, AChangeWaitsForTheIntervalAndThenASlotsFirstFrameUnlessItFollowsAQuietSpell) {
+// A change goes once its object's interval has passed since its last update, in the first frame in which the
+// client gets a datagram anyway (here a call), and at the latest once two intervals have passed; after a quiet
+// spell of two intervals, at once. The clock steps in times a double holds exactly; the interval is 0.1 s, 12.8
+// ticks, and the clock's rounding is forgiven by a millisecond, a tenth of a tick.
+TEST_F(SyncStateTest, AChangeWaitsForTheIntervalAndThenRidesTheNextDatagramWithinTwoIntervals) {
     AddClient();
     auto* unit = Spawn(UnitTemplate).GetComponent<TestUnit>();
     RunFrames(2);
@@ -153,61 +167,80 @@ TEST_F(SyncStateTest, AChangeWaitsForTheIntervalAndThenASlotsFirstFrameUnlessItF
     struct Step {
         double at;  // in ticks after 8 s
         int health; // written before the frame, or 0
+        bool call;  // a call to the client in the frame
         std::size_t updates;
         const char* what;
     };
     const Step steps[] = {
-        {14, 2, 0, "slot 81 begins, 10 ticks after the last update: before the interval"},
-        {18, 0, 0, "the interval has passed, in mid-slot"},
-        {26, 0, 1, "slot 82 begins"},
-        {40, 0, 0, "slot 83 begins, nothing changed"},
-        {51, 3, 0, "a change 25 ticks after the last update, in mid-slot: under two intervals"},
-        {52, 0, 1, "slot 84 begins"},
-        {65, 0, 0, "slot 85 begins, nothing changed"},
-        {78, 0, 0, "slot 86 begins, nothing changed"},
-        {79, 4, 1, "a change 27 ticks after the last update, in mid-slot: over two intervals"},
-        {80, 5, 0, "a change a tick after the last update"},
-        {90, 0, 0, "slot 87 begins, 11 ticks after the last update"},
-        {103, 0, 1, "slot 88 begins"},
+        {14, 2, true, 0, "a call 10 ticks after the last update: before the interval"},
+        {16, 0, true, 0, "a call 12 ticks after: a tick before the interval"},
+        {17, 0, false, 0, "13 ticks after: the interval has passed, nothing goes to the client"},
+        {29, 0, false, 0, "25 ticks after: under two intervals"},
+        {30, 0, false, 1, "26 ticks after: two intervals have passed, it goes alone"},
+        {43, 3, true, 1, "a change and a call 13 ticks after: it rides the call"},
+        {50, 0, true, 0, "a call, nothing changed"},
+        {56, 4, false, 0, "a change 13 ticks after, nothing goes"},
+        {68, 0, false, 0, "25 ticks after"},
+        {69, 0, false, 1, "26 ticks after"},
+        {100, 5, false, 1, "a change 31 ticks after the last update, after a quiet spell: at once"},
+        {101, 6, true, 0, "a change and a call a tick after the last update"},
+        {113, 0, true, 1, "a call 13 ticks after"},
     };
     for (const Step& step : steps) {
         if (step.health != 0) {
             unit->Health = step.health;
         }
         serverSent->clear();
+        if (step.call) {
+            unit->Hit(1, Vector3{}); // handed over before the frame, it leaves with the frame's flush
+        }
         runtime.RunFrames(1, 8.0 + step.at * Tick - clock->Now());
         EXPECT_EQ(CountSent(MessageTypes::UpdateVars), step.updates) << step.what;
     }
 }
 
-// Objects that change in every frame, from frames of their own, send their updates in the same frames once each
-// has waited for a slot's first frame, at their interval (six frames at 60 Hz) and no closer.
-TEST_F(SyncStateTest, UpdatesOfObjectsThatChangeAllTheTimeLeaveInTheSameFramesAtTheirInterval) {
-    AddClient();
-    auto* first = Spawn(UnitTemplate).GetComponent<TestUnit>();
-    auto* second = Spawn(UnitTemplate).GetComponent<TestUnit>();
-    RunFrames(2);
-    std::vector<std::size_t> updatesByFrame;
-    for (int frame = 0; frame < 120; ++frame) {
-        first->Health = frame + 1;
-        if (frame >= 3) {
-            second->Health = frame + 1;
+// Objects that change in every frame, from frames of their own, go at their interval (six frames at 60 Hz) where
+// a call reaches the client in every frame. Where nothing else goes they go at two, in the same frames: the later
+// ones in an update pass ride the datagram of the first.
+TEST_F(SyncStateTest, UpdatesOfObjectsThatChangeAllTheTimeGoWithinTwoIntervalsAndShareFrames) {
+    for (const auto& [calls, gap] : {std::pair{true, 6}, std::pair{false, 12}}) {
+        SCOPED_TRACE(calls ? "with a call in each frame" : "with nothing else going");
+        server.Shutdown();
+        StartServer();
+        NetworkClient& client = AddClient();
+        GameObject& firstObject = Spawn(UnitTemplate);
+        GameObject& secondObject = Spawn(UnitTemplate);
+        auto* first = firstObject.GetComponent<TestUnit>();
+        auto* second = secondObject.GetComponent<TestUnit>();
+        RunFrames(2);
+        std::vector<int> firstArrivals;
+        std::vector<int> secondArrivals;
+        for (int frame = 0; frame < 120; ++frame) {
+            first->Health = frame + 1;
+            if (frame >= 3) {
+                second->Health = frame + 1;
+            }
+            if (calls) {
+                first->Hit(1, Vector3{});
+            }
+            RunFrames(1);
+            // Aligned, where they align, after two intervals.
+            if (frame >= 30 && CopyOf<TestUnit>(client, firstObject)->Health.Get() == frame + 1) {
+                firstArrivals.push_back(frame);
+            }
+            if (frame >= 30 && CopyOf<TestUnit>(client, secondObject)->Health.Get() == frame + 1) {
+                secondArrivals.push_back(frame);
+            }
         }
-        serverSent->clear();
-        RunFrames(1);
-        updatesByFrame.push_back(CountSent(MessageTypes::UpdateVars));
-    }
-    // Both have aligned after two intervals; from then on each frame with updates carries both.
-    std::vector<int> framesWithUpdates;
-    for (int frame = 30; frame < 120; ++frame) {
-        if (updatesByFrame[frame] != 0) {
-            EXPECT_EQ(updatesByFrame[frame], 2U) << "frame " << frame;
-            framesWithUpdates.push_back(frame);
+        for (const auto* arrivals : {&firstArrivals, &secondArrivals}) {
+            ASSERT_GE(arrivals->size(), 3U);
+            for (std::size_t i = 1; i < arrivals->size(); ++i) {
+                EXPECT_EQ((*arrivals)[i] - (*arrivals)[i - 1], gap) << "after frame " << (*arrivals)[i - 1];
+            }
         }
-    }
-    ASSERT_GE(framesWithUpdates.size(), 2U);
-    for (std::size_t i = 1; i < framesWithUpdates.size(); ++i) {
-        EXPECT_EQ(framesWithUpdates[i] - framesWithUpdates[i - 1], 6) << "after frame " << framesWithUpdates[i - 1];
+        if (!calls) {
+            EXPECT_EQ(firstArrivals, secondArrivals);
+        }
     }
 }
 

@@ -94,7 +94,9 @@ TEST_F(PickableTest, ItemsAreTakenOnceAndAllDroppedAroundTheBodyOnDeath) {
     });
     harness->Step(10);
     EXPECT_EQ(Count(*server, "u1") + Count(*server, "u2"), 3);
-    EXPECT_EQ(Count(*client, "u1") + Count(*client, "u2"), 3) << "the count reaches clients";
+    // The counts travel as variables, within two send intervals.
+    EXPECT_TRUE(harness->StepUntil([&] { return Count(*client, "u1") + Count(*client, "u2") == 3; }, 30))
+        << "the count reaches clients: " << Count(*client, "u1") + Count(*client, "u2");
     EXPECT_TRUE(Items(*client).empty()) << "taken items leave every peer";
     const std::int32_t carried = Count(*server, "u1");
     ASSERT_GE(carried, 2);

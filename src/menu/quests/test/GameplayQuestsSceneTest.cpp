@@ -156,6 +156,11 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
             On(*second, secondBeforeStart);
         }
         ASSERT_TRUE(StartWithBots(*server, 0));
+        // Each tracker starts once its own client has the running state, which the server's next update of the
+        // session brings; then its start-up waits a frame or two for the avatar.
+        for (ScenePeer* client : {first, second}) {
+            ASSERT_TRUE(StepUntil([&] { return StateOn(*client) == GameSessionState::InProgress; }, 40));
+        }
         Step(5);
         for (ScenePeer* client : {first, second}) {
             const std::string name = client->Name;
