@@ -4127,6 +4127,11 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     auto* home = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationView>(true);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->_podiumPresenter.Get(), squad);
+    // The stages change silently while the menu builds itself and with a sound once the home screen has shown.
+    auto* shown = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationPresenter>(true);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(Until([&] { return shown->IsAnimationComplete(); }));
+    EXPECT_TRUE(squad->CanPlaySound() && preview->CanPlaySound()) << "the home screen showed unheard by a stage";
     auto* homePicture = dynamic_cast<Engine::RawImage*>(home->_playerRawImage.Get());
     ASSERT_NE(homePicture, nullptr);
     ASSERT_NE(homePicture->GetComponent<PodiumViewer>(), nullptr);
