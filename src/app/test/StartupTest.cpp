@@ -67,6 +67,7 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LayoutGroup.h"
@@ -193,6 +194,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -4137,6 +4139,26 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     ASSERT_NE(homePicture->GetComponent<PodiumViewer>(), nullptr);
     EXPECT_EQ(homePicture->texture(), squad->GetRenderTexture());
     EXPECT_EQ(homePicture->gameObject().activeInHierarchy(), !squad->DontRender());
+    // A swipe across the home picture turns the squad stage's hero a step at once and sets it spinning.
+    auto* swipes = homePicture->GetComponent<MainMenu::Podium::View::RotateGestureHandler>();
+    ASSERT_NE(swipes, nullptr);
+    Engine::Transform* turned = squad->GetComponent<PodiumView>()->_charactersViewList[0].Get()->_contentRoot.Get();
+    const float before = turned->localEulerAngles().y;
+    Engine::PointerEventData drag;
+    swipes->OnBeginDrag(drag);
+    drag.delta = {10.0F, 0.0F};
+    swipes->OnDrag(drag);
+    EXPECT_NEAR(std::remainder(turned->localEulerAngles().y - before, 360.0F), -1.0F, 1e-3F);
+    EXPECT_GT(swipes->RotationVelocity().y, 0.0F) << "the home picture's swipes have no gesture settings";
+    swipes->ResetRotationVelocity();
+    // So do the squad slots' touch areas, each on its own figure.
+    const auto slots = Engine::Object::FindObjectsOfType<MainMenu::Podium::View::SquadPodiumViewer>(true);
+    EXPECT_EQ(slots.size(), 3U);
+    for (auto* slot : slots) {
+        auto* handler = slot->GetComponent<MainMenu::Podium::View::RotateGestureHandler>();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_NE(handler->GestureData, nullptr) << "a squad slot's swipes have no gesture settings";
+    }
 
     auto* leaders = Engine::Object::FindObjectOfType<MainMenu::LeadersCharacterPresenter>(true);
     ASSERT_NE(leaders, nullptr);
