@@ -3943,6 +3943,14 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     EXPECT_EQ(body->GetCardsCount(), 1) << "one card per base skin";
     ASSERT_NE(body->GetCard("skin_01_01_02"), nullptr) << "showing its chosen tint";
     EXPECT_EQ(weapon->GetCardsCount(), 2);
+    // The grid opens in rarity order; its sort button moves it on to names.
+    auto* sortLabel = weapon->GetComponent<Customization::View::SkinCardsContainerView>()->_sortModeText.Get();
+    EXPECT_EQ(sortLabel->text(), Localization::GetText("UI_CUSTOMIZATION_SORT_BTN_TXT_RARE"));
+    Engine::Transform* sort = weapon->transform().Find("SortButton");
+    ASSERT_NE(sort, nullptr) << "the weapon grid has no sort button";
+    sort->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(sortLabel->text(), Localization::GetText("UI_CUSTOMIZATION_SORT_BTN_TXT_NAME"));
+    GameSeconds(1);
     Engine::Transform& weapons = *weapon->_cardsHolder.Get();
     ASSERT_NE(weapon->GetRandomCard(), nullptr);
     EXPECT_EQ(weapons.GetChild(0), &weapon->GetRandomCard()->GetTransform());
