@@ -4191,6 +4191,10 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     EXPECT_EQ(hero->Stuff()->transform().childCount(), 1);
     ASSERT_NE(preview->GetRenderTexture(), nullptr);
     EXPECT_TRUE(preview->GetRenderTexture()->IsCreated());
+    // The stages' sounds are in the client's table: the leader's change, and a turn past 45 degrees.
+    homePicture->GetComponent<MainMenu::Podium::View::PodiumSoundView>()->AccumulateRotation(50.0F);
+    EXPECT_GT(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/ui_item_change"), 0);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/ui_stone_roll"), 1);
     window->Close();
     EXPECT_TRUE(preview->DontRender()) << "the closed leaders' window left its stage rendering";
 }
