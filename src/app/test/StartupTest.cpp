@@ -67,6 +67,7 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LayoutGroup.h"
@@ -193,6 +194,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -3973,6 +3975,14 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     EXPECT_EQ(body->GetCardsCount(), 1) << "one card per base skin";
     ASSERT_NE(body->GetCard("skin_01_01_02"), nullptr) << "showing its chosen tint";
     EXPECT_EQ(weapon->GetCardsCount(), 2);
+    // The grid opens in rarity order; its sort button moves it on to names.
+    auto* sortLabel = weapon->GetComponent<Customization::View::SkinCardsContainerView>()->_sortModeText.Get();
+    EXPECT_EQ(sortLabel->text(), Localization::GetText("UI_CUSTOMIZATION_SORT_BTN_TXT_RARE"));
+    Engine::Transform* sort = weapon->transform().Find("SortButton");
+    ASSERT_NE(sort, nullptr) << "the weapon grid has no sort button";
+    sort->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(sortLabel->text(), Localization::GetText("UI_CUSTOMIZATION_SORT_BTN_TXT_NAME"));
+    GameSeconds(1);
     Engine::Transform& weapons = *weapon->_cardsHolder.Get();
     ASSERT_NE(weapon->GetRandomCard(), nullptr);
     EXPECT_EQ(weapons.GetChild(0), &weapon->GetRandomCard()->GetTransform());
@@ -4159,11 +4169,36 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     auto* home = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationView>(true);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->_podiumPresenter.Get(), squad);
+    // The stages change silently while the menu builds itself and with a sound once the home screen has shown.
+    auto* shown = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationPresenter>(true);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(Until([&] { return shown->IsAnimationComplete(); }));
+    EXPECT_TRUE(squad->CanPlaySound() && preview->CanPlaySound()) << "the home screen showed unheard by a stage";
     auto* homePicture = dynamic_cast<Engine::RawImage*>(home->_playerRawImage.Get());
     ASSERT_NE(homePicture, nullptr);
     ASSERT_NE(homePicture->GetComponent<PodiumViewer>(), nullptr);
     EXPECT_EQ(homePicture->texture(), squad->GetRenderTexture());
     EXPECT_EQ(homePicture->gameObject().activeInHierarchy(), !squad->DontRender());
+    // A swipe across the home picture turns the squad stage's hero a step at once and sets it spinning.
+    auto* swipes = homePicture->GetComponent<MainMenu::Podium::View::RotateGestureHandler>();
+    ASSERT_NE(swipes, nullptr);
+    Engine::Transform* turned = squad->GetComponent<PodiumView>()->_charactersViewList[0].Get()->_contentRoot.Get();
+    const float before = turned->localEulerAngles().y;
+    Engine::PointerEventData drag;
+    swipes->OnBeginDrag(drag);
+    drag.delta = {10.0F, 0.0F};
+    swipes->OnDrag(drag);
+    EXPECT_NEAR(std::remainder(turned->localEulerAngles().y - before, 360.0F), -1.0F, 1e-3F);
+    EXPECT_GT(swipes->RotationVelocity().y, 0.0F) << "the home picture's swipes have no gesture settings";
+    swipes->ResetRotationVelocity();
+    // So do the squad slots' touch areas, each on its own figure.
+    const auto slots = Engine::Object::FindObjectsOfType<MainMenu::Podium::View::SquadPodiumViewer>(true);
+    EXPECT_EQ(slots.size(), 3U);
+    for (auto* slot : slots) {
+        auto* handler = slot->GetComponent<MainMenu::Podium::View::RotateGestureHandler>();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_NE(handler->GestureData, nullptr) << "a squad slot's swipes have no gesture settings";
+    }
 
     auto* leaders = Engine::Object::FindObjectOfType<MainMenu::LeadersCharacterPresenter>(true);
     ASSERT_NE(leaders, nullptr);
@@ -4188,6 +4223,10 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     EXPECT_EQ(hero->Stuff()->transform().childCount(), 1);
     ASSERT_NE(preview->GetRenderTexture(), nullptr);
     EXPECT_TRUE(preview->GetRenderTexture()->IsCreated());
+    // The stages' sounds are in the client's table: the leader's change, and a turn past 45 degrees.
+    homePicture->GetComponent<MainMenu::Podium::View::PodiumSoundView>()->AccumulateRotation(50.0F);
+    EXPECT_GT(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/ui_item_change"), 0);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/ui_stone_roll"), 1);
     window->Close();
     EXPECT_TRUE(preview->DontRender()) << "the closed leaders' window left its stage rendering";
 }

@@ -23,6 +23,7 @@
 #include "menu/customization/BuyInfoCell.h"
 #include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Podium.h"
+#include "menu/customization/podium/PodiumUnit.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 
@@ -609,6 +610,13 @@ void BuildBuyCell(Engine::GameObject& root, SlotType slot,
                   const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
     CellRoot(root);
     root.AddComponent<Model::BuyInfoCellModel>();
+    // The store shows the buy window with the customization window closed, so the cell brings its own picture
+    // of the stage its model is put on; the stage renders while the cell shows.
+    if (slot != SlotType::Emote && stage.Get()) {
+        auto* picture =
+            Engine::StretchOverParent(Engine::CreateUIChild(root, "Podium")).AddComponent<Engine::RawImage>();
+        MainMenu::Podium::AddPodiumViewer(*picture, MainMenu::Podium::Presenter::PodiumType::Solo, true);
+    }
     AddInfoViews(root, Engine::StretchOverParent(Engine::CreateUIChild(root, "InfoPage")), slot, true);
     AddModelView(root, slot, stage);
     AddUseButtons(root);

@@ -164,7 +164,13 @@ Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& g
     auto* view = grid.AddComponent<View::SkinCardsContainerView>();
     view->_scrollRect = scroll;
     view->_scrollViewCanvasGroup = area.AddComponent<Engine::CanvasGroup>();
-    view->_sortModeText = AddLabel(grid, "SortMode");
+    // The window's grids, those with card buttons, change their order from a button over the sort label; the
+    // tint row keeps the order its selector gives it.
+    Engine::GameObject* sortButton = cardButtons ? &Engine::CreateUIChild(grid, "SortButton") : nullptr;
+    if (sortButton) {
+        sortButton->AddComponent<Engine::Image>();
+    }
+    view->_sortModeText = AddLabel(sortButton ? *sortButton : grid, "SortMode");
     view->_unlockedCardsCountText = AddLabel(grid, "CardsCount");
     // Moves with the list, outside its layout.
     Engine::GameObject& fake = Engine::CreateUIChild(cards, "FakeCard");
@@ -183,6 +189,10 @@ Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& g
     presenter->_cardsHolder = &cards.transform();
     presenter->_cardsContentHolder = &parking.transform();
     presenter->_infowindow = !windowGrid;
+    if (sortButton) {
+        sortButton->AddComponent<Engine::Button>()->onClick().AddListener(
+            {presenter, &Presenter::SkinCardsContainerPresenter::Sort});
+    }
     if (cardButtons) {
         Engine::GameObject& buttonsObject = Engine::CreateUIChild(grid, "CardButtons");
         auto* buttons = buttonsObject.AddComponent<View::SkinCardButtons>();

@@ -164,8 +164,11 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 56> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 58> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
+    // The hero stages: a new hero or weapon put on, and a click every 45 degrees a swipe turns the hero.
+    {"ui_item_change", "event:/SOUND/base/ui_item_change"},
+    {"ui_stone_roll", "event:/SOUND/base/ui_stone_roll"},
     // An unread inbox message pushed while the menu lives.
     {"ui_message_recieve", "event:/SOUND/base/ui_message_recieve"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},

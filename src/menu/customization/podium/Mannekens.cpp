@@ -206,10 +206,12 @@ void CharacterManneken::PoolRigs() {
     }
 }
 
-Customization::Rig* CharacterManneken::ActiveRig() const {
+Customization::Rig* CharacterManneken::ActiveRig(bool report) const {
     const auto found = _rigMap.find(_currentRigId);
     if (found == _rigMap.end() || !found->second.Get()) {
-        KLogger::LogError("CharacterManneken. Rig not found: " + _currentRigId);
+        if (report) {
+            KLogger::LogError("CharacterManneken. Rig not found: " + _currentRigId);
+        }
         return nullptr;
     }
     return found->second.Get();
@@ -309,7 +311,8 @@ void CharacterManneken::SetBody(std::string_view skinId) {
         _body = nullptr;
     }
     SetRig(parts.Meta->RigId);
-    Customization::Rig* rig = ActiveRig();
+    // SetRig has told of a missing rig.
+    Customization::Rig* rig = ActiveRig(false);
     if (!rig) {
         return;
     }

@@ -76,7 +76,8 @@ protected:
 
 private:
     // The active rig; none (logged) when its id is not pooled.
-    Customization::Rig* ActiveRig() const;
+    // None when the pool lacks the rig, which is logged unless the caller has already told of it.
+    Customization::Rig* ActiveRig(bool report = true) const;
     void PoolRigs();
     void SetVFX(const DataContainers::NullableList<DataContainers::Customization::VFXData>* entries);
     void ClearVFX();

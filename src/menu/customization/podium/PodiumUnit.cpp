@@ -59,7 +59,8 @@ View::CharacterManneken& AddHero(Engine::GameObject& content, std::string name) 
 }
 
 // A stage whose content root holds the figures the caller adds.
-Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, int heroes, bool weapon) {
+Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, int heroes, bool weapon,
+                                     Shell::IHomeScreenAccess* home) {
     Engine::GameObject& stage = Child(root, std::move(id));
     Engine::GameObject& content = Child(stage, "Content");
     content.SetActive(false);
@@ -88,7 +89,7 @@ Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, i
     auto* presenter = stage.AddComponent<Presenter::PodiumPresenter>();
     presenter->_camera = lens;
     presenter->_content = &content;
-    presenter->Construct(*view, *model, *podiumOperator, Shell::HomeScreenAccess::Instance());
+    presenter->Construct(*view, *model, *podiumOperator, home);
     return *presenter;
 }
 
@@ -130,8 +131,10 @@ void AddSquadSlotViewer(Engine::GameObject& area, int figure) {
 Podiums AddPodiums(Engine::GameObject& menuCanvas) {
     Podiums podiums;
     podiums.Root = &Child(menuCanvas, "Podiums");
-    podiums.Squad = &AddStage(*podiums.Root, "Squad", SquadSlots, false);
-    podiums.Preview = &AddStage(*podiums.Root, "Preview", 1, true);
+    // The home screen the scene's container gives the other units; its singleton is set only once it wakes.
+    Shell::IHomeScreenAccess* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenAccess>(true);
+    podiums.Squad = &AddStage(*podiums.Root, "Squad", SquadSlots, false, home);
+    podiums.Preview = &AddStage(*podiums.Root, "Preview", 1, true, home);
     for (auto* leader : menuCanvas.GetComponentsInChildren<LeadersCharacterPresenter>(true)) {
         leader->_podium = podiums.Preview;
         // The picture lies over the window's buttons, so it takes no swipes.

@@ -202,6 +202,30 @@ TEST_F(InfoWindowTest, TheRowsEndsHideTheirPagingButtonsAndTheWornItemShowsItsMa
     EXPECT_EQ(buttons(Cell("wave")), (std::vector<bool>{false, false, true, false})) << "a row of one";
 }
 
+// A body cell opens on its tints page, the others on their one information page with the tints tab hidden.
+TEST_F(InfoWindowTest, ABodyCellOpensOnItsTintsPageAndAnotherOnItsInformationPageWithoutTheTintsTab) {
+    Start();
+    const auto pages = [](InfoCellPresenter& cell) {
+        std::vector<float> alphas;
+        for (const auto& page : cell.GetComponent<View::InfoCellPagesView>()->_pages) {
+            alphas.push_back(page.Get()->alpha());
+            EXPECT_EQ(page.Get()->interactable(), page.Get()->alpha() == 1.0F);
+            EXPECT_EQ(page.Get()->blocksRaycasts(), page.Get()->alpha() == 1.0F);
+        }
+        return alphas;
+    };
+    const auto tintsTabShown = [&] {
+        return info->GetComponentInChildren<View::InfoWindowTabsView>(true)->_tintsTab.Get()->gameObject().activeSelf();
+    };
+    PressInfo("BodyCardsContainer", "pirate");
+    EXPECT_EQ(pages(*Centred()), (std::vector<float>{1.0F, 0.0F})) << "tints, information";
+    EXPECT_TRUE(tintsTabShown());
+    info->Hide();
+    PressInfo("WeaponCardsContainer", "axe");
+    EXPECT_EQ(pages(*Centred()), (std::vector<float>{1.0F}));
+    EXPECT_FALSE(tintsTabShown());
+}
+
 TEST_F(InfoWindowTest, ClosingClearsTheCellsAndReopeningTheSameSlotMakesNoNewOnes) {
     Start();
     PressInfo("WeaponCardsContainer", "sword");

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/customization/CustomizationShop.h"
+#include "menu/customization/podium/Podium.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/APData.h"
@@ -458,6 +459,22 @@ TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndAS
     auto* cell = dynamic_cast<Engine::MonoBehaviour*>(content->Cell());
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->transform().parent()->gameObject().name(), "CellHolder");
+    // The body is put on the preview stage, which the cell's own picture shows while the customization window
+    // is closed.
+    MainMenu::Podium::Presenter::PodiumPresenter* preview = nullptr;
+    for (auto* stage : Engine::Object::FindObjectsOfType<MainMenu::Podium::Presenter::PodiumPresenter>(true)) {
+        if (stage->gameObject().name() == "Preview") {
+            preview = stage;
+        }
+    }
+    ASSERT_NE(preview, nullptr);
+    Engine::Transform* picture = cell->transform().Find("Podium");
+    ASSERT_NE(picture, nullptr) << "the buy cell shows the stage its model stands on";
+    ASSERT_TRUE(picture->gameObject().activeInHierarchy());
+    EXPECT_TRUE(Until([&] {
+        return picture->gameObject().GetComponent<Engine::RawImage>()->texture() == preview->GetRenderTexture();
+    }));
+    EXPECT_FALSE(preview->DontRender()) << "the shown buy cell left the preview stage unrendered";
     EXPECT_FALSE(Engine::GameObject::Find("CustomizationBuyWindow/OkButton"));
     ASSERT_TRUE(Tap("CustomizationBuyWindow/BuyButton"));
     ASSERT_TRUE(Until([&] { return Stored("Gems") == 5000 - price; })) << profiles->Document();
@@ -470,6 +487,7 @@ TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndAS
     EXPECT_EQ(Engine::GameObject::Find("CustomizationBuyWindow/BuyButton"), nullptr);
     ASSERT_TRUE(Tap("CustomizationBuyWindow/OkButton"));
     ASSERT_TRUE(Until([&] { return content->Cell() == nullptr; })) << "closing the window disposes the cell";
+    EXPECT_TRUE(Until([&] { return preview->DontRender(); })) << "the disposed cell left the preview stage rendering";
     const auto darkened = [&](const char* overlay) {
         Shop::StoreBundlePresenter* shown = section->GetItemPresenters()[static_cast<std::size_t>(offerSlot)];
         Engine::Transform* part = shown ? shown->transform().Find(overlay) : nullptr;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::MainMenu::Podium::View {
@@ -214,6 +215,16 @@ TEST_F(MannekensTest, ASkinThatCannotBeBuiltLeavesTheHeroAsItWas) {
             EXPECT_EQ(hero.Stuff()->transform().childCount(), 1) << skin;
         }
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "skin_01_01_01"));
+
+        // A body whose rig the pool lacks is given up once the rig is missed, and that is told once.
+        log.Clear();
+        auto& meta = *metas->Get("skin_04_01_01");
+        const std::string rig = std::exchange(meta.RigId, "Universal");
+        hero.SetContent("skin_04_01_01");
+        meta.RigId = rig;
+        EXPECT_EQ(hero.Body(), nullptr);
+        EXPECT_EQ(log.Messages(Engine::LogLevel::Error),
+                  (std::vector<std::string>{"CharacterManneken. Rig not found: Universal"}));
     });
 }
 
