@@ -730,7 +730,7 @@ TEST_F(CheatsPanelTest, TheHudEditorSelectsAnElementByItsHandleAndDragsBoth) {
     });
 }
 
-TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeightAndTheCancelButtonSwaps) {
+TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeight) {
     Play();
     ASSERT_FALSE(HasFailure());
     HUDCustomSetting& editor = OpenedHudEditor(*this);
