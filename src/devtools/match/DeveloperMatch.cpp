@@ -27,7 +27,9 @@
 #include "match/flow/chat/ChatHud.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/bars/PlayerBars.h"
+#include "match/hud/controls/CastCancelButton.h"
 #include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/scene/MatchScene.h"
@@ -169,7 +171,15 @@ void DeveloperMatch::BuildHudTools(Engine::Transform& parent) {
     editor->_manabarHolder = Engine::GameObject::Find(Hud::ManaBarName);
     editor->_movementHolder = Engine::GameObject::Find(Hud::MovementStickName);
     editor->_chatButton = Engine::GameObject::Find(Chat::ChatName);
-    editor->_cancelButton = Engine::GameObject::Find(Hud::CancelAreaName);
+    // The tablet form starts hidden, out of reach of a search by name.
+    if (const auto* group = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
+        if (group->CastCancelButton) {
+            editor->_cancelButton = &group->CastCancelButton->gameObject();
+        }
+        if (group->IPadCastCancelButton) {
+            editor->_iPadCancelButton = &group->IPadCastCancelButton->gameObject();
+        }
+    }
 
     Engine::GameObject& aids = Engine::CreateUIObject("DisplayAids", &parent);
     auto* nicknames = aids.AddComponent<NicknamesController>();

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/hud/controls/CastCancelButton.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/overlays/SmallWidgets.h"
 
 #include <cmath>
@@ -303,6 +305,12 @@ void HUDCustomSetting::ChangeCancelButton() {
     show(*current, false);
     show(other, true);
     _curentCancelButton = phone->activeSelf() ? phone : tablet;
+    // A cast is cancelled, and the area shown while aiming, on the form now in use.
+    if (Hud::JoystickGroup* group = Hud::JoystickGroup::Instance()) {
+        if (auto* area = _curentCancelButton->GetComponent<Hud::CastCancelButton>()) {
+            group->CastCancelButton = area;
+        }
+    }
     if (Hud::OnDragEvent* handle = _cancelButtonMover.Get()) {
         PresetMover(*handle, *_curentCancelButton);
         OnSelectElement(handle);

@@ -56,6 +56,12 @@ void PlayerCheats::Start() {
     _damageAgent = GetComponent<DamageAgent>();
 }
 
+void PlayerCheats::InvokeDeath() {
+    if (Player* player = _player ? _player.Get() : GetComponent<Player>()) {
+        player->InvokeDeath();
+    }
+}
+
 bool PlayerCheats::Allowed(const char* command) const {
     if (HasClientAuthority(*this) || MatchServices::Current().AllowDeveloperCommands) {
         return true;

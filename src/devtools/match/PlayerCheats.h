@@ -50,6 +50,10 @@ public:
     void CmdSpawnBot(bool isIdle);
     void CmdMaxRatingForBots();
 
+    // Not a command: the avatar's forced death where it is called, once, the same one its turning off for a
+    // reconnection raises.
+    void InvokeDeath();
+
     // Server: the session may start with two ready players; the fight's remaining time ends.
     void ForceStartGameOnServer();
     void ForceEndGameOnServer();

@@ -295,11 +295,15 @@ void Player::ResurrectOnServer() {
     }
 }
 
-void Player::TurnOffOnReconnect() {
+void Player::InvokeDeath() {
     if (DamageAgent && !_deathInvoked) {
         _deathInvoked = true;
         DamageAgent->InvokeDeathLocally();
     }
+}
+
+void Player::TurnOffOnReconnect() {
+    InvokeDeath();
     if (PlayerModelMover) {
         PlayerModelMover->gameObject().SetActive(false);
     }

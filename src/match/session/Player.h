@@ -163,6 +163,8 @@ public:
     void ResurrectOnServer();
     // Client: shows an avatar that is already out as dead and gone; its death is raised on the first call only.
     void TurnOffOnReconnect();
+    // Raises the damage agent's forced death where it is called, the first time only: the views must see one death.
+    void InvokeDeath();
 
     // The server's reactions to its user's controllers.
     void OnPlayerControllerWillBeDestroyedOnServer(VT::PlayerController* controller);

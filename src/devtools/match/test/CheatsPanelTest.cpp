@@ -34,6 +34,7 @@
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/CastCancelButton.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
@@ -729,7 +730,7 @@ TEST_F(CheatsPanelTest, TheHudEditorSelectsAnElementByItsHandleAndDragsBoth) {
     });
 }
 
-TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeightAndTheCancelButtonSwaps) {
+TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeight) {
     Play();
     ASSERT_FALSE(HasFailure());
     HUDCustomSetting& editor = OpenedHudEditor(*this);
@@ -748,19 +749,43 @@ TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeightAndTh
             EXPECT_NEAR(frame.sizeDelta().x, size.x, 1e-2F) << width << ":" << height;
             EXPECT_NEAR(frame.sizeDelta().y, size.y, 1e-2F) << width << ":" << height;
         }
+    });
+}
 
-        Engine::GameObject* phone = editor._cancelButton.Get();
-        ASSERT_NE(phone, nullptr) << "the HUD's cancel button";
-        Engine::GameObject& tablet = Engine::CreateUIObject("TabletCancel", phone->transform().parent());
-        tablet.SetActive(false);
-        editor._iPadCancelButton = &tablet;
-        for (Engine::GameObject* expected : {&tablet, phone}) {
+TEST_F(CheatsPanelTest, TheHudEditorSwitchesTheCancelAreaTheCardsUseBetweenThePhoneAndTabletForms) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    HUDCustomSetting& editor = OpenedHudEditor(*this);
+    On(*client, [&] {
+        Hud::JoystickGroup* group = Hud::JoystickGroup::Instance();
+        ASSERT_NE(group, nullptr);
+        Hud::CastCancelButton* phone = group->CastCancelButton.Get();
+        Hud::CastCancelButton* tablet = group->IPadCastCancelButton.Get();
+        ASSERT_NE(phone, nullptr);
+        ASSERT_NE(tablet, nullptr) << "the HUD's tablet cancel area";
+        ASSERT_NE(phone, tablet);
+        EXPECT_EQ(editor._cancelButton.Get(), &phone->gameObject());
+        EXPECT_EQ(editor._iPadCancelButton.Get(), &tablet->gameObject());
+        EXPECT_FALSE(tablet->gameObject().activeSelf()) << "the phone form is the one in use at start";
+        EXPECT_EQ(editor.CurrentCancelButton(), &phone->gameObject());
+
+        for (Hud::CastCancelButton* expected : {tablet, phone, tablet}) {
+            Hud::CastCancelButton* other = expected == phone ? tablet : phone;
             editor.ChangeCancelButton();
-            EXPECT_EQ(editor.CurrentCancelButton(), expected);
-            EXPECT_TRUE(expected->activeSelf());
+            EXPECT_EQ(editor.CurrentCancelButton(), &expected->gameObject());
             EXPECT_EQ(editor._selectedElementNameText->text(), "Cancel Button");
+            EXPECT_TRUE(expected->gameObject().activeSelf());
+            EXPECT_TRUE(expected->PingCancelPoint->gameObject().activeSelf()) << "its first child";
+            EXPECT_FALSE(other->gameObject().activeSelf());
+            EXPECT_FALSE(other->PingCancelPoint->gameObject().activeSelf());
+            EXPECT_EQ(group->CastCancelButton.Get(), expected) << "the cards cancel on the shown form";
+            // Aiming shows the form in use only.
+            group->SetArrowEnabled(0, true, false);
+            EXPECT_TRUE(expected->Active());
+            EXPECT_FALSE(other->Active());
+            group->SetArrowEnabled(0, false, false);
+            EXPECT_FALSE(expected->Active());
         }
-        EXPECT_FALSE(tablet.activeSelf());
     });
 }
 

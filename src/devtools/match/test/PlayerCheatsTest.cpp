@@ -351,6 +351,44 @@ TEST_F(PlayerCheatsTest, ACheatSentWhereNoClientIsActiveIsRefusedWithItsNameAndS
     });
 }
 
+TEST_F(PlayerCheatsTest, InvokeDeathRaisesTheCopysForcedDeathOnceSharedWithItsTurningOffAndSendsNothing) {
+    Join();
+    ASSERT_FALSE(HasFailure());
+    int serverDeaths = 0;
+    On(*server, [&] { AvatarOf("u2")->DamageAgent->OnDied.Subscribe([&](const auto&) { ++serverDeaths; }); });
+    int deaths = 0;
+    Player* copy = On(*first, [&] {
+        Player* other = AvatarOf("u2");
+        other->DamageAgent->OnDied.Subscribe([&](const Gameplay::Model::DeathData& data) {
+            ++deaths;
+            EXPECT_EQ(data.Reason, DamageReason::DamageZone);
+        });
+        return other;
+    });
+    ASSERT_NE(copy, nullptr);
+    On(*first, [&] {
+        PlayerCheats* cheats = copy->GetComponent<PlayerCheats>();
+        cheats->InvokeDeath();
+        EXPECT_EQ(deaths, 1);
+        cheats->InvokeDeath();
+        copy->TurnOffOnReconnect();
+        EXPECT_EQ(deaths, 1) << "one death, however it is asked again";
+        EXPECT_FALSE(copy->PlayerModelMover->gameObject().activeSelf());
+    });
+    Step(10);
+    EXPECT_EQ(serverDeaths, 0) << "raised where it is called only";
+
+    // Turned off first, the copy's cheat raises no second death either.
+    int ownDeaths = 0;
+    On(*second, [&] {
+        Player* own = AvatarOf("u2");
+        own->DamageAgent->OnDied.Subscribe([&](const auto&) { ++ownDeaths; });
+        own->TurnOffOnReconnect();
+        own->GetComponent<PlayerCheats>()->InvokeDeath();
+    });
+    EXPECT_EQ(ownDeaths, 1);
+}
+
 TEST_F(PlayerCheatsTest, TheEnvironmentSwitchIsReadOnlyWhenItIsExactlyOne) {
     const char* name = DevTools::DeveloperMatch::AllowCommandsSetting;
     for (const auto& [value, on] : std::vector<std::pair<const char*, bool>>{

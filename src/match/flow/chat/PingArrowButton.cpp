@@ -17,6 +17,7 @@
 #include "match/flow/ScreenParts.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/hud/controls/CastCancelButton.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageParts.h"
@@ -28,7 +29,6 @@ namespace VT {
 Engine::PerWorld<Engine::Ref<PingArrowButton>> PingArrowButton::_instance;
 
 namespace {
-
 
 Engine::Vector3 Flat(Engine::Vector3 point) {
     point.y = 0.0F;
@@ -70,8 +70,11 @@ Engine::Task<> PingArrowButton::StartUp() {
         _canvasGroup->setBlocksRaycasts(true);
     }
     if (!_castCancelButton && !_IPadCastCancelButton) {
-        // The controls' cast-cancel area, built with the card controls after the match HUD.
-        _castCancelButton = Engine::Object::FindObjectOfType<Hud::CastCancelButton>(true);
+        // The controls' two cast-cancel areas, built with the card controls after the match HUD.
+        if (const auto* group = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
+            _castCancelButton = group->CastCancelButton.Get();
+            _IPadCastCancelButton = group->IPadCastCancelButton.Get();
+        }
     }
     _curentCastCancelButton = GetCurentCastCancelButton();
     if (_curentCastCancelButton) {

@@ -35,6 +35,9 @@ constexpr float StickSize = 360;
 const Engine::Vector2 MovementStickAt{-700, -300};
 const Engine::Vector2 CancelAreaAt{0, 420};
 const Engine::Vector2 CancelAreaSize{300, 160};
+// A tablet's screen is taller for its width: the area sits lower and larger, still clear of the top bars.
+const Engine::Vector2 TabletCancelAreaAt{0, 380};
+const Engine::Vector2 TabletCancelAreaSize{360, 200};
 // Above the third card, clear of it: a touch on a card must reach the card.
 const Engine::Vector2 MeleeButtonAt{820, -150};
 const Engine::Vector2 MeleeButtonSize{180, 180};
@@ -170,6 +173,27 @@ static void AddHint(Engine::GameObject& card, JoystickGroup& group) {
     hint->ShowHint(false);
 }
 
+// The receiver holds no picture: the shown picture beside it (not a child, which would hand it every enter twice)
+// forwards the finger's enter and exit to it. Its first child is where the ping button's dot parks.
+static CastCancelButton& AddCancelArea(const char* name, const char* imageName, Engine::Transform& parent,
+                                       Engine::Vector2 at, Engine::Vector2 size) {
+    Engine::GameObject& cancel = Engine::CreateUIObject(name, &parent);
+    auto& cancelRect = static_cast<Engine::RectTransform&>(cancel.transform());
+    cancelRect.setAnchoredPosition(at);
+    cancelRect.setSizeDelta(size);
+    auto* cancelButton = cancel.AddComponent<CastCancelButton>();
+    Engine::GameObject& cancelImage = Panel(imageName, parent, at, size);
+    cancelImage.AddComponent<EventTransmitter>()->_target = cancelButton;
+    cancelImage.SetActive(false);
+    cancelButton->_image = &cancelImage;
+    Engine::GameObject& pingPoint = Engine::CreateUIObject("PingCancelPoint", &cancel.transform());
+    auto& pingPointRect = static_cast<Engine::RectTransform&>(pingPoint.transform());
+    pingPointRect.setAnchoredPosition(PingCancelPointAt);
+    pingPointRect.setSizeDelta(PingCancelPointSize);
+    cancelButton->PingCancelPoint = &pingPointRect;
+    return *cancelButton;
+}
+
 Engine::GameObject& BuildControlsHud() {
     if (!Engine::Object::FindObjectOfType<Engine::EventSystem>(true)) {
         Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
@@ -197,23 +221,14 @@ Engine::GameObject& BuildControlsHud() {
     auto* view = cards.AddComponent<JoystickGroupView>();
     view->_panel = panel;
 
-    // The receiver holds no picture: the shown picture beside it (not a child, which would hand it every
-    // enter twice) forwards the finger's enter and exit to it.
-    Engine::GameObject& cancel = Engine::CreateUIObject(CancelAreaName, &root.transform());
-    auto& cancelRect = static_cast<Engine::RectTransform&>(cancel.transform());
-    cancelRect.setAnchoredPosition(CancelAreaAt);
-    cancelRect.setSizeDelta(CancelAreaSize);
-    auto* cancelButton = cancel.AddComponent<CastCancelButton>();
-    Engine::GameObject& cancelImage = Panel(CancelAreaImageName, root.transform(), CancelAreaAt, CancelAreaSize);
-    cancelImage.AddComponent<EventTransmitter>()->_target = cancelButton;
-    cancelImage.SetActive(false);
-    cancelButton->_image = &cancelImage;
-    Engine::GameObject& pingPoint = Engine::CreateUIObject("PingCancelPoint", &cancel.transform());
-    auto& pingPointRect = static_cast<Engine::RectTransform&>(pingPoint.transform());
-    pingPointRect.setAnchoredPosition(PingCancelPointAt);
-    pingPointRect.setSizeDelta(PingCancelPointSize);
-    cancelButton->PingCancelPoint = &pingPointRect;
+    CastCancelButton* cancelButton =
+        &AddCancelArea(CancelAreaName, CancelAreaImageName, root.transform(), CancelAreaAt, CancelAreaSize);
     group->CastCancelButton = cancelButton;
+    // The tablet form waits hidden until a layout or the HUD editor switches to it.
+    CastCancelButton& tabletCancel = AddCancelArea(TabletCancelAreaName, TabletCancelAreaImageName, root.transform(),
+                                                   TabletCancelAreaAt, TabletCancelAreaSize);
+    tabletCancel.gameObject().SetActive(false);
+    group->IPadCastCancelButton = &tabletCancel;
 
     Engine::GameObject& nextCard = Engine::CreateUIObject("NextCard", &cards.transform());
     auto& nextCardRect = static_cast<Engine::RectTransform&>(nextCard.transform());

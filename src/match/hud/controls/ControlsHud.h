@@ -14,6 +14,8 @@ inline constexpr const char* ControlsCanvasName = "ControlsHud";
 inline constexpr const char* MovementStickName = "MovementStick";
 inline constexpr const char* CancelAreaName = "CastCancelButton";
 inline constexpr const char* CancelAreaImageName = "CastCancelImage";
+inline constexpr const char* TabletCancelAreaName = "IPadCastCancelButton";
+inline constexpr const char* TabletCancelAreaImageName = "IPadCastCancelImage";
 inline constexpr const char* MeleeButtonName = "MeleeButton";
 inline constexpr const char* AbilitiesPanelName = "AbilityJoysticks";
 inline constexpr const char* AbilityJoystickName = "AbilityJoystick";
@@ -21,7 +23,8 @@ inline constexpr const char* ExtraAbilityJoystickName = "AbilityJoystickExtra";
 inline constexpr int HandJoysticks = 3;
 
 // The canvas, transparent until the client's loading screen has gone, with the movement stick, the card joysticks with
-// their group and panel, the cancel area, the melee button, the announcer and the melee mark search.
+// their group and panel, the cancel area and its hidden tablet form, the melee button, the announcer and the melee mark
+// search.
 Engine::GameObject& BuildControlsHud();
 
 class ComingAbilityMover;
