@@ -272,6 +272,7 @@ void FirstBigStep::OnBotCreated(SessionAvatar* avatar) {
     if (bot->RendererManager) {
         bot->RendererManager->gameObject().SetActive(false);
     }
+    bot->Appear();
     if (auto* mana = ManaOf(*bot)) {
         mana->ManaRegenRate = 1.0F;
     }
@@ -296,11 +297,6 @@ Engine::Task<> FirstBigStep::BotEntrance(Engine::Ref<Player> bot) {
     co_await Engine::WaitForSeconds(0.6);
     if (bot && bot->RendererManager) {
         bot->RendererManager->gameObject().SetActive(true);
-    }
-    // Its appear presentation comes with its model: played while the model is hidden, it would put the bot in
-    // the fight, and in the player's melee reach, a second before its entrance ends.
-    if (bot) {
-        bot->Appear();
     }
     TutorialAvatarsController* avatars = TutorialAvatarsController::Instance();
     Player* fighter = avatars && avatars->LastBot ? avatars->LastBot.Get() : bot.Get();

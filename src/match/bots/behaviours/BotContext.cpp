@@ -15,6 +15,7 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
 
 namespace VT {
@@ -52,10 +53,19 @@ void BotContext::FindReferences() {
     }
 }
 
+namespace {
+
+// Every avatar carries the mind, a human's too; it thinks only for a bot, on the server.
+bool ThinksHere(const VT::Player* player) {
+    return player && player->isServer() && player->AiController && player->AiController->IsBot.Get();
+}
+
+} // namespace
+
 void BotContext::Start() {
-    VT::Player* player = Player.Get();
-    if (!player || !player->isServer()) {
-        // A copy of the bot on a client never thinks.
+    // A copy of the bot on a client never thinks, nor does a human's avatar: the local tutorial never switches
+    // a human's mind off at the match's start, and it would swing the player's melee on its own.
+    if (!ThinksHere(Player.Get())) {
         SetActive(false);
     }
 }
@@ -75,8 +85,7 @@ void BotContext::OnDied(const Gameplay::Model::DeathData& /*data*/) {
 }
 
 void BotContext::OnInitialized(std::uint32_t /*netId*/) {
-    VT::Player* player = Player.Get();
-    if (player && player->isServer()) {
+    if (ThinksHere(Player.Get())) {
         SetActive(true);
     }
 }

@@ -36,7 +36,7 @@ using HandTest::ScriptedHand;
 using HandTest::Vector3;
 using CardData = DataContainers::WeaponCardServerData;
 
-// The host's own avatar u1 thinks as a bot on the server; u2 on a client is its only enemy.
+// The host's own avatar u1 is a bot thinking on the server; u2 on a client is its only enemy.
 struct BotAttackingTest : HandTest::HandFixture {
     Engine::GameObject* mind = nullptr;
     BotAttacking* attacking = nullptr;
@@ -50,7 +50,9 @@ struct BotAttackingTest : HandTest::HandFixture {
     void StartBot(const std::vector<std::string>& deck = HandTest::EightCards()) {
         StartHand(deck, true, true);
         OnServer([&] {
-            // The executables' mind, without decision graphs: the test drives the attack itself.
+            // The executables' mind, without decision graphs: the test drives the attack itself. Only a bot's
+            // mind thinks.
+            u1->AiController->IsBot = true;
             mind = &BotMind::Assemble(u1->gameObject(), nullptr);
             attacking = mind->GetComponent<BotAttacking>();
             selection = mind->GetComponent<BotSpellSelection>();

@@ -1,5 +1,6 @@
 // The bot's AI object thinks only on the match server, from the fight's start to its death, and again once
-// its damage agent reports initialisation; the world references install the bots' data handler there.
+// its damage agent reports initialisation, and a human's never thinks; the world references install the bots'
+// data handler there.
 #include "match/bots/test/BotFixture.h"
 
 #include "core/net/NetworkPeers.h"
@@ -76,6 +77,13 @@ TEST_F(BotLifecycleTest, OnlyTheServerCopyOfABotThinksFromTheFightToItsDeathAndA
     harness->Step(2);
     EXPECT_TRUE(thinking(*server)) << "on again when its damage agent reports initialisation";
     EXPECT_FALSE(thinking(client));
+
+    // A human's avatar carries the mind too, and it never thinks: it would swing the player's melee.
+    Engine::GameObject* human = MindOn(*server, "u1");
+    ASSERT_NE(human, nullptr);
+    server->Run([&] { AgentOn(*server, "u1")->Initialize(); });
+    harness->Step(2);
+    EXPECT_FALSE(server->Run([&] { return human->activeInHierarchy(); })) << "its initialisation does not wake it";
 }
 
 TEST_F(BotLifecycleTest, TheServerInstallsTheBotDataHandlerOnceTheAvatarCreationExistsAndAClientNever) {

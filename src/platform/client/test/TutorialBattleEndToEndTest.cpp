@@ -44,6 +44,7 @@
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
 #include "platform/client/TutorialPlayer.h"
@@ -259,6 +260,8 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
         EXPECT_TRUE(helper->MeleeButton->Unavailable) << "the melee button waits for its lesson";
+        const Engine::GameObject* ownMind = Player::My()->AiController->DecisionMaker.Get();
+        EXPECT_TRUE(ownMind && !ownMind->activeInHierarchy()) << "the host's own avatar never thinks as a bot";
         EXPECT_EQ(CameraOperator::Instance()->StartOffset, Tutorial::FirstBigStep::TutorialCameraOffset);
         // Cast cards stay in their slots for the card lesson: the next card is covered and comes slower.
         ASSERT_TRUE(first->_nextHideImage && first->_nextIcon && first->_joystickGroup && first->_arrowHint &&
@@ -268,9 +271,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_TRUE(hand->DontSwapAbilities.Get());
         EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, Tutorial::FirstBigStep::NextCoverAlpha);
         EXPECT_FLOAT_EQ(first->_joystickGroup->CooldownTime, Tutorial::FirstBigStep::NextCardCooldown);
-        // The entering bot is keen to fight: a melee swing at it may be the first use.
-        EXPECT_TRUE(!first->_nextIcon->gameObject().activeSelf() || Engine::GameObject::Find("CardUsedDONE"))
-            << "the next card shows after the first use";
+        EXPECT_FALSE(first->_nextIcon->gameObject().activeSelf()) << "the next card shows after the first use";
         const Engine::Transform* arrow = first->_arrowHint.Get();
         EXPECT_TRUE(arrow->gameObject().activeSelf());
         EXPECT_EQ(arrow->position(), first->_manaBarPosition->position() +
@@ -313,8 +314,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
             order.push_back(ability ? ability->DataId.Get() : std::string());
         }
         EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the fight's reorder";
-        EXPECT_TRUE(Engine::GameObject::Find("CardUsed") || Engine::GameObject::Find("CardUsedDONE"))
-            << "the step waits for the card's use, unless a melee swing was the first";
+        EXPECT_NE(Engine::GameObject::Find("CardUsed"), nullptr) << "the step waits for the card's use";
     });
     // The bot outlives the lessons' casts: the fight after them is what this test plays.
     On([] { dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = true; });
