@@ -429,12 +429,12 @@ void ObjectivesInfoLogger::OnPickManaRegenPoint(std::uint32_t playerId) {
 
 // ---- the match info logger ----
 
-Engine::PerWorld<Engine::Ref<MatchInfoLogger>> MatchInfoLogger::_instance = ResetUtility::Register<
-    MatchInfoLogger, Engine::Ref<MatchInfoLogger>>("_instance", [] { return Engine::Ref<MatchInfoLogger>(); });
+Engine::PerWorld<Engine::Ref<MatchInfoLogger>> MatchInfoLogger::_instance =
+    ResetUtility::Register<MatchInfoLogger, Engine::Ref<MatchInfoLogger>>("Instance");
 
 VT_DESCRIBE(MatchInfoLogger) {
     VT_BASE(Engine::MonoBehaviour);
-    VT_FIELD(_instance).Private();
+    t.Field<&MatchInfoLogger::_instance>("Instance").Private();
 }
 
 std::int32_t MatchInfoLogger::GetMatchTimer(float matchTimer) {

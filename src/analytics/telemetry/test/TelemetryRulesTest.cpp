@@ -3,12 +3,15 @@
 #include "analytics/telemetry/GameplayStats.h"
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/MatchInfoReport.h"
+#include "core/lifetime/ResetUtility.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
 #include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -78,8 +81,8 @@ TEST(TelemetryRulesTest, ThePlayersReportCarriesTheRatingChangeTheManaAndOneKeyP
 TEST(TelemetryRulesTest, TheMatchDataReplacesTheReportsOwnKeysInPlaceAndAddsTheRest) {
     GameplayStats::Report report;
     report.Kills = 3;
-    const AnalyticsProperties properties =
-        Sender::PlayerReportProperties(report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
+    const AnalyticsProperties properties = Sender::PlayerReportProperties(
+        report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
     EXPECT_EQ(properties.Text("kills"), "9");
     const std::vector<std::string> keys = Keys(properties);
     EXPECT_EQ(keys[6], "kills") << "a replaced key keeps its place";
@@ -174,6 +177,19 @@ TEST(TelemetryRulesTest, QuickChatKeysAndModifierNumbersOutsideTheirRangeAreEmpt
     EXPECT_EQ(properties.Text("players_count"), "0");
     EXPECT_EQ(properties.size(), 12U);
     EXPECT_EQ(MatchInfoLogger::ServerEndpoint(), "") << "no application serves a match here";
+}
+
+// A soft reset starts the process over: the live match logger it held is forgotten.
+TEST(TelemetryRulesTest, ASoftResetClearsTheLiveMatchLogger) {
+    Testing::ManualRuntime world;
+    auto* logger = Engine::GameObject::Create("MatchInfo").AddComponent<MatchInfoLogger>();
+    ASSERT_EQ(MatchInfoLogger::Instance(), logger);
+    const auto registrations = ResetUtility::Registrations();
+    EXPECT_TRUE(std::any_of(registrations.begin(), registrations.end(), [](const auto* r) {
+        return &r->Type() == &Engine::TypeOf<MatchInfoLogger>() && r->Member() == "Instance";
+    }));
+    ResetUtility::Reset();
+    EXPECT_EQ(MatchInfoLogger::Instance(), nullptr);
 }
 
 TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {
