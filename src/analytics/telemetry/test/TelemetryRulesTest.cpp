@@ -179,17 +179,22 @@ TEST(TelemetryRulesTest, QuickChatKeysAndModifierNumbersOutsideTheirRangeAreEmpt
     EXPECT_EQ(MatchInfoLogger::ServerEndpoint(), "") << "no application serves a match here";
 }
 
-// A soft reset starts the process over: the live match logger it held is forgotten.
-TEST(TelemetryRulesTest, ASoftResetClearsTheLiveMatchLogger) {
+// A soft reset starts the process over: the live match loggers it held are forgotten.
+template <class Logger> void ExpectClearedBySoftReset() {
     Testing::ManualRuntime world;
-    auto* logger = Engine::GameObject::Create("MatchInfo").AddComponent<MatchInfoLogger>();
-    ASSERT_EQ(MatchInfoLogger::Instance(), logger);
+    auto* logger = Engine::GameObject::Create("Logger").AddComponent<Logger>();
+    ASSERT_EQ(Logger::Instance(), logger);
     const auto registrations = ResetUtility::Registrations();
     EXPECT_TRUE(std::any_of(registrations.begin(), registrations.end(), [](const auto* r) {
-        return &r->Type() == &Engine::TypeOf<MatchInfoLogger>() && r->Member() == "Instance";
+        return &r->Type() == &Engine::TypeOf<Logger>() && r->Member() == "Instance";
     }));
     ResetUtility::Reset();
-    EXPECT_EQ(MatchInfoLogger::Instance(), nullptr);
+    EXPECT_EQ(Logger::Instance(), nullptr);
+}
+
+TEST(TelemetryRulesTest, ASoftResetClearsTheLiveMatchLoggers) {
+    ExpectClearedBySoftReset<MatchInfoLogger>();
+    ExpectClearedBySoftReset<GameplayActionLogger>();
 }
 
 TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {
