@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Uuid.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/Airdrop.h"
@@ -92,6 +93,17 @@ void RespawnFollowing::LeaveAll(const Handler& rebind) {
         }
     }
     Followed.Players.clear();
+}
+
+// ---- resource clean-up ----
+
+// Memory is freed as its last holder lets go, so dropping the cache's hold is the whole collection.
+void Collector::Awake() {
+    Engine::Resources::UnloadUnusedAssets();
+}
+
+void Collector::OnDestroy() {
+    Engine::Resources::UnloadUnusedAssets();
 }
 
 // ---- quick chat and pings ----

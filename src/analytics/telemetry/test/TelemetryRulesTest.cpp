@@ -7,7 +7,9 @@
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "testing/ManualRuntime.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,28 @@ template <class Logger> void ExpectClearedBySoftReset() {
 TEST(TelemetryRulesTest, ASoftResetClearsTheLiveMatchLoggers) {
     ExpectClearedBySoftReset<MatchInfoLogger>();
     ExpectClearedBySoftReset<GameplayActionLogger>();
+}
+
+// The clean-up companion frees what nothing holds when its object is made and again when it goes.
+TEST(TelemetryRulesTest, TheCleanUpCompanionUnloadsLooseResourcesOnWakeAndDestroy) {
+    Testing::ManualRuntime world;
+    Engine::Testing::TempDir root;
+    root.Write("Held.txt", "held");
+    root.Write("Loose.txt", "loose");
+    Engine::Resources::SetRoot(root.Path().string());
+    std::shared_ptr<Engine::TextAsset> held = Engine::Resources::Load<Engine::TextAsset>("Held");
+    const std::weak_ptr<Engine::TextAsset> heldLater = held;
+    const std::weak_ptr<Engine::TextAsset> loose = Engine::Resources::Load<Engine::TextAsset>("Loose");
+    ASSERT_FALSE(loose.expired()) << "the cache keeps what it loaded";
+    Engine::GameObject& object = Engine::GameObject::Create("Telemetry");
+    object.AddComponent<Collector>();
+    EXPECT_TRUE(loose.expired());
+    EXPECT_FALSE(heldLater.expired()) << "a held resource stays";
+    held.reset();
+    ASSERT_FALSE(heldLater.expired());
+    Engine::Object::DestroyImmediate(&object);
+    EXPECT_TRUE(heldLater.expired()) << "the ending companion let the now loose text go";
+    Engine::Resources::SetRoot({});
 }
 
 TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {
