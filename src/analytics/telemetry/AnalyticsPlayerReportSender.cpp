@@ -21,7 +21,7 @@ namespace {
 
 using AnalyticsClasses::Analytics;
 
-AnalyticsClasses::KStats* Collector() {
+AnalyticsClasses::KStats* CollectorSink() {
     Analytics* hub = Analytics::Instance();
     return hub ? hub->CollectorSink() : nullptr;
 }
@@ -129,7 +129,7 @@ Engine::Task<> AnalyticsPlayerReportSender::StartUp() {
         return session && session->State.Get() >= GameSessionState::Finished;
     });
     co_await finished;
-    if (AnalyticsClasses::KStats* collector = Collector()) {
+    if (AnalyticsClasses::KStats* collector = CollectorSink()) {
         collector->Send();
     }
 }
@@ -156,7 +156,7 @@ void AnalyticsPlayerReportSender::OnGameplayPointsReport(const GameplayActionLog
 
 void AnalyticsPlayerReportSender::OnMatchInfoReportReceived(const Reports::MatchInfoReport& report) {
     Analytics* hub = Analytics::Instance();
-    AnalyticsClasses::KStats* collector = Collector();
+    AnalyticsClasses::KStats* collector = CollectorSink();
     if (!hub || !collector) {
         return;
     }
@@ -167,7 +167,7 @@ void AnalyticsPlayerReportSender::OnMatchInfoReportReceived(const Reports::Match
 
 void AnalyticsPlayerReportSender::OnPlayerReportReceived(const std::vector<GameplayStats::Report>& reports) {
     Analytics* hub = Analytics::Instance();
-    AnalyticsClasses::KStats* collector = Collector();
+    AnalyticsClasses::KStats* collector = CollectorSink();
     if (!hub || !collector) {
         return;
     }

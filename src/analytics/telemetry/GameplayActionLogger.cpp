@@ -102,12 +102,11 @@ bool IsStatNamed(std::string_view name) {
 } // namespace
 
 Engine::PerWorld<Engine::Ref<GameplayActionLogger>> GameplayActionLogger::_instance =
-    ResetUtility::Register<GameplayActionLogger, Engine::Ref<GameplayActionLogger>>(
-        "_instance", [] { return Engine::Ref<GameplayActionLogger>(); });
+    ResetUtility::Register<GameplayActionLogger, Engine::Ref<GameplayActionLogger>>("Instance");
 
 VT_DESCRIBE(GameplayActionLogger) {
     VT_BASE(Engine::MonoBehaviour);
-    VT_FIELD(_instance).Private();
+    t.Field<&GameplayActionLogger::_instance>("Instance").Private();
 }
 
 // ---- the reports' event form ----

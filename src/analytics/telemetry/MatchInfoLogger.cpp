@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Uuid.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/Airdrop.h"
@@ -92,6 +93,17 @@ void RespawnFollowing::LeaveAll(const Handler& rebind) {
         }
     }
     Followed.Players.clear();
+}
+
+// ---- resource clean-up ----
+
+// Memory is freed as its last holder lets go, so dropping the cache's hold is the whole collection.
+void Collector::Awake() {
+    Engine::Resources::UnloadUnusedAssets();
+}
+
+void Collector::OnDestroy() {
+    Engine::Resources::UnloadUnusedAssets();
 }
 
 // ---- quick chat and pings ----
@@ -429,12 +441,12 @@ void ObjectivesInfoLogger::OnPickManaRegenPoint(std::uint32_t playerId) {
 
 // ---- the match info logger ----
 
-Engine::PerWorld<Engine::Ref<MatchInfoLogger>> MatchInfoLogger::_instance = ResetUtility::Register<
-    MatchInfoLogger, Engine::Ref<MatchInfoLogger>>("_instance", [] { return Engine::Ref<MatchInfoLogger>(); });
+Engine::PerWorld<Engine::Ref<MatchInfoLogger>> MatchInfoLogger::_instance =
+    ResetUtility::Register<MatchInfoLogger, Engine::Ref<MatchInfoLogger>>("Instance");
 
 VT_DESCRIBE(MatchInfoLogger) {
     VT_BASE(Engine::MonoBehaviour);
-    VT_FIELD(_instance).Private();
+    t.Field<&MatchInfoLogger::_instance>("Instance").Private();
 }
 
 std::int32_t MatchInfoLogger::GetMatchTimer(float matchTimer) {

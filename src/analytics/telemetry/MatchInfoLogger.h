@@ -59,6 +59,14 @@ struct RespawnFollowing {
     void LeaveAll(const Handler& rebind);
 };
 
+// Frees the resources nothing holds any more when the scene that carries it is made and when it ends, so a
+// long-running match server does not keep one match's assets into the next.
+class Collector : public Engine::MonoBehaviour {
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
 class ChatInfoLogger : public Engine::MonoBehaviour {
 public:
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);

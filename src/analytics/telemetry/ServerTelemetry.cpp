@@ -64,6 +64,7 @@ void AddTelemetry(Engine::GameObject& root) {
     root.AddComponent<GameplayStats>();
     root.AddComponent<GameplayStatsObserver>();
     root.AddComponent<AnalyticsPlayerReportSender>();
+    root.AddComponent<Collector>();
 }
 
 void BuildBattleScene(std::string_view scenePath) {

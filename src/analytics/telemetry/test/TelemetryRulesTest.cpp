@@ -3,12 +3,17 @@
 #include "analytics/telemetry/GameplayStats.h"
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/MatchInfoReport.h"
+#include "core/lifetime/ResetUtility.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "testing/ManualRuntime.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -78,8 +83,8 @@ TEST(TelemetryRulesTest, ThePlayersReportCarriesTheRatingChangeTheManaAndOneKeyP
 TEST(TelemetryRulesTest, TheMatchDataReplacesTheReportsOwnKeysInPlaceAndAddsTheRest) {
     GameplayStats::Report report;
     report.Kills = 3;
-    const AnalyticsProperties properties =
-        Sender::PlayerReportProperties(report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
+    const AnalyticsProperties properties = Sender::PlayerReportProperties(
+        report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
     EXPECT_EQ(properties.Text("kills"), "9");
     const std::vector<std::string> keys = Keys(properties);
     EXPECT_EQ(keys[6], "kills") << "a replaced key keeps its place";
@@ -174,6 +179,46 @@ TEST(TelemetryRulesTest, QuickChatKeysAndModifierNumbersOutsideTheirRangeAreEmpt
     EXPECT_EQ(properties.Text("players_count"), "0");
     EXPECT_EQ(properties.size(), 12U);
     EXPECT_EQ(MatchInfoLogger::ServerEndpoint(), "") << "no application serves a match here";
+}
+
+// A soft reset starts the process over: the live match loggers it held are forgotten.
+template <class Logger> void ExpectClearedBySoftReset() {
+    Testing::ManualRuntime world;
+    auto* logger = Engine::GameObject::Create("Logger").AddComponent<Logger>();
+    ASSERT_EQ(Logger::Instance(), logger);
+    const auto registrations = ResetUtility::Registrations();
+    EXPECT_TRUE(std::any_of(registrations.begin(), registrations.end(), [](const auto* r) {
+        return &r->Type() == &Engine::TypeOf<Logger>() && r->Member() == "Instance";
+    }));
+    ResetUtility::Reset();
+    EXPECT_EQ(Logger::Instance(), nullptr);
+}
+
+TEST(TelemetryRulesTest, ASoftResetClearsTheLiveMatchLoggers) {
+    ExpectClearedBySoftReset<MatchInfoLogger>();
+    ExpectClearedBySoftReset<GameplayActionLogger>();
+}
+
+// The clean-up companion frees what nothing holds when its object is made and again when it goes.
+TEST(TelemetryRulesTest, TheCleanUpCompanionUnloadsLooseResourcesOnWakeAndDestroy) {
+    Testing::ManualRuntime world;
+    Engine::Testing::TempDir root;
+    root.Write("Held.txt", "held");
+    root.Write("Loose.txt", "loose");
+    Engine::Resources::SetRoot(root.Path().string());
+    std::shared_ptr<Engine::TextAsset> held = Engine::Resources::Load<Engine::TextAsset>("Held");
+    const std::weak_ptr<Engine::TextAsset> heldLater = held;
+    const std::weak_ptr<Engine::TextAsset> loose = Engine::Resources::Load<Engine::TextAsset>("Loose");
+    ASSERT_FALSE(loose.expired()) << "the cache keeps what it loaded";
+    Engine::GameObject& object = Engine::GameObject::Create("Telemetry");
+    object.AddComponent<Collector>();
+    EXPECT_TRUE(loose.expired());
+    EXPECT_FALSE(heldLater.expired()) << "a held resource stays";
+    held.reset();
+    ASSERT_FALSE(heldLater.expired());
+    Engine::Object::DestroyImmediate(&object);
+    EXPECT_TRUE(heldLater.expired()) << "the ending companion let the now loose text go";
+    Engine::Resources::SetRoot({});
 }
 
 TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {
