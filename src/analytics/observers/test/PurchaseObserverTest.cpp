@@ -6,6 +6,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/resources/Paths.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -221,6 +222,33 @@ TEST_F(PurchaseObserverTest, OtherStepsGoOnUnchangedAndMalformedRecordsAreDroppe
         Send(malformed);
     }
     EXPECT_EQ(Purchases().size(), 1U);
+    EXPECT_TRUE(queue.operations.empty());
+}
+
+// A counter the record already names takes the value from before in its own place; with no profile loaded a
+// record, completed or not, is dropped.
+TEST_F(PurchaseObserverTest, ACounterTheRecordNamesIsOverwrittenInPlaceAndNoProfileDropsTheRecord) {
+    Spent(10.0F, 2.0F, 3);
+    Requests::AnalyticProperties named = Record("3", 4.99F, "USD", "ruby");
+    named.insert(named.begin() + 1, {"count_bank", Engine::Any(std::string("stale"))});
+    Send(named);
+    ASSERT_EQ(Purchases().size(), 1U);
+    const auto properties = Purchases()[0].Properties;
+    ASSERT_GT(properties.size(), 1U);
+    EXPECT_EQ(properties[1].first, "count_bank");
+    EXPECT_EQ(Purchases()[0].Property("count_bank"), "3");
+    std::size_t namings = 0;
+    for (const auto& [key, value] : properties) {
+        namings += key == "count_bank" ? 1 : 0;
+    }
+    EXPECT_EQ(namings, 1U);
+
+    sink->Recorded.Clear();
+    queue.operations.clear();
+    Engine::Object::FindObjectOfType<Profile>()->CurrentProfile(nullptr);
+    Send(Record("3", 4.99F, "USD", "ruby"));
+    Send(Record("1", 4.99F, "USD", "ruby"));
+    EXPECT_TRUE(Purchases().empty());
     EXPECT_TRUE(queue.operations.empty());
 }
 
