@@ -1,6 +1,8 @@
 #include "analytics/observers/PurchaseObserver.h"
 
 #include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsServices.h"
+#include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
 #include "analytics/hub/test/RecordingService.h"
 #include "core/lifetime/ResetUtility.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -250,6 +253,23 @@ TEST_F(PurchaseObserverTest, ACounterTheRecordNamesIsOverwrittenInPlaceAndNoProf
     Send(Record("1", 4.99F, "USD", "ruby"));
     EXPECT_TRUE(Purchases().empty());
     EXPECT_TRUE(queue.operations.empty());
+}
+
+// A completed purchase has the collector send its queue at once; a funnel step before it waits for the interval.
+TEST_F(PurchaseObserverTest, OnlyACompletedPurchaseHasTheCollectorSendAtOnce) {
+    setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there
+    Analytics& hub = *Analytics::Instance();
+    ASSERT_TRUE(hub.RemoveService(Analytics::Service::KSTATS));
+    auto collector = std::make_shared<KStats>("dev", "android", 20, 30.0F);
+    collector->Logging(true);
+    hub.AddService(Analytics::Service::KSTATS, collector);
+    ASSERT_GT(collector->Client().SendTimer(), 0.0F);
+    Send(Record("1", 4.99F, "USD", "ruby"));
+    EXPECT_GT(collector->Client().SendTimer(), 0.0F) << "a step on the way waits";
+    Send(Record("3", 0.0F, "FREE", "chest"));
+    EXPECT_EQ(collector->Client().SendTimer(), 0.0F) << "even a free purchase is sent at once";
+    ASSERT_TRUE(hub.RemoveService(Analytics::Service::KSTATS));
+    unsetenv(kstats::KStats::HostSetting);
 }
 
 } // namespace
