@@ -1,11 +1,14 @@
 #include "analytics/observers/PurchaseObserver.h"
 
 #include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsServices.h"
+#include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
 #include "analytics/hub/test/RecordingService.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/resources/Paths.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -222,6 +226,50 @@ TEST_F(PurchaseObserverTest, OtherStepsGoOnUnchangedAndMalformedRecordsAreDroppe
     }
     EXPECT_EQ(Purchases().size(), 1U);
     EXPECT_TRUE(queue.operations.empty());
+}
+
+// A counter the record already names takes the value from before in its own place; with no profile loaded a
+// record, completed or not, is dropped.
+TEST_F(PurchaseObserverTest, ACounterTheRecordNamesIsOverwrittenInPlaceAndNoProfileDropsTheRecord) {
+    Spent(10.0F, 2.0F, 3);
+    Requests::AnalyticProperties named = Record("3", 4.99F, "USD", "ruby");
+    named.insert(named.begin() + 1, {"count_bank", Engine::Any(std::string("stale"))});
+    Send(named);
+    ASSERT_EQ(Purchases().size(), 1U);
+    const auto properties = Purchases()[0].Properties;
+    ASSERT_GT(properties.size(), 1U);
+    EXPECT_EQ(properties[1].first, "count_bank");
+    EXPECT_EQ(Purchases()[0].Property("count_bank"), "3");
+    std::size_t namings = 0;
+    for (const auto& [key, value] : properties) {
+        namings += key == "count_bank" ? 1 : 0;
+    }
+    EXPECT_EQ(namings, 1U);
+
+    sink->Recorded.Clear();
+    queue.operations.clear();
+    Engine::Object::FindObjectOfType<Profile>()->CurrentProfile(nullptr);
+    Send(Record("3", 4.99F, "USD", "ruby"));
+    Send(Record("1", 4.99F, "USD", "ruby"));
+    EXPECT_TRUE(Purchases().empty());
+    EXPECT_TRUE(queue.operations.empty());
+}
+
+// A completed purchase has the collector send its queue at once; a funnel step before it waits for the interval.
+TEST_F(PurchaseObserverTest, OnlyACompletedPurchaseHasTheCollectorSendAtOnce) {
+    setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there
+    Analytics& hub = *Analytics::Instance();
+    ASSERT_TRUE(hub.RemoveService(Analytics::Service::KSTATS));
+    auto collector = std::make_shared<KStats>("dev", "android", 20, 30.0F);
+    collector->Logging(true);
+    hub.AddService(Analytics::Service::KSTATS, collector);
+    ASSERT_GT(collector->Client().SendTimer(), 0.0F);
+    Send(Record("1", 4.99F, "USD", "ruby"));
+    EXPECT_GT(collector->Client().SendTimer(), 0.0F) << "a step on the way waits";
+    Send(Record("3", 0.0F, "FREE", "chest"));
+    EXPECT_EQ(collector->Client().SendTimer(), 0.0F) << "even a free purchase is sent at once";
+    ASSERT_TRUE(hub.RemoveService(Analytics::Service::KSTATS));
+    unsetenv(kstats::KStats::HostSetting);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/ServerClock.h"
 #include "sdk/store/AppStore.h"
+#include "testbackend/CollectorRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +213,61 @@ TEST_F(DailyOffersStartupTest, ARowIsShownBoughtOnceForGoldMarkedInTheSameSaveAn
     EXPECT_EQ(Stored("Monet"), 490);
     EXPECT_EQ(DataContainers::StoreBundleDataContainer::Instance().GetItemData(first[0]), nullptr)
         << "the old row left the catalogue";
+}
+
+// The running client reports its store: the offers drawn for the row as "daily_offers" events and a gold buy as
+// the purchase funnel, whose completed step carries only the record's own properties (a gold price moves no
+// spending counter).
+TEST_F(DailyOffersStartupTest, TheRowAndAGoldBuyReachTheCollectorAsDailyOffersAndACompletedPurchase) {
+    CollectorRoutes collector(backend);
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; }));
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return Tiles().size() == 2; }));
+    const auto bundle = Section()->GetItemPresenters()[0]->GetData();
+    const std::string card = bundle->GetItemList()[0]->GetItemId();
+    const auto keysOf = [](const CollectorRoutes::Event& event, std::size_t count) {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < count && i < event.Data.size(); ++i) {
+            keys.push_back(event.Data[i].first);
+        }
+        return keys;
+    };
+    ASSERT_TRUE(Until([&] { return collector.EventsOfType("daily_offers").size() >= 2; }, 40));
+    const std::vector<CollectorRoutes::Event> offers = collector.EventsOfType("daily_offers");
+    EXPECT_EQ(keysOf(offers[0], 6),
+              (std::vector<std::string>{"offers_type", "slot", "item_id", "amount", "price", "price_type"}));
+    EXPECT_EQ(offers[0].Value("offers_type"), "cards");
+    EXPECT_EQ(offers[0].Value("slot"), "1");
+    EXPECT_EQ(offers[0].Value("item_id"), card);
+    EXPECT_EQ(offers[0].Value("amount"), "17");
+    EXPECT_EQ(offers[0].Value("price"), "510");
+    EXPECT_EQ(offers[0].Value("price_type"), "Gold");
+    EXPECT_EQ(offers[1].Value("slot"), "2");
+    EXPECT_EQ(offers[1].Value("price"), "300");
+
+    ASSERT_TRUE(Tap(Tiles()[0]));
+    runtime->RunFrames(1, 0.02);
+    ASSERT_TRUE(Tap("CardBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 490; })) << profiles->Document();
+    const auto completed = [&]() -> std::optional<CollectorRoutes::Event> {
+        for (const CollectorRoutes::Event& event : collector.EventsOfType("purchase")) {
+            if (event.Value("step") == "3") {
+                return event;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(Until([&] { return completed().has_value(); }));
+    const CollectorRoutes::Event purchase = *completed();
+    // The record as its producer ordered it (the step after the six fields), then the hub's own.
+    EXPECT_EQ(keysOf(purchase, 8), (std::vector<std::string>{"price", "price_type", "offer_type", "offer_id",
+                                                             "bundle_id", "amount", "step", "local_timestamp"}))
+        << "a gold price adds no counter";
+    EXPECT_EQ(purchase.Value("price_type"), "Gold");
+    EXPECT_EQ(purchase.Value("offer_id"), card);
+    EXPECT_EQ(purchase.Value("amount"), "17");
 }
 
 TEST_F(DailyOffersStartupTest, TheRowCountsDownUnderItsGridOverItsGlowsAndFreezesTheGridsHeightOnItsShow) {
