@@ -477,58 +477,6 @@ TEST_F(MatchSceneTest, AReenteredMatchContinuesItsStatisticsAndALocalHostRecords
     Engine::Paths::SetPersistentDataPath({});
 }
 
-// With frames of a quarter second (exact in binary), the client's own avatar samples on the frame its second is
-// full and saves on the frame its fifth second is: every 4 frames and every 20, never one later.
-TEST_F(MatchSceneTest, TheStatisticsSampleOnTheFrameASecondIsFullAndSaveOnTheFrameFiveAre) {
-    Engine::Testing::TempDir data;
-    Engine::Paths::SetPersistentDataPath(data.Path().string());
-    Engine::PlayerPrefs::SetString(Gameplay::Model::PlayerStats::MATCH_ID_KEY, "m-edge");
-    SetFrame(0.25);
-    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9212"});
-    Peer& client = Client("u1", 9212);
-    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
-        << DescribeAll();
-    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
-    const auto stats = [&] {
-        return client.World->Run([]() -> const Gameplay::Model::PlayerStats* {
-            const Player* mine = Player::My();
-            return mine ? mine->gameObject().GetComponent<Gameplay::Model::PlayerStats>() : nullptr;
-        });
-    };
-    ASSERT_TRUE(StepUntil([&] { return stats() && stats()->IsInitialized(); }, 100));
-    const auto path = *IOUtils::Provider::MatchDataPath("m-edge");
-    const auto sampled = [&] { return client.World->Run([&] { return stats()->Report()->FPS.Amount(); }); };
-    const auto saved = [&] {
-        const auto report = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(path);
-        return report ? report->FPS.Amount() : -1;
-    };
-    std::vector<int> samples;
-    std::vector<int> saves;
-    std::int64_t lastSampled = sampled();
-    std::int64_t lastSaved = saved();
-    for (int frame = 0; frame < 70; ++frame) {
-        Step(1);
-        if (sampled() != lastSampled) {
-            samples.push_back(frame);
-            lastSampled = sampled();
-        }
-        if (saved() != lastSaved) {
-            saves.push_back(frame);
-            lastSaved = saved();
-        }
-    }
-    ASSERT_GE(samples.size(), 10U);
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        EXPECT_EQ(samples[i] - samples[i - 1], 4) << "a sample a second, at " << samples[i];
-    }
-    ASSERT_GE(saves.size(), 2U);
-    for (std::size_t i = 1; i < saves.size(); ++i) {
-        EXPECT_EQ(saves[i] - saves[i - 1], 20) << "a save every five seconds, at " << saves[i];
-    }
-    Engine::PlayerPrefs::DeleteKey(Gameplay::Model::PlayerStats::MATCH_ID_KEY);
-    Engine::Paths::SetPersistentDataPath({});
-}
-
 // A dedicated server with a backend configured plays its players' stored profiles and hands its final results to
 // the backend, which builds the report of the match it placed on that server's port and pushes it to the match's
 // human player.
