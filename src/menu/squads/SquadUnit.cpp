@@ -327,9 +327,9 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     }
 
     Engine::GameObject& managerObject = Engine::CreateUIChild(menuCanvas, "SquadManager");
-    auto* managerModel = managerObject.AddComponent<Squad::Model::SquadManagerModel>();
+    // The menu's container gives the manager its model and the play area's mode chooser.
+    managerObject.AddComponent<Squad::Model::SquadManagerModel>();
     auto* manager = managerObject.AddComponent<Squad::Presenter::SquadManagerPresenter>();
-    manager->Construct(*managerModel, *popup);
 
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SquadsWindow"));
     auto* group = window.AddComponent<Engine::CanvasGroup>();

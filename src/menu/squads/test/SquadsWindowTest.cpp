@@ -74,9 +74,10 @@ struct SquadsWindowTest : Testing::SquadsFixture {
 
     void SetUp() override {
         SquadsFixture::SetUp();
-        canvas = &Engine::GameObject::Create("MenuCanvas");
-        chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
-        MainMenu::AddSquadUnit(*canvas);
+        canvas = Testing::LoadMenuScene(runtime, "SquadsWindowMenu",
+                                        [](Engine::GameObject& menu) { MainMenu::AddSquadUnit(menu); });
+        ASSERT_NE(canvas, nullptr);
+        chooser = canvas->GetComponentInChildren<Testing::ModeChooserComponent>();
         presenter = SquadsWindowPresenter::Instance();
         ASSERT_NE(presenter, nullptr);
         manager = canvas->GetComponentInChildren<MainMenu::Squad::Presenter::SquadManagerPresenter>();
