@@ -23,6 +23,7 @@
 #include "menu/services/Matchmaking.h"
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
+#include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -85,10 +86,24 @@ struct ModeChooserComponent final : Engine::MonoBehaviour, MainMenu::IGameModePo
     void OpenWindow() override {}
 };
 
-// Binds the mode chooser in the menu's scene, as the play area's own installer binds the real one.
+// The leagues' ranks: those given, none for anybody else.
+struct NoRanks final : MainMenu::ITopSystemAccess {
+    MainMenu::RankMap Given;
+    void GetMyTopRank(MainMenu::RankCallback callback) override { callback(-1); }
+    void GetTopRank(const ShortProfileModel&, MainMenu::RankCallback callback) override { callback(-1); }
+    void GetTopRank(const ProfileModel&, MainMenu::RankCallback callback) override { callback(-1); }
+    void GetTopRanks(const MainMenu::ShortProfiles&, MainMenu::RanksCallback callback) override { callback(Given); }
+};
+
+// Binds what the rest of the menu binds for the squad unit: the mode chooser, as the play area's own
+// installer binds the real one, and the ranks.
 struct ModeChooserBindings final : Engine::MonoInstaller {
     ModeChooserComponent* Chooser = nullptr;
-    void InstallBindings() override { Container().Bind<MainMenu::IGameModePopupPresenter>().FromInstance(*Chooser); }
+    NoRanks Ranks;
+    void InstallBindings() override {
+        Container().Bind<MainMenu::IGameModePopupPresenter>().FromInstance(*Chooser);
+        Container().Bind<MainMenu::ITopSystemAccess>().FromInstance(Ranks);
+    }
 };
 
 // The menu's scene, loaded on the next frame of `runtime`: a canvas with its container and the play area's

@@ -475,6 +475,15 @@ TEST_F(SquadsWindowTest, AMembersSquadProfileGoesToItsOwnSlotOnly) {
     EXPECT_EQ(Slot(0).Model().GetCardsData(), nullptr);
 }
 
+// The ranks are the menu's, from its container: a member's card shows theirs, the others none.
+TEST_F(SquadsWindowTest, AMembersCardShowsTheRankTheMenusRanksGive) {
+    canvas->GetComponent<Testing::ModeChooserBindings>()->Ranks.Given = {{"a", 4}};
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    manager->OnPlayersShortProfileReceivedEvent().Invoke({Short("me"), Short("a")});
+    EXPECT_EQ(Slot(1).GetComponent<SquadPlayerView>()->TopRank(), 4);
+    EXPECT_EQ(Slot(0).GetComponent<SquadPlayerView>()->TopRank(), -1);
+}
+
 TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
     squad->SetCurrentSquad(MakeSquad({"me", "in"}), "me");
     presenter->Open(false);
