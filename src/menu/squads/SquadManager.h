@@ -4,9 +4,11 @@
 #include "data/messages/ChatTypeHelper.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "menu/league/play/PlayInterfaces.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,9 +21,6 @@ class IPlayerService;
 class ServiceManager;
 class ShortProfileModel;
 class SquadPlayerProfileModel;
-namespace MainMenu {
-class IGameModePopupPresenter;
-}
 } // namespace VT
 
 namespace VT::MainMenu::Squad::Model {
@@ -115,8 +114,11 @@ public:
 
 // Ties the play mode to squad membership (a squad switches to team battles, another mode leaves the squad) and
 // keeps the members' profiles coming: short profiles when the squad forms or grows, squad profiles every 30 s.
-class SquadManagerPresenter : public Engine::MonoBehaviour, public ISquadManagerPresenter {
+class SquadManagerPresenter : public Engine::MonoBehaviour, public ISquadManagerPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(SquadManagerPresenter);
+
 public:
+    // The model is the one on the manager's own object.
     void Construct(Model::ISquadManagerModel& model, IGameModePopupPresenter& gameModePopup);
 
     Engine::Event<void(const SquadModel*, const SquadModel*)>& OnCurrentSquadChangedEvent() override {

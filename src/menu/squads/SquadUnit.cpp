@@ -317,19 +317,14 @@ void AddSquadChat(Engine::GameObject& window, Engine::GameObject& chatTab) {
 } // namespace
 
 void AddSquadUnit(Engine::GameObject& menuCanvas) {
-    auto* popup = menuCanvas.GetComponentInChildren<IGameModePopupPresenter>(true);
-    if (!popup) {
+    if (!menuCanvas.GetComponentInChildren<IGameModePopupPresenter>(true)) {
         return;
-    }
-    ITopSystemAccess* ranks = nullptr;
-    if (auto* menuBindings = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
-        ranks = menuBindings->TopSystemAccess();
     }
 
     Engine::GameObject& managerObject = Engine::CreateUIChild(menuCanvas, "SquadManager");
-    auto* managerModel = managerObject.AddComponent<Squad::Model::SquadManagerModel>();
+    // The menu's container gives the manager its model and the play area's mode chooser.
+    managerObject.AddComponent<Squad::Model::SquadManagerModel>();
     auto* manager = managerObject.AddComponent<Squad::Presenter::SquadManagerPresenter>();
-    manager->Construct(*managerModel, *popup);
 
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SquadsWindow"));
     auto* group = window.AddComponent<Engine::CanvasGroup>();
@@ -339,7 +334,7 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     window.AddComponent<SquadsWindowModel>();
     auto* view = window.AddComponent<SquadsWindowView>();
-    auto* friends = window.AddComponent<MainMenuClasses::SquadsWindow::FriendsControllerSource>();
+    window.AddComponent<MainMenuClasses::SquadsWindow::FriendsControllerSource>();
 
     Engine::GameObject& members = Engine::CreateUIChild(window, "Members");
     std::vector<Engine::Ref<SquadPlayerPresenter>> slots;
@@ -392,9 +387,9 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     Switch(view->_waitingForPlayers, Engine::CreateUIChild(buttons, "Waiting"));
     Switch(view->_matchFound, Engine::CreateUIChild(buttons, "MatchFound"));
 
+    // The menu's container gives the window the manager, the ranks and the play area's mode chooser.
     auto* presenter = window.AddComponent<SquadsWindowPresenter>();
     presenter->_squadPlayers = std::move(slots);
-    presenter->Construct(*manager, ranks, *popup, *friends);
     Bind(ready, *presenter, &SquadsWindowPresenter::ReadyButtonPressed);
     Bind(notReady, *presenter, &SquadsWindowPresenter::NotReadyButtonPressed);
     Bind(leave, *presenter, &SquadsWindowPresenter::LeaveSquadFromButton);

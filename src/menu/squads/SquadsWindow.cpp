@@ -458,22 +458,26 @@ void SquadsWindowPresenter::Awake() {
 }
 
 void SquadsWindowPresenter::Construct(MainMenu::Squad::Presenter::ISquadManagerPresenter& manager,
-                                      MainMenu::ITopSystemAccess* topSystemAccess,
-                                      MainMenu::IGameModePopupPresenter& gameModePopup, ISquadFriendsSource& friends) {
+                                      MainMenu::ITopSystemAccess& topSystemAccess,
+                                      MainMenu::IGameModePopupPresenter& gameModePopup) {
     if (!_view) {
         _view = GetComponent<SquadsWindowView>();
     }
     if (!_model) {
         _model = GetComponent<Model::SquadsWindowClasses::SquadsWindowModel>();
     }
-    if (_wired || !_view || !_model) {
+    auto* friends = GetComponent<ISquadFriendsSource>();
+    if (_wired || !_view || !_model || !friends) {
+        if (!friends) {
+            KLogger::LogError("SquadsWindowPresenter: no friends list beside the window");
+        }
         return;
     }
     _manager = &manager;
     _managerOwner = dynamic_cast<Engine::MonoBehaviour*>(&manager);
-    _topSystemAccess = topSystemAccess;
+    _topSystemAccess = &topSystemAccess;
     _gameModePopupPresenter = &gameModePopup;
-    _friendsSource = &friends;
+    _friendsSource = friends;
     _wired = true;
     _manager->OnCurrentSquadChangedEvent().Subscribe({this, &SquadsWindowPresenter::SquadChanged});
     _manager->OnPlayersShortProfileReceivedEvent().Subscribe({this, &SquadsWindowPresenter::ShortProfilesReceived});

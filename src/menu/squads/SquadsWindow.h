@@ -6,6 +6,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/services/Friends.h"
+#include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -208,13 +209,16 @@ private:
 class SquadsWindowPresenter : public Engine::MonoBehaviour,
                               public IChatWindow,
                               public Shell::IRegisteringWindow,
-                              public Shell::ISquadsWindowPresenter {
+                              public Shell::ISquadsWindowPresenter,
+                              public Engine::IInjectable {
+    VT_INJECTABLE(SquadsWindowPresenter);
+
 public:
     static SquadsWindowPresenter* Instance() { return _instance->Get(); }
 
+    // The friends come from the list source beside it.
     void Construct(MainMenu::Squad::Presenter::ISquadManagerPresenter& manager,
-                   MainMenu::ITopSystemAccess* topSystemAccess, MainMenu::IGameModePopupPresenter& gameModePopup,
-                   ISquadFriendsSource& friends);
+                   MainMenu::ITopSystemAccess& topSystemAccess, MainMenu::IGameModePopupPresenter& gameModePopup);
     // The member slots, in place order.
     std::vector<Engine::Ref<SquadPlayerPresenter>> _squadPlayers;
 

@@ -3,6 +3,7 @@
 #include "menu/customization/test/CustomizationMenu.h"
 
 #include "data/profile/ProfileData.h"
+#include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "data/profile/StoreBundleData.h"
 #include "menu/customization/BuyInfoCell.h"
 #include "menu/customization/CustomizationUnit.h"
 #include "menu/customization/ItemPresentationViews.h"
@@ -320,7 +320,8 @@ TEST_F(InfoWindowTest, OnlyACellInsideTheVisibilityRangeShowsItsModel) {
     cell._visibilityMinBorder = 0.2F;
     cell._visibilityMaxBorder = 0.8F;
     const std::pair<float, bool> places[] = {
-        {0.5F, true}, {0.2F, false}, {0.21F, true}, {0.19F, false}, {0.8F, false}, {0.79F, true}, {0.5F, true}, {0.81F, false},
+        {0.5F, true},  {0.2F, false}, {0.21F, true}, {0.19F, false},
+        {0.8F, false}, {0.79F, true}, {0.5F, true},  {0.81F, false},
     };
     for (const auto& [place, shown] : places) {
         cell.UpdatePosition(place);
@@ -357,7 +358,9 @@ struct Stage : Engine::MonoBehaviour, MainMenu::Podium::Presenter::IPodiumPresen
     void HideContent() override { Calls.push_back("hide"); }
     void HideContent(int) override {}
     void ResetTransform() override { Calls.push_back("reset"); }
-    void SetFieldOfView(float degrees) override { Calls.push_back("view " + std::to_string(static_cast<int>(degrees))); }
+    void SetFieldOfView(float degrees) override {
+        Calls.push_back("view " + std::to_string(static_cast<int>(degrees)));
+    }
     const std::shared_ptr<Engine::RenderTexture>& GetRenderTexture() const override { return texture; }
     bool DontRender() const override { return false; }
     void DontRender(bool) override {}
@@ -392,8 +395,8 @@ TEST_F(InfoWindowTest, MannequinViewsShareTheStageAndOnlyTheLastShownOneTakesItD
 TEST_F(InfoWindowTest, TheFeatureListShowsTheEntriesWhoseBitsTheFlagsHold) {
     Engine::GameObject& object = Engine::GameObject::Create("Features");
     auto* list = object.AddComponent<View::SkinFeatureListView>();
-    const SkinFeature kinds[] = {SkinFeature::None, SkinFeature::Recolor, SkinFeature::Vfx,
-                                 SkinFeature::Animation, SkinFeature::Sound, SkinFeature::Effect};
+    const SkinFeature kinds[] = {SkinFeature::None,      SkinFeature::Recolor, SkinFeature::Vfx,
+                                 SkinFeature::Animation, SkinFeature::Sound,   SkinFeature::Effect};
     for (const SkinFeature kind : kinds) {
         list->_items.push_back({kind, &Engine::GameObject::Create("Mark")});
     }
@@ -404,8 +407,8 @@ TEST_F(InfoWindowTest, TheFeatureListShowsTheEntriesWhoseBitsTheFlagsHold) {
         }
         return on;
     };
-    list->ShowFeatures(static_cast<SkinFeature>(static_cast<int>(SkinFeature::Recolor) |
-                                                static_cast<int>(SkinFeature::Sound)));
+    list->ShowFeatures(
+        static_cast<SkinFeature>(static_cast<int>(SkinFeature::Recolor) | static_cast<int>(SkinFeature::Sound)));
     EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, false, true, false}));
     list->ShowFeatures(SkinFeature::Effect);
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false, false, true}));
@@ -484,14 +487,10 @@ TEST_F(InfoWindowTest, ABuyCellIsMadeOnlyForASingleItemBundleByTheFactoryOfItsSl
     auto& chain = *window->GetComponentInChildren<Factory::BuyInfoCellFactoryContainer>(true);
     struct Case {
         std::vector<std::string> items;
-        const char* cell;  // the template's model view, or none
+        const char* cell; // the template's model view, or none
     } cases[] = {
-        {{"pirate"}, "mannequin"},
-        {{"sword"}, "mannequin"},
-        {{"wave"}, "sprite"},
-        {{"sword", "axe"}, nullptr},
-        {{"unknown"}, nullptr},
-        {{}, nullptr},
+        {{"pirate"}, "mannequin"},   {{"sword"}, "mannequin"}, {{"wave"}, "sprite"},
+        {{"sword", "axe"}, nullptr}, {{"unknown"}, nullptr},   {{}, nullptr},
     };
     for (const Case& c : cases) {
         auto* cell = dynamic_cast<Presenter::BuyInfoCellPresenter*>(chain.CreateCell(Bundle(c.items)));
@@ -516,8 +515,8 @@ TEST_F(InfoWindowTest, ABuyCellIsMadeOnlyForASingleItemBundleByTheFactoryOfItsSl
 TEST_F(InfoWindowTest, ABuyCellsUseClosesTheBuyWindowFirstThenWearsTheItemOrLeavesAnEmoteToItsPanel) {
     Start();
     auto& chain = *window->GetComponentInChildren<Factory::BuyInfoCellFactoryContainer>(true);
-    for (const auto& [item, writes] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {"sword", {"weapon sword"}}, {"wave", {}}}) {
+    for (const auto& [item, writes] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{{"sword", {"weapon sword"}}, {"wave", {}}}) {
         auto* cell = dynamic_cast<Presenter::BuyInfoCellPresenter*>(chain.CreateCell(Bundle({item})));
         ASSERT_NE(cell, nullptr);
         runtime.RunFrames(1, 0.02);
@@ -539,6 +538,33 @@ TEST_F(InfoWindowTest, ABuyCellsUseClosesTheBuyWindowFirstThenWearsTheItemOrLeav
         EXPECT_EQ(seen, std::vector<std::string>{"close with 0"}) << item;
         EXPECT_EQ(Writes(), writes) << item;
         cell->Dispose();
+    }
+}
+
+// The window's chain answers each slot with its own factory's cell, whatever order the slots are asked in,
+// and a slot no factory handles with none.
+TEST_F(InfoWindowTest, TheCellChainMakesEachSlotsOwnCellAndNoneForAnUnknownSlot) {
+    Start();
+    auto& chain = *info->GetComponent<Factory::InfoCellFactoryContainer>();
+    const struct {
+        SlotType slot;
+        const char* made;
+    } cases[] = {
+        {SlotType::Emote, "EmoteInfoCell"},
+        {SlotType::Body, "BodyInfoCell"},
+        {SlotType::Weapon, "WeaponInfoCell"},
+        {static_cast<SlotType>(3), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.slot));
+        auto* cell = dynamic_cast<InfoCellPresenter*>(chain.CreateCell(c.slot));
+        if (!c.made) {
+            EXPECT_EQ(cell, nullptr);
+            continue;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(cell->gameObject().name().find(c.made), std::string::npos) << cell->gameObject().name();
+        Engine::Object::DestroyImmediate(&cell->gameObject());
     }
 }
 

@@ -83,10 +83,10 @@ struct SquadChatTest : Testing::SquadsFixture {
     void SetUp() override {
         SquadsFixture::SetUp();
         Engine::PlayerPrefs::DeleteAll();
-        canvas = &Engine::GameObject::Create("MenuCanvas");
-        Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
         Engine::GameObject::Create("Badges").AddComponent<Shell::MenuNotificationSystem>();
-        MainMenu::AddSquadUnit(*canvas);
+        canvas = Testing::LoadMenuScene(runtime, "SquadChatMenu",
+                                        [](Engine::GameObject& menu) { MainMenu::AddSquadUnit(menu); });
+        ASSERT_NE(canvas, nullptr);
         SquadsWindowPresenter* presenter = SquadsWindowPresenter::Instance();
         ASSERT_NE(presenter, nullptr);
         chat = presenter->GetComponent<ChatView>();

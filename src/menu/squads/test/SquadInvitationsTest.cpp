@@ -30,9 +30,9 @@ struct SquadInvitationsTest : Testing::SquadsFixture {
     void SetUp() override {
         SquadsFixture::SetUp();
         squad->UtcNow = [this] { return now; };
-        canvas = &Engine::GameObject::Create("MenuCanvas");
-        Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
-        MainMenu::AddSquadUnit(*canvas);
+        canvas = Testing::LoadMenuScene(runtime, "SquadInvitationsMenu",
+                                        [](Engine::GameObject& menu) { MainMenu::AddSquadUnit(menu); });
+        ASSERT_NE(canvas, nullptr);
         queue = canvas->GetComponentInChildren<SquadInviteMessagePresenter>();
         ASSERT_NE(queue, nullptr);
         runtime.RunFrames(3, Dt);

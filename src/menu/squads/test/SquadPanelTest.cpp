@@ -101,7 +101,9 @@ struct MenuBindings final : Engine::MonoInstaller {
     RecordingPodium* Stage = nullptr;
     Testing::ModeChooserComponent* Chooser = nullptr;
     CustomizationWindow* Window = nullptr;
+    Testing::NoRanks Ranks;
     void InstallBindings() override {
+        Container().Bind<MainMenu::ITopSystemAccess>().FromInstance(Ranks);
         Container().Bind<MainMenu::Podium::Presenter::IPodiumPresenter>().WithId("Squad").FromInstance(*Stage);
         Container().Bind<MainMenu::IGameModePopupPresenter>().FromInstance(*Chooser);
         Container().Bind<VT::Shell::ICustomizationWindowPresenter>().FromInstance(*Window);

@@ -9,15 +9,21 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/UiChild.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Matchmaking.h"
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
+#include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -34,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +85,48 @@ struct ModeChooserComponent final : Engine::MonoBehaviour, MainMenu::IGameModePo
     void ChangeGameModeToTeam() override { Mode = 1; }
     void OpenWindow() override {}
 };
+
+// The leagues' ranks: those given, none for anybody else.
+struct NoRanks final : MainMenu::ITopSystemAccess {
+    MainMenu::RankMap Given;
+    void GetMyTopRank(MainMenu::RankCallback callback) override { callback(-1); }
+    void GetTopRank(const ShortProfileModel&, MainMenu::RankCallback callback) override { callback(-1); }
+    void GetTopRank(const ProfileModel&, MainMenu::RankCallback callback) override { callback(-1); }
+    void GetTopRanks(const MainMenu::ShortProfiles&, MainMenu::RanksCallback callback) override { callback(Given); }
+};
+
+// Binds what the rest of the menu binds for the squad unit: the mode chooser, as the play area's own
+// installer binds the real one, and the ranks.
+struct ModeChooserBindings final : Engine::MonoInstaller {
+    ModeChooserComponent* Chooser = nullptr;
+    NoRanks Ranks;
+    void InstallBindings() override {
+        Container().Bind<MainMenu::IGameModePopupPresenter>().FromInstance(*Chooser);
+        Container().Bind<MainMenu::ITopSystemAccess>().FromInstance(Ranks);
+    }
+};
+
+// The menu's scene, loaded on the next frame of `runtime`: a canvas with its container and the play area's
+// mode chooser, to which `build` adds the units under test; the container wakes after it and injects them.
+// Null when the scene does not load.
+inline Engine::GameObject* LoadMenuScene(Engine::Runtime& runtime, const std::string& scene,
+                                         std::function<void(Engine::GameObject& canvas)> build) {
+    auto canvas = std::make_shared<Engine::GameObject*>(nullptr);
+    Engine::SceneManager::RegisterScene(scene, 0, [canvas, build = std::move(build)](const Engine::Scene&) {
+        *canvas = &Engine::GameObject::Create("MenuCanvas");
+        auto* context = (*canvas)->AddComponent<Engine::SceneContext>();
+        auto* chooser = Engine::CreateUIChild(**canvas, "PlayArea").AddComponent<ModeChooserComponent>();
+        auto* bindings = (*canvas)->AddComponent<ModeChooserBindings>();
+        bindings->Chooser = chooser;
+        context->AddInstaller(*bindings);
+        build(**canvas);
+    });
+    if (!Engine::SceneManager::LoadScene(scene, Engine::LoadSceneMode::Additive)) {
+        return nullptr;
+    }
+    runtime.RunFrames(1, Dt);
+    return *canvas;
+}
 
 // While it lives, the English texts are `texts` (a language file's members, each with a leading comma) and
 // the language has changed once; when it goes, the built-in texts are back.

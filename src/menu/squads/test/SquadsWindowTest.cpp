@@ -74,9 +74,10 @@ struct SquadsWindowTest : Testing::SquadsFixture {
 
     void SetUp() override {
         SquadsFixture::SetUp();
-        canvas = &Engine::GameObject::Create("MenuCanvas");
-        chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
-        MainMenu::AddSquadUnit(*canvas);
+        canvas = Testing::LoadMenuScene(runtime, "SquadsWindowMenu",
+                                        [](Engine::GameObject& menu) { MainMenu::AddSquadUnit(menu); });
+        ASSERT_NE(canvas, nullptr);
+        chooser = canvas->GetComponentInChildren<Testing::ModeChooserComponent>();
         presenter = SquadsWindowPresenter::Instance();
         ASSERT_NE(presenter, nullptr);
         manager = canvas->GetComponentInChildren<MainMenu::Squad::Presenter::SquadManagerPresenter>();
@@ -472,6 +473,15 @@ TEST_F(SquadsWindowTest, AMembersSquadProfileGoesToItsOwnSlotOnly) {
     manager->OnPlayersProfileReceivedEvent().Invoke({profile});
     EXPECT_EQ(Slot(1).Model().GetCardsData(), profile);
     EXPECT_EQ(Slot(0).Model().GetCardsData(), nullptr);
+}
+
+// The ranks are the menu's, from its container: a member's card shows theirs, the others none.
+TEST_F(SquadsWindowTest, AMembersCardShowsTheRankTheMenusRanksGive) {
+    canvas->GetComponent<Testing::ModeChooserBindings>()->Ranks.Given = {{"a", 4}};
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    manager->OnPlayersShortProfileReceivedEvent().Invoke({Short("me"), Short("a")});
+    EXPECT_EQ(Slot(1).GetComponent<SquadPlayerView>()->TopRank(), 4);
+    EXPECT_EQ(Slot(0).GetComponent<SquadPlayerView>()->TopRank(), -1);
 }
 
 TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
