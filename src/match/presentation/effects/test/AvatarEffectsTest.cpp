@@ -2,11 +2,13 @@
 // manual clock, over the loopback; the client's effects are read by what they play.
 #include "match/presentation/effects/PlayerViewManager.h"
 
-#include "testing/match/scene/SceneMatch.h"
 #include "testing/RecordsTestSupport.h"
+#include "testing/match/scene/SceneMatch.h"
 
 #include "data/records/CardServerData.h"
+#include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -16,9 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "match/arena/ManaBehaviour.h"
-#include "engine/audio/AudioSystem.h"
 #include "match/arena/PlayerForceController.h"
-#include "data/records/ViewRecords.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
@@ -223,10 +223,12 @@ TEST_F(AvatarEffectsTest, AModifierViewsVoiceAndSoundActionsKeepToTheLocalAvatar
         Engine::AudioSystem::RegisterEvent({.path = Voice, .length = 2.0F, .fadeOut = 0.5F});
         Engine::AudioSystem::RegisterEvent({.path = Sound, .length = 0.5F});
         auto voices = std::make_shared<DataContainers::CharacterVoiceData>();
-        DataContainers::Testing::SetMember(*voices, "_voiceList", std::vector<DataContainers::VoiceData>{{"Stunned", Voice}});
+        DataContainers::Testing::SetMember(*voices, "_voiceList",
+                                           std::vector<DataContainers::VoiceData>{{"Stunned", Voice}});
         const auto stunView = [](Player& player) -> ModifierView* {
             auto* manager = player.PlayerModelMover->GetComponent<PlayerViewManager>();
-            for (ModifierView* view : manager->ModifiersView()->gameObject().GetComponentsInChildren<ModifierView>(true)) {
+            for (ModifierView* view :
+                 manager->ModifiersView()->gameObject().GetComponentsInChildren<ModifierView>(true)) {
                 if (view->Id == "300034") {
                     return view;
                 }
@@ -317,6 +319,16 @@ TEST_F(AvatarEffectsTest, TheSuperIdleSparkleSitsInTheLeftHandAndPlaysByItsRigsT
         });
     };
     client->World->Run([&] { ASSERT_NE(idle(), nullptr); });
+    // The avatar stands still through the case: its own idle fidgets, due after 10 s, would start the sparkle anew.
+    // The avatar is left alone through the case: a bot's hit would end its idle, and the sparkle with it.
+    server->World->Run([] {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->AiController && player->AiController->IsBot.Get()) {
+                player->AiController->IsIdle = true;
+                player->AiController->SwitchOn();
+            }
+        }
+    });
     inLeftHand();
     // The built-in male rig is "universal", which has no timing.
     ASSERT_EQ(client->World->Run([&] { return idle()->_rigName; }), "universal");
