@@ -62,6 +62,19 @@ ConnectionConfig SendAtEveryFlush() {
     return config;
 }
 
+// A port is free while nothing holds it on this machine: taken while a transport listens on it, free again once
+// the transport has gone.
+TEST(UdpPortTest, APortATransportListensOnIsTakenAndFreeOnceItCloses) {
+    std::uint16_t port = 0;
+    {
+        UdpTransport server{ConnectionConfig{}};
+        ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+        port = server.ListenPort();
+        EXPECT_FALSE(UdpTransport::PortFree(port));
+    }
+    EXPECT_TRUE(UdpTransport::PortFree(port));
+}
+
 struct UdpAbuseTest : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     UdpTransport server{{}, clock};
