@@ -24,6 +24,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/session/transport/TransportComponents.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
@@ -58,6 +59,14 @@ Player* AvatarOf(const std::string& userId) {
 
 Gameplay::Model::AbilitiesBehaviour* HandOf(const Player* player) {
     return player ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(player->AbilitiesBehaviour.Get()) : nullptr;
+}
+
+void StopRegeneration(Player& player) {
+    for (auto* part : player.gameObject().GetComponents<Engine::MonoBehaviour>()) {
+        if (auto* regeneration = dynamic_cast<Gameplay::Model::ARegenerationSwitch*>(part)) {
+            regeneration->SetRegenerationActive(false);
+        }
+    }
 }
 
 SceneMatch::SceneMatch(double frameSeconds, RefusedReport report) : _frameSeconds(frameSeconds), _report(report) {

@@ -49,6 +49,8 @@ namespace VT::SceneMatchTest {
 // In the current world: the avatar of the user, and the hand of an avatar (null when there is none).
 Player* AvatarOf(const std::string& userId);
 Gameplay::Model::AbilitiesBehaviour* HandOf(const Player* player);
+// Switches the avatar's health regeneration off, so that the health a case sets holds while it reads it.
+void StopRegeneration(Player& player);
 
 struct ScenePeer {
     std::string Name;

@@ -324,13 +324,7 @@ TEST_F(PlayerBarsMatchTest, TheShieldFillNeedsACapacityOfOneAndTheTrailFollowsTh
 TEST_F(PlayerBarsMatchTest, AHitEasesTheFillThenTheTrailFollowsAfterItsDelayAndANumberShows) {
     const int full = server->World->Run([] { return AgentOf(AvatarOf("u1"))->FullHealth.Get(); });
     // The health the hit leaves must hold while the bar eases: regeneration would raise it within the frames read.
-    server->World->Run([] {
-        for (auto* part : AvatarOf("u1")->gameObject().GetComponents<Engine::MonoBehaviour>()) {
-            if (auto* regeneration = dynamic_cast<Gameplay::Model::ARegenerationSwitch*>(part)) {
-                regeneration->SetRegenerationActive(false);
-            }
-        }
-    });
+    server->World->Run([] { SceneMatchTest::StopRegeneration(*AvatarOf("u1")); });
     const int dealt = Hit(full / 2);
     ASSERT_GT(dealt, 0);
     const int remain = full - dealt;

@@ -336,13 +336,7 @@ TEST_F(JoystickSceneTest, ThePressTellsWhyTheCardCannotBeCastWhenTheManaIsBelowI
 TEST_F(JoystickSceneTest, ADragAimsTheCardWhileTheAvatarHasAtLeastOneHealth) {
     // The health written on the server holds through the drag: regeneration would raise it within a few frames,
     // and when its next value reaches the client is the transport's business, not this case's.
-    server->World->Run([] {
-        for (auto* part : AvatarOf("u1")->gameObject().GetComponents<Engine::MonoBehaviour>()) {
-            if (auto* regeneration = dynamic_cast<Gameplay::Model::ARegenerationSwitch*>(part)) {
-                regeneration->SetRegenerationActive(false);
-            }
-        }
-    });
+    server->World->Run([] { SceneMatchTest::StopRegeneration(*AvatarOf("u1")); });
     const auto setHealth = [this](int health) {
         server->World->Run([health] {
             dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->RemainHealth = health;
