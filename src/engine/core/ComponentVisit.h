@@ -8,7 +8,8 @@
 namespace Engine {
 
 namespace Detail {
-// Calls visit for each live component the matcher takes, in order, until a visit answers false (then false).
+// Calls visit for each live component the matcher takes (every one, when it is null), in order, until a visit
+// answers false (then false).
 using ComponentVisitor = bool (*)(Component*, void* context);
 bool VisitComponents(const GameObject& gameObject, ComponentMatcher matcher, ComponentVisitor visit, void* context);
 } // namespace Detail
@@ -17,8 +18,10 @@ bool VisitComponents(const GameObject& gameObject, ComponentMatcher matcher, Com
 // T components, in order, until a visit answers false. Answers whether every visit went on.
 template <class T, class F> bool ForEachComponent(const GameObject& gameObject, F&& visit) {
     using Visit = std::remove_reference_t<F>;
+    // Every component is a Component: no matcher, so the object's look-up cache is neither asked nor filled.
+    constexpr Detail::ComponentMatcher matcher = std::is_same_v<T, Component> ? nullptr : &Detail::IsComponentOf<T>;
     return Detail::VisitComponents(
-        gameObject, &Detail::IsComponentOf<T>,
+        gameObject, matcher,
         [](Component* component, void* context) {
             return static_cast<bool>((*static_cast<Visit*>(context))(*dynamic_cast<T*>(component)));
         },

@@ -739,20 +739,22 @@ void World::FindComponents(const GameObject& gameObject, ComponentMatcher matche
 
 bool World::VisitComponents(const GameObject& gameObject, ComponentMatcher matcher, ComponentVisitor visit,
                             void* context) {
-    // The object's cached first answer tells at once whether there is anything to visit, and where to start:
-    // the searches made every frame mostly ask objects that have no such component.
-    const Component* first = FindComponent(gameObject, matcher);
-    if (first == nullptr) {
-        return true;
-    }
     std::size_t i = 0;
-    while (i < gameObject._components.size() && gameObject._components[i].get() != first) {
-        ++i;
+    if (matcher != nullptr) {
+        // The object's cached first answer tells at once whether there is anything to visit, and where to start:
+        // the searches made every frame mostly ask objects that have no such component.
+        const Component* first = FindComponent(gameObject, matcher);
+        if (first == nullptr) {
+            return true;
+        }
+        while (i < gameObject._components.size() && gameObject._components[i].get() != first) {
+            ++i;
+        }
     }
     // By index: a visit may add a component, which can move the list.
     for (; i < gameObject._components.size(); ++i) {
         Component* component = gameObject._components[i].get();
-        if (IsLive(*component) && matcher(component) && !visit(component, context)) {
+        if (IsLive(*component) && (matcher == nullptr || matcher(component)) && !visit(component, context)) {
             return false;
         }
     }

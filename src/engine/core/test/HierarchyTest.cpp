@@ -158,6 +158,12 @@ TEST_F(HierarchyTest, ForEachComponentVisitsInOrderStopsWhenToldAndAllocatesNoth
     EXPECT_TRUE(wentOn);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(Join(seen), "a second last a second");
+    std::vector<Component*> every;
+    ForEachComponent<Component>(a, [&every](Component& component) {
+        every.push_back(&component);
+        return true;
+    });
+    EXPECT_EQ(every, a.GetComponents<Component>()) << "every live component, in order, the destroyed left out";
 
     int visits = 0;
     ForEachComponent<Marked>(a, [&](Marked& marker) {
