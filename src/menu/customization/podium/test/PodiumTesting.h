@@ -37,6 +37,8 @@ struct SkinWorldTest : ::testing::Test {
     }
     void TearDown() override {
         harness.reset();
+        // Cases change the shared skin records and customization data: the next reader loads them afresh.
+        RegistryData::Holder().Slots.clear();
         Engine::Resources::UnloadAll();
         Engine::Resources::SetRoot({});
     }
