@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace Engine {
@@ -186,6 +187,9 @@ struct ProgressRelay : std::enable_shared_from_this<ProgressRelay> {
 struct ConnectionPool {
     CURLSH* Share = nullptr;
     std::uint64_t Generation = 0;
+    // Hosts ("https://host:port") whose first transfer is still out, and those with a session to resume.
+    std::set<std::string> Opening;
+    std::set<std::string> Resumable;
 
     explicit ConnectionPool(std::uint64_t generation) : Share(curl_share_init()), Generation(generation) {
         if (Share != nullptr && (curl_share_setopt(Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK ||
@@ -215,6 +219,10 @@ struct Transfer {
     // Released after the transfer's handle is cleaned up (members go after the destructor's body), so a retired
     // pool is cleaned up with nothing attached to it.
     std::shared_ptr<ConnectionPool> Pool;
+    // The host this transfer opens the pool's first session with, and where it notes that its connection got a
+    // session to resume; empty and null for the others.
+    std::string OpensHost;
+    std::shared_ptr<std::set<std::string>> SessionsStored;
 
     ~Transfer() {
         if (Progress) {
@@ -281,6 +289,11 @@ CURLcode OnSslContext(CURL* easy, void* sslContext, void* user) {
     if (!InstallCertificateVerifier(static_cast<ssl_ctx_st*>(sslContext), std::move(verifier), std::move(host))) {
         return CURLE_SSL_CERTPROBLEM;
     }
+    if (transfer->SessionsStored && !ObserveNewSessions(static_cast<ssl_ctx_st*>(sslContext),
+                                                        [stored = transfer->SessionsStored,
+                                                         opened = transfer->OpensHost] { stored->insert(opened); })) {
+        return CURLE_SSL_CERTPROBLEM;
+    }
     return CURLE_OK;
 }
 
@@ -342,6 +355,10 @@ struct HttpClient::Impl {
     mutable std::mutex JarMutex;
 
     std::shared_ptr<ConnectionPool> CurrentPool; // worker thread
+    // Transfers held until their host's first connection has a session to resume, by host; the hosts whose
+    // first connection got one since the last look (worker thread).
+    std::map<std::string, std::vector<std::unique_ptr<Transfer>>> Waiting;
+    std::shared_ptr<std::set<std::string>> SessionsStored = std::make_shared<std::set<std::string>>();
     CertificateStore::ListenerId StoreListener = 0;
 
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -491,19 +508,120 @@ struct HttpClient::Impl {
         }
     }
 
-    void Start(CURLM* multi, std::unique_ptr<Transfer> transfer, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+    // "https://host:port" of a TLS request's URL; empty for any other.
+    static std::string TlsHost(const std::string& url) {
+        std::string key;
+        CURLU* parsed = curl_url();
+        if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+            char* scheme = nullptr;
+            char* host = nullptr;
+            char* port = nullptr;
+            if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && EqualsIgnoreCase(scheme, "https") &&
+                curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+                key = std::string("https://") + ToLowerAscii(host) + ":" + port;
+            }
+            curl_free(scheme);
+            curl_free(host);
+            curl_free(port);
+        }
+        curl_url_cleanup(parsed);
+        return key;
+    }
+
+    using ActiveTransfers = std::map<CURL*, std::unique_ptr<Transfer>>;
+
+    // Requests that leave together for a host the pool has no session with would each set up a full TLS
+    // session: the first goes, the others wait until its connection has a session (or it ended) and then resume
+    // that session or take its kept connection.
+    bool HoldUntilSessionOpens(std::unique_ptr<Transfer>& transfer) {
+        if (!transfer->Pool) {
+            return false;
+        }
+        ConnectionPool& pool = *transfer->Pool;
+        std::string host = TlsHost(transfer->Request.Url);
+        if (host.empty() || pool.Resumable.contains(host)) {
+            return false;
+        }
+        if (pool.Opening.contains(host)) {
+            transfer->Pool.reset(); // taken again when it starts: the store may have moved on by then
+            Waiting[host].push_back(std::move(transfer));
+            return true;
+        }
+        pool.Opening.insert(host);
+        transfer->OpensHost = std::move(host);
+        transfer->SessionsStored = SessionsStored;
+        return false;
+    }
+
+    void ReleaseWaiting(const std::string& host, CURLM* multi, ActiveTransfers& active) {
+        auto waiting = Waiting.find(host);
+        if (waiting == Waiting.end()) {
+            return;
+        }
+        std::vector<std::unique_ptr<Transfer>> held = std::move(waiting->second);
+        Waiting.erase(waiting);
+        for (auto& transfer : held) {
+            Start(multi, std::move(transfer), active);
+        }
+    }
+
+    // The host's first transfer ended: a completed one leaves a session to resume; after a failed one the next
+    // waiting transfer tries in its place.
+    void SessionOpenEnded(Transfer& opener, bool completed, CURLM* multi, ActiveTransfers& active) {
+        if (opener.OpensHost.empty()) {
+            return;
+        }
+        if (opener.Pool) {
+            opener.Pool->Opening.erase(opener.OpensHost);
+            if (completed) {
+                opener.Pool->Resumable.insert(opener.OpensHost);
+            }
+        }
+        const std::string host = std::move(opener.OpensHost);
+        opener.OpensHost.clear();
+        ReleaseWaiting(host, multi, active);
+    }
+
+    // The first connections that got a session while their transfer is still out (a slow answer) let their
+    // hosts' waiting transfers go now.
+    void ReleaseStoredSessions(CURLM* multi, ActiveTransfers& active) {
+        if (SessionsStored->empty()) {
+            return;
+        }
+        std::set<std::string> stored;
+        stored.swap(*SessionsStored);
+        if (CurrentPool) {
+            for (const std::string& host : stored) {
+                CurrentPool->Opening.erase(host);
+                CurrentPool->Resumable.insert(host);
+            }
+        }
+        for (const std::string& host : stored) {
+            ReleaseWaiting(host, multi, active);
+        }
+    }
+
+    void Start(CURLM* multi, std::unique_ptr<Transfer> transfer, ActiveTransfers& active) {
         transfer->Pool = PoolFor(*transfer);
+        if (HoldUntilSessionOpens(transfer)) {
+            return;
+        }
+        auto refuse = [&](const char* text) {
+            SessionOpenEnded(*transfer, false, multi, active);
+            Fail(std::move(transfer), HttpErrorKind::Other, text);
+        };
         transfer->Easy = curl_easy_init();
         if (transfer->Easy == nullptr) {
-            Fail(std::move(transfer), HttpErrorKind::Other, "cannot create a transfer");
+            refuse("cannot create a transfer");
             return;
         }
         if (!Configure(*transfer)) {
-            Fail(std::move(transfer), HttpErrorKind::Other, "the HTTP library refused the request's settings");
+            refuse("the HTTP library refused the request's settings");
             return;
         }
         if (curl_multi_add_handle(multi, transfer->Easy) != CURLM_OK) {
-            Fail(std::move(transfer), HttpErrorKind::Other, "cannot start the transfer");
+            refuse("cannot start the transfer");
             return;
         }
         CURL* easy = transfer->Easy;
@@ -541,7 +659,7 @@ struct HttpClient::Impl {
     }
 
     void Run() {
-        std::map<CURL*, std::unique_ptr<Transfer>> active;
+        ActiveTransfers active;
         for (;;) {
             std::vector<std::unique_ptr<Transfer>> incoming;
             {
@@ -569,9 +687,11 @@ struct HttpClient::Impl {
                 if (it != active.end()) {
                     auto transfer = std::move(it->second);
                     active.erase(it);
+                    SessionOpenEnded(*transfer, code == CURLE_OK, Multi, active);
                     Finish(std::move(transfer), code);
                 }
             }
+            ReleaseStoredSessions(Multi, active);
             // curl's own timers (connect and request time-outs) shorten the wait while transfers run.
             const int limit = active.empty() ? NoLimit : ActiveWaitMs;
             if (Config.OnWorkerWait) {
@@ -583,6 +703,7 @@ struct HttpClient::Impl {
             curl_multi_remove_handle(Multi, easy);
         }
         active.clear();
+        Waiting.clear();
         CurrentPool.reset();
     }
 };

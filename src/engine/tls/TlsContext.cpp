@@ -28,6 +28,33 @@ int ContextIndex() {
     return index;
 }
 
+struct SessionObserver {
+    std::function<void()> OnStored;
+    int (*Previous)(SSL*, SSL_SESSION*) = nullptr;
+};
+
+void FreeSessionObserver(void*, void* ptr, CRYPTO_EX_DATA*, int, long, void*) {
+    delete static_cast<SessionObserver*>(ptr);
+}
+
+int ObserverIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, FreeSessionObserver);
+    return index;
+}
+
+int OnNewSession(SSL* connection, SSL_SESSION* session) {
+    auto* observer = static_cast<SessionObserver*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(connection), ObserverIndex()));
+    if (observer == nullptr) {
+        return 0;
+    }
+    // 1 when the earlier handler kept a reference to the session.
+    const int kept = observer->Previous != nullptr ? observer->Previous(connection, session) : 0;
+    if (observer->OnStored) {
+        observer->OnStored();
+    }
+    return kept;
+}
+
 int ConnectionIndex() {
     static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, FreeHost);
     return index;
@@ -90,6 +117,25 @@ bool InstallCertificateVerifier(ssl_ctx_st* context, std::shared_ptr<const Defau
     delete previous;
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     SSL_CTX_set_cert_verify_callback(context, VerifyServer, verification);
+    return true;
+}
+
+bool ObserveNewSessions(ssl_ctx_st* context, std::function<void()> onStored) {
+    if (context == nullptr || ObserverIndex() < 0) {
+        return false;
+    }
+    auto* previous = static_cast<SessionObserver*>(SSL_CTX_get_ex_data(context, ObserverIndex()));
+    auto* observer = new SessionObserver{std::move(onStored), SSL_CTX_sess_get_new_cb(context)};
+    if (previous != nullptr) {
+        observer->Previous = previous->Previous; // observing again replaces the observer, not the handler
+    }
+    if (SSL_CTX_set_ex_data(context, ObserverIndex(), observer) != 1) {
+        delete observer;
+        ERR_clear_error();
+        return false;
+    }
+    delete previous;
+    SSL_CTX_sess_set_new_cb(context, OnNewSession);
     return true;
 }
 

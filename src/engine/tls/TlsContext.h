@@ -2,6 +2,7 @@
 
 #include "engine/tls/DefaultCertificateVerifyer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ namespace Engine {
 // a connection with neither is refused. Returns false when the context could not be configured.
 bool InstallCertificateVerifier(ssl_ctx_st* context, std::shared_ptr<const DefaultCertificateVerifyer> verifier,
                                 std::string host = {});
+
+// Calls onStored, on the thread reading the connection, each time a connection of the context receives a session
+// that a later connection may resume; the new-session handler installed before (curl's cache) still runs first.
+// Returns false when the context could not be configured.
+bool ObserveNewSessions(ssl_ctx_st* context, std::function<void()> onStored);
 
 // The host a single connection's certificate must be issued for (for contexts shared by connections).
 bool SetVerificationHost(ssl_st* connection, std::string host);

@@ -355,6 +355,28 @@ TEST_F(HttpClientTest, RepeatableRequestsKeepTheirConnectionAndTheOthersResumeIt
     EXPECT_EQ(backend.TlsHandshakes().All, 3u);
 }
 
+// Requests that leave together for a host with no session yet: the first sets one up, the others wait for it
+// and then take its kept connection or resume its session, so the host costs one full handshake.
+TEST_F(HttpClientTest, RequestsLeavingTogetherForANewHostSetUpOneTlsSession) {
+    std::vector<int> statuses;
+    for (const char* method : {"GET", "POST", "GET", "PUT"}) {
+        client->Send(Request(method, "/echo"),
+                     [&](const HttpResponse& response) { statuses.push_back(response.StatusCode); });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return statuses.size() == 4; }));
+    EXPECT_THAT(statuses, ElementsAre(200, 200, 200, 200)) << "the first answered first, then the held ones";
+    const auto handshakes = backend.TlsHandshakes();
+    EXPECT_EQ(handshakes.All - handshakes.Resumed, 1u) << handshakes.All << " handshakes";
+    // A host whose first request failed lets the next one try in its place.
+    store->LoadFromFile(std::vector<std::uint8_t>{0, 0, 0, 0}); // no roots
+    std::vector<HttpErrorKind> errors;
+    for (int i = 0; i < 2; ++i) {
+        client->Send(Request("GET", "/echo"), [&](const HttpResponse& response) { errors.push_back(response.Error); });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return errors.size() == 2; })) << "the held request was let go";
+    EXPECT_THAT(errors, ElementsAre(HttpErrorKind::TlsRefused, HttpErrorKind::TlsRefused));
+}
+
 TEST_F(HttpClientTest, StoreReloadRetiresTheKeptConnectionsAndSessions) {
     ASSERT_TRUE(Run(Request("GET", "/echo")).HasResponse());
     // The same roots again: still a new generation, so nothing set up before is taken again, and the next
