@@ -7,6 +7,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
+#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 
 #include <string>
@@ -108,7 +109,10 @@ void BadConnectionWindow::Warn(std::function<void(bool)> onApplied, std::functio
 }
 
 void BadConnectionWindowInstaller::InstallBindings() {
-    Container().Bind<IBadConnectionWindowView>().To<BadConnectionWindowView>().FromComponentOnAsker();
+    Container().Bind<MainMenu::IBadConnectionWindowView>().To<BadConnectionWindowView>().FromComponentOnAsker();
+    if (MainMenu::BadConnectionWindowPresenter* presenter = _badConnectionWindow.Get()) {
+        Container().Bind<MainMenu::IBadConnectionWindowPresenter>().FromInstance(*presenter);
+    }
 }
 
 } // namespace VT::Shell

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 #include "engine/perworld/PerWorld.h"
+#include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/RegisteringPanelController.h"
 
 #include <functional>
@@ -13,6 +14,10 @@ namespace Engine {
 class GameObject;
 class Toggle;
 } // namespace Engine
+
+namespace VT::MainMenu {
+class BadConnectionWindowPresenter;
+}
 
 namespace VT::Shell {
 
@@ -62,20 +67,16 @@ private:
     static inline Engine::PerWorld<Engine::Ref<BadConnectionWindow>> _instance;
 };
 
-// How the matchmaking's latency check asks for the warning.
-class IBadConnectionWindowView {
-public:
-    virtual ~IBadConnectionWindowView() = default;
-    virtual void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) = 0;
-};
-
-class BadConnectionWindowView : public Engine::MonoBehaviour, public IBadConnectionWindowView {
+// How the matchmaking's latency check reaches the warning.
+class BadConnectionWindowView : public Engine::MonoBehaviour, public MainMenu::IBadConnectionWindowView {
 public:
     void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) override;
 };
 
+// The view is the asker's sibling; the presenter is the instance given.
 class BadConnectionWindowInstaller : public Engine::MonoInstaller {
 public:
+    Engine::Ref<MainMenu::BadConnectionWindowPresenter> _badConnectionWindow;
     void InstallBindings() override;
 };
 

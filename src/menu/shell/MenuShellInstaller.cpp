@@ -279,7 +279,6 @@ void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
     auto* registration = window.AddComponent<RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
-    holder.AddComponent<BadConnectionWindowView>();
 }
 
 // The menu is laid out for 1920 x 1080 and scales by height; the ratio controller turns that to by width on
@@ -428,7 +427,6 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     badges.AddComponent<MenuNotificationSystem>();
     menuCanvas.AddComponent<WaitingWindowsManager>();
     AddBadConnectionWindow(menuCanvas);
-    context->AddInstaller(*menuCanvas.AddComponent<BadConnectionWindowInstaller>());
     AddHomeScreen(menuCanvas, *context);
     AddNotchIndent(menuCanvas);
     menuCanvas.AddComponent<GameReviewWindowController>();

@@ -141,11 +141,11 @@ void BadConnectionWindowPresenter::Show(std::function<void(bool)> onApplied, std
     }
 }
 
-void LatencyChecker::Construct(ILatencyCheckerView* view, IBadConnectionWindowPresenter* window,
-                               IMatchmakingSystem* system) {
-    _latencyCheckerView = view;
-    _badConnectionWindowPresenter = window;
-    _matchmakingSystem = system;
+void LatencyChecker::Construct(ILatencyCheckerView& view, IBadConnectionWindowPresenter& window,
+                               IMatchmakingSystem& system) {
+    _latencyCheckerView = &view;
+    _badConnectionWindowPresenter = &window;
+    _matchmakingSystem = &system;
     _matchmakingSystem->OnStateChanged().Subscribe({this, &LatencyChecker::OnStateChanged});
 }
 

@@ -3,6 +3,7 @@
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "menu/league/play/PlayInterfaces.h"
 
 #include <cstdint>
@@ -60,18 +61,26 @@ private:
 };
 
 // Opens the bad-connection window; without a window it reports at once that the window did not open.
-class BadConnectionWindowPresenter : public Engine::MonoBehaviour, public IBadConnectionWindowPresenter {
-public:
-    IBadConnectionWindowView* _badConnectionWindowView = nullptr;
+class BadConnectionWindowPresenter : public Engine::MonoBehaviour,
+                                     public IBadConnectionWindowPresenter,
+                                     public Engine::IInjectable {
+    VT_INJECTABLE(BadConnectionWindowPresenter);
 
+public:
+    void Construct(IBadConnectionWindowView& view) { _badConnectionWindowView = &view; }
     void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) override;
+
+private:
+    IBadConnectionWindowView* _badConnectionWindowView = nullptr;
 };
 
 // What the player sees of a bad connection: before a team readiness, and after a search that ended on the
 // latency.
-class LatencyChecker : public Engine::MonoBehaviour, public ILatencyChecker {
+class LatencyChecker : public Engine::MonoBehaviour, public ILatencyChecker, public Engine::IInjectable {
+    VT_INJECTABLE(LatencyChecker);
+
 public:
-    void Construct(ILatencyCheckerView* view, IBadConnectionWindowPresenter* window, IMatchmakingSystem* system);
+    void Construct(ILatencyCheckerView& view, IBadConnectionWindowPresenter& window, IMatchmakingSystem& system);
     void CheckLatency(std::function<void(bool)> onChecked) override;
 
 protected:

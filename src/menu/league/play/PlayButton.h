@@ -2,6 +2,7 @@
 
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/di/Inject.h"
 #include "menu/league/play/PlayInterfaces.h"
 
 #include <cstdint>
@@ -84,7 +85,9 @@ protected:
     Engine::Event<void()> _onMatchFound;
 };
 
-class ShowdownPlayBehaviour : public PlayBehaviourBase {
+class ShowdownPlayBehaviour : public PlayBehaviourBase, public Engine::IInjectable {
+    VT_INJECTABLE(ShowdownPlayBehaviour);
+
 public:
     void Construct(IMatchmakingSystem& system, IPlayButtonModel& model);
     bool CanHandle(PlayButtonMode mode) override { return mode == PlayButtonMode::Showdown; }
@@ -100,7 +103,9 @@ private:
     IPlayButtonModel* _playButtonModel = nullptr;
 };
 
-class TeamBattlePlayBehaviour : public PlayBehaviourBase {
+class TeamBattlePlayBehaviour : public PlayBehaviourBase, public Engine::IInjectable {
+    VT_INJECTABLE(TeamBattlePlayBehaviour);
+
 public:
     // Raised after a cancel; the squad screens bind it.
     Engine::Event<void()> _onCancelClicked;
@@ -131,7 +136,9 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
-class DuelPlayBehaviour : public PlayBehaviourBase {
+class DuelPlayBehaviour : public PlayBehaviourBase, public Engine::IInjectable {
+    VT_INJECTABLE(DuelPlayBehaviour);
+
 public:
     // The profile facts of the duel choice; the current profile's unless set.
     std::function<DuelRecord()> Record;
@@ -150,7 +157,9 @@ private:
     bool _searching = false;
 };
 
-class TutorialPlayBehaviour : public PlayBehaviourBase {
+class TutorialPlayBehaviour : public PlayBehaviourBase, public Engine::IInjectable {
+    VT_INJECTABLE(TutorialPlayBehaviour);
+
 public:
     void Construct(IMatchmakingSystem& system) { _matchmakingSystem = &system; }
     // The tutorial's own start of the battle it has reached; it answers false where the plain tutorial match
@@ -168,7 +177,9 @@ private:
 };
 
 // Picks the behaviour for the chosen game mode, routes the button's clicks to it and shows what it reports.
-class PlayButtonPresenter : public Engine::MonoBehaviour {
+class PlayButtonPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(PlayButtonPresenter);
+
 public:
     void Construct(IPlayButtonModel& model, IPlayButtonView& view, std::vector<IPlayBehaviour*> behaviours,
                    IGameModePopupPresenter& gameModePopup);

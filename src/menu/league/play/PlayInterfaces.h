@@ -86,6 +86,12 @@ public:
     virtual void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) = 0;
 };
 
+// Marks the matchmaking sound presenter for binding; it has no operations.
+class IMatchmakingSoundPresenter {
+public:
+    virtual ~IMatchmakingSoundPresenter() = default;
+};
+
 class ILatencyCheckerView {
 public:
     virtual ~ILatencyCheckerView() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/di/Inject.h"
 #include "menu/league/play/PlayInterfaces.h"
 
 #include <string>
@@ -9,7 +10,9 @@
 namespace VT::MainMenu {
 
 // The time spent searching, from Preparing on, and the spinning marker.
-class SearchTimerPresenter : public Engine::MonoBehaviour {
+class SearchTimerPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(SearchTimerPresenter);
+
 public:
     void Construct(ISearchTimerView& view, IMatchmakingSystem& system);
 
@@ -30,7 +33,9 @@ private:
 };
 
 // Tells the player that the system stopped the search; a search the player cancelled shows nothing.
-class SearchStopChecker : public Engine::MonoBehaviour {
+class SearchStopChecker : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(SearchStopChecker);
+
 public:
     void Construct(ISearchStopCheckerView& view, IMatchmakingSystem& system);
 
@@ -45,7 +50,11 @@ private:
 };
 
 // The searching loop while a search runs and the found sound.
-class MatchmakingSoundPresenter : public Engine::MonoBehaviour {
+class MatchmakingSoundPresenter : public Engine::MonoBehaviour,
+                                  public IMatchmakingSoundPresenter,
+                                  public Engine::IInjectable {
+    VT_INJECTABLE(MatchmakingSoundPresenter);
+
 public:
     void Construct(IMatchmakingSoundView& view, IMatchmakingSystem& system);
 
@@ -60,7 +69,9 @@ private:
 };
 
 // Ends the given looping interface sounds once a match is found.
-class LoopSoundDisabler : public Engine::MonoBehaviour {
+class LoopSoundDisabler : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(LoopSoundDisabler);
+
 public:
     void Construct(ILoopSoundDisablerView& view, IMatchmakingSystem& system);
     const std::vector<std::string>& LoopSounds() const { return _loopSounds; }

@@ -20,6 +20,7 @@
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/SearchFeedback.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -246,20 +247,32 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     area.AddComponent<Engine::GraphicRaycaster>();
     IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
 
+    // The menu scene's container injects the play area's presenters and behaviours through the three units'
+    // installers.
+    auto* context = menuCanvas.GetComponent<Engine::SceneContext>();
+
     // The matchmaking unit.
     auto* system = area.AddComponent<MatchmakingSystem>();
     area.AddComponent<UISoundPlayer>();
-    auto* latencyView = area.AddComponent<LatencyCheckerView>();
-    auto* stopView = area.AddComponent<SearchStopCheckerView>();
-    auto* soundView = area.AddComponent<MatchmakingSoundView>();
-    soundView->SearchMatchLoopVolume = hooks.SearchMatchLoopVolume;
-    auto* loopView = area.AddComponent<LoopSoundDisablerView>();
+    area.AddComponent<LatencyCheckerView>();
+    area.AddComponent<SearchStopCheckerView>();
+    area.AddComponent<MatchmakingSoundView>()->SearchMatchLoopVolume = hooks.SearchMatchLoopVolume;
+    area.AddComponent<LoopSoundDisablerView>();
+    area.AddComponent<Shell::BadConnectionWindowView>();
     auto* window = area.AddComponent<BadConnectionWindowPresenter>();
-    window->_badConnectionWindowView = area.AddComponent<PlayBadConnectionWindowView>();
-    area.AddComponent<LatencyChecker>()->Construct(latencyView, window, system);
-    area.AddComponent<SearchStopChecker>()->Construct(*stopView, *system);
-    area.AddComponent<MatchmakingSoundPresenter>()->Construct(*soundView, *system);
-    area.AddComponent<LoopSoundDisabler>()->Construct(*loopView, *system);
+    auto* checker = area.AddComponent<LatencyChecker>();
+    area.AddComponent<SearchStopChecker>();
+    area.AddComponent<MatchmakingSoundPresenter>();
+    area.AddComponent<LoopSoundDisabler>();
+    if (context) {
+        auto* matchmaking = area.AddComponent<MatchmakingSystemInstaller>();
+        matchmaking->_latencyChecker = checker;
+        matchmaking->_matchmakingSystem = system;
+        context->AddInstaller(*matchmaking);
+        auto* badConnection = area.AddComponent<Shell::BadConnectionWindowInstaller>();
+        badConnection->_badConnectionWindow = window;
+        context->AddInstaller(*badConnection);
+    }
 
     // The game-mode pop-up.
     GameModePopupView* popupView = nullptr;
@@ -275,7 +288,7 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     auto* mover = popupView->gameObject().AddComponent<GameModePopupWindowModeMover>();
     mover->target = &teamPlace;
     mover->Construct(profile);
-    if (auto* context = menuCanvas.GetComponent<Engine::SceneContext>()) {
+    if (context) {
         auto* bindings = area.AddComponent<GameModePopupInstaller>();
         bindings->_gameModePopupPresenter = popup;
         context->AddInstaller(*bindings);
@@ -325,17 +338,16 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     timerView->_timerText = Engine::CreateUIChild(area, "SearchTimer").AddComponent<Engine::Text>();
     timerView->_loadingTransform = &Engine::CreateUIChild(area, "SearchMarker").transform();
 
-    auto* showdown = area.AddComponent<ShowdownPlayBehaviour>();
-    showdown->Construct(*system, *model);
-    auto* team = area.AddComponent<TeamBattlePlayBehaviour>();
-    auto* checker = area.GetComponent<LatencyChecker>();
-    team->Construct(*system, *model, *checker);
-    auto* duel = area.AddComponent<DuelPlayBehaviour>();
-    duel->Construct(*system);
-    auto* tutorial = area.AddComponent<TutorialPlayBehaviour>();
-    tutorial->Construct(*system);
-    area.AddComponent<PlayButtonPresenter>()->Construct(*model, *view, {showdown, team, duel, tutorial}, *popup);
-    area.AddComponent<SearchTimerPresenter>()->Construct(*timerView, *system);
+    // The behaviours in the order the presenter tries them.
+    area.AddComponent<ShowdownPlayBehaviour>();
+    area.AddComponent<TeamBattlePlayBehaviour>();
+    area.AddComponent<DuelPlayBehaviour>();
+    area.AddComponent<TutorialPlayBehaviour>();
+    area.AddComponent<PlayButtonPresenter>();
+    area.AddComponent<SearchTimerPresenter>();
+    if (context) {
+        context->AddInstaller(*area.AddComponent<PlayButtonInstaller>());
+    }
 
     area.AddComponent<StartMatchModel>();
     return area;

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "menu/league/play/GameModePopup.h"
+#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/DialogWindowSystem.h"
@@ -158,10 +159,6 @@ void LoopSoundDisablerView::StopLoopSound(const std::string& key) {
     }
 }
 
-void PlayBadConnectionWindowView::Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) {
-    Shell::BadConnectionWindow::Warn(std::move(onApplied), std::move(onCancelled));
-}
-
 void LatencyCheckerView::ShowConnectionErrorMessage() {
     Shell::DialogWindowSystem* dialogs = Shell::DialogWindowSystem::Current();
     if (!dialogs) {
@@ -303,6 +300,29 @@ void GameModePopupInstaller::InstallBindings() {
     if (GameModePopupPresenter* presenter = _gameModePopupPresenter.Get()) {
         Container().Bind<IGameModePopupPresenter>().FromInstance(*presenter);
     }
+}
+
+void MatchmakingSystemInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<ILatencyCheckerView>().FromComponentOnAsker();
+    c.Bind<ILoopSoundDisablerView>().FromComponentOnAsker();
+    c.Bind<ISearchStopCheckerView>().FromComponentOnAsker();
+    c.Bind<IMatchmakingSoundPresenter>().FromComponentOnAsker();
+    c.Bind<IMatchmakingSoundView>().FromComponentOnAsker();
+    if (LatencyChecker* checker = _latencyChecker.Get()) {
+        c.Bind<ILatencyChecker>().FromInstance(*checker);
+    }
+    if (MatchmakingSystem* system = _matchmakingSystem.Get()) {
+        c.Bind<IMatchmakingSystem>().FromInstance(*system);
+    }
+}
+
+void PlayButtonInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IPlayButtonModel>().FromComponentOnAsker();
+    c.Bind<IPlayButtonView>().FromComponentOnAsker();
+    c.Bind<ISearchTimerView>().FromComponentOnAsker();
+    c.Bind<IPlayBehaviour>().FromComponentsOnAsker();
 }
 
 void GameModePopupView::PlayModeButtonAnimation(Engine::Transform& button) {

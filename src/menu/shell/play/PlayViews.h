@@ -36,6 +36,9 @@ class IWindowAnimator;
 
 namespace VT::MainMenu {
 
+class LatencyChecker;
+class MatchmakingSystem;
+
 class PlayButtonView : public Engine::MonoBehaviour, public IPlayButtonView {
 public:
     // One per state; each state change switches its own controls on and the others' off.
@@ -126,12 +129,6 @@ public:
 };
 
 // The toast of a search the system stopped.
-// The play area's side of the menu's bad-connection warning.
-class PlayBadConnectionWindowView : public Engine::MonoBehaviour, public IBadConnectionWindowView {
-public:
-    void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) override;
-};
-
 class SearchStopCheckerView : public Engine::MonoBehaviour, public ISearchStopCheckerView {
 public:
     void ShowSearchStoppedMessage() override;
@@ -191,6 +188,22 @@ class GameModePopupPresenter;
 class GameModePopupInstaller : public Engine::MonoInstaller {
 public:
     Engine::Ref<GameModePopupPresenter> _gameModePopupPresenter;
+    void InstallBindings() override;
+};
+
+// The matchmaking unit's bindings: its views and sound presenter are the asker's siblings; the latency checker
+// and the matchmaking facade are the two instances given.
+class MatchmakingSystemInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<LatencyChecker> _latencyChecker;
+    Engine::Ref<MatchmakingSystem> _matchmakingSystem;
+    void InstallBindings() override;
+};
+
+// The play button unit's bindings: the model, the button's view, the search timer's view and every play
+// behaviour, all the asker's siblings; the presenter takes the behaviours in their components' order.
+class PlayButtonInstaller : public Engine::MonoInstaller {
+public:
     void InstallBindings() override;
 };
 

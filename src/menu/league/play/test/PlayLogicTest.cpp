@@ -514,8 +514,8 @@ struct LatencyTest : ::testing::Test {
     LatencyChecker* checker = screen.AddComponent<LatencyChecker>();
 
     LatencyTest() {
-        presenter->_badConnectionWindowView = &window;
-        checker->Construct(&window, presenter, &system);
+        presenter->Construct(window);
+        checker->Construct(window, *presenter, system);
     }
 };
 
@@ -552,10 +552,11 @@ TEST_F(LatencyTest, TheCheckByQualityAndTheWindowAfterASuboptimalEnd) {
     EXPECT_EQ(window.Dialogs, 1);
 
     // Without a window it does not open, and the check passes at once.
-    presenter->_badConnectionWindowView = nullptr;
+    auto* alone = screen.AddComponent<LatencyChecker>();
+    alone->Construct(window, *screen.AddComponent<BadConnectionWindowPresenter>(), system);
     system.Quality = LatencyQuality::Suboptimal;
     std::optional<bool> checked;
-    checker->CheckLatency([&checked](bool value) { checked = value; });
+    alone->CheckLatency([&checked](bool value) { checked = value; });
     EXPECT_EQ(checked, true);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
@@ -198,9 +199,13 @@ struct PlayTest : Testing::ClientStartupFixture {
 };
 
 TEST_F(PlayTest, AReturningPlayerTapsPlaySearchesADuelAndJoinsTheMatchItFound) {
+    Engine::LogCapture log;
     StartReturning();
     ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
     ASSERT_EQ(ApplicationStageController::Current()->Stage(), ApplicationStage::MainMenu);
+    // The menu's container gave the play area's presenters and behaviours everything they ask for.
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[DI]"))
+        << ::testing::PrintToString(log.Messages(Engine::LogLevel::Error));
     Frames(2);
     Engine::GameObject* play = ButtonPart("Play");
     ASSERT_NE(play, nullptr);
