@@ -3,6 +3,8 @@
 // is looked up by id from the menu's callers (a results bar, a board row, a trophy-road friend), the deck's copy
 // permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
 #include "app/DialogWindowSystem.h"
+#include "app/Telemetry.h"
+#include "app/TelemetryInterfaces.h"
 #include "core/util/DateTime.h"
 #include "data/localization/Localization.h"
 #include "data/localization/TimeHelper.h"
@@ -312,6 +314,58 @@ TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAva
         const auto* avatars = MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow::Instance();
         return avatars && avatars->IsOpen();
     }));
+}
+
+// The internet's reachability as a case sets it, in place of the client's own probe while the case runs.
+class SetInternet final : public IInternetConnectionProbe {
+public:
+    explicit SetInternet(Telemetry& telemetry)
+        : _telemetry(telemetry), _before(telemetry.InternetConnectionProbe.Value()) {
+        _telemetry.InternetConnectionProbe.Value(this);
+    }
+    ~SetInternet() override { _telemetry.InternetConnectionProbe.Value(_before); }
+    SetInternet(const SetInternet&) = delete;
+    SetInternet& operator=(const SetInternet&) = delete;
+
+    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+
+private:
+    Telemetry& _telemetry;
+    IInternetConnectionProbe* _before;
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
+
+// Only the own profile's avatar opens the avatar change, and only while the internet is reachable.
+TEST_F(ProfileWindowEndToEndTest, TheAvatarButtonTakesPressesOnTheOwnProfileOnlyWhileTheInternetIsReachable) {
+    const EnvironmentSingleton* environment = EnvironmentSingleton::Instance();
+    ASSERT_TRUE(environment && environment->Telemetry());
+    SetInternet internet(*environment->Telemetry());
+    struct Case {
+        std::string Id;
+        ConnectionStatus Internet;
+        bool Interactable;
+    };
+    const std::vector<Case> cases = {
+        {Me, ConnectionStatus::Yes, true},
+        {Me, ConnectionStatus::No, false},
+        {Me, ConnectionStatus::Checking, false},
+        {"player-2", ConnectionStatus::Yes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id + " internet " + std::to_string(static_cast<int>(c.Internet)));
+        internet.StatusValue.Value(c.Internet);
+        Manager().Open(c.Id);
+        ASSERT_TRUE(Loaded(0));
+        EXPECT_EQ(Window(0)._changeAvatarBtn->interactable(), c.Interactable);
+        Window(0).HideWindow();
+    }
 }
 
 // Another player's deck longer than the strip, with a card the game does not know, and statistics the backend

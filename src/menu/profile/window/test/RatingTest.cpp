@@ -118,6 +118,10 @@ TEST_F(RatingTest, TheCurrentLeagueIsNamedInItsOwnColoursAndTheHighestLeagueKeep
     player.LeagueNumber = 1;
     uncoloured.SetProfile(player);
     EXPECT_FALSE(uncoloured._currentLeagueText->enableVertexGradient()) << "a league without colours";
+    player.LeagueNumber = 4;
+    uncoloured.SetProfile(player);
+    EXPECT_FALSE(uncoloured._currentLeagueText->enableVertexGradient()) << "a league the data lacks";
+    EXPECT_EQ(uncoloured._currentLeagueText->text(), "");
 }
 
 } // namespace
