@@ -633,6 +633,47 @@ TEST_F(MatchHistoryTabTest, ATappedEntryOpensTheMatchDetailsAndClosingTheProfile
     EXPECT_TRUE(history.Items().empty());
 }
 
+// The developer's fillers: after two seconds, a page of thirty made-up matches of the player, duels won for +10
+// and lost for -10, or deathmatches, each ended within the last hundred days.
+TEST_F(MatchHistoryTabTest, TheDevelopersFillersAddAPageOfMadeUpMatchesOfThePlayerAfterTwoSeconds) {
+    for (const bool duel : {true, false}) {
+        SCOPED_TRACE(duel ? "duels" : "deathmatches");
+        History& history = OpenHistory();
+        ASSERT_TRUE(Until([&] { return history._noMatchesGameObj->activeSelf(); }));
+        duel ? history.AddTestDuelHistory() : history.AddTestDeathMatchHistory();
+        Play(1.5);
+        EXPECT_TRUE(history.Items().empty()) << "the page comes after two seconds";
+        ASSERT_TRUE(Until([&] { return !history.Items().empty(); }, 3));
+        ASSERT_EQ(history.Items().size(), 30U);
+        EXPECT_FALSE(history.ShouldLoadMore());
+        EXPECT_FALSE(history._scrollLoadingItem->gameObject().activeSelf());
+        const DateTime now = DateTime::UtcNow();
+        for (const auto& entry : history.Items()) {
+            const Item& item = *entry;
+            ASSERT_TRUE(item.Match());
+            const auto* report = item.Match()->GetReportById(Me);
+            ASSERT_NE(report, nullptr);
+            EXPECT_EQ(item.Match()->PlayerResults().size(), duel ? 2U : 6U);
+            // A day either side for the local clock the age is taken from.
+            EXPECT_LE(item.Match()->EndTime, now + TimeSpan::FromDays(1));
+            EXPECT_GE(item.Match()->EndTime, now - TimeSpan::FromDays(101));
+            if (duel) {
+                EXPECT_TRUE(item._duelModeText->enabled());
+                EXPECT_FALSE(item._matchHistoryButton->interactable());
+                EXPECT_EQ(Text(item._ratingText), report->Place == 0 ? "+10" : "-10");
+                EXPECT_LE(report->Place, 1);
+                EXPECT_GE(report->AmuletsChange, 0);
+                EXPECT_LE(report->AmuletsChange, 2);
+            } else {
+                EXPECT_TRUE(item._deathMatchText->enabled());
+                EXPECT_LE(report->Place, 5);
+            }
+        }
+        Window(0).HideWindow();
+        Play(0.5);
+    }
+}
+
 // Player-2 is the player's friend, player-3 is not.
 struct ProfileFriendButtonsTest : ProfileWindowEndToEndTest {
     std::unique_ptr<FriendRoutes> friendRoutes;
