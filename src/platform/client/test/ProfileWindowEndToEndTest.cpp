@@ -571,6 +571,13 @@ TEST_F(MatchHistoryTabTest, AShortFirstPageKeepsLoadingOnPullAndAnEmptyPullShows
     EXPECT_EQ(HistoryQueries(), (std::vector<std::string>{"count=30&skip=0", "count=30&skip=12"}));
     EXPECT_EQ(history.Items().size(), 12U) << "the entries stay";
     EXPECT_FALSE(history._failedGameObj->activeSelf());
+
+    Window(0).SelectPanel(0);
+    history._matchHistoryScrollRect->setVerticalNormalizedPosition(0.3F);
+    ASSERT_FLOAT_EQ(history._matchHistoryScrollRect->verticalNormalizedPosition(), 0.3F);
+    Window(0).SelectPanel(1);
+    EXPECT_FLOAT_EQ(history._matchHistoryScrollRect->verticalNormalizedPosition(), 1.0F)
+        << "entering the tab shows the newest first";
 }
 
 TEST_F(MatchHistoryTabTest, AFullPageStopsAtThirtyAndLoadsNoMore) {
