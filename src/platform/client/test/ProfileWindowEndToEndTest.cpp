@@ -13,11 +13,13 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clipboard.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
@@ -270,6 +272,37 @@ TEST_F(ProfileWindowEndToEndTest, AProfileOpenedOverAProfileTakesTheNextWindowUn
     ASSERT_TRUE(Loaded(0));
     EXPECT_EQ(Window(0).ShownProfile()->UserId, "player-3") << "with every window open the first shows the new one";
     EXPECT_EQ(Window(1).ShownProfile()->UserId, "player-2");
+}
+
+// Leaving for the store closes the first open own profile of the chain, and only while the chain's first window
+// is open.
+TEST_F(ProfileWindowEndToEndTest, ClosingTheCurrentProfileHidesTheFirstOpenOwnOneOnlyWhileTheFirstWindowIsOpen) {
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    Manager().Open(Me);
+    ASSERT_TRUE(Loaded(1));
+    Manager().CloseCurrentProfileWindow();
+    EXPECT_TRUE(Window(0).Opened()) << "another player's profile stays";
+    EXPECT_FALSE(Window(1).Opened());
+
+    Manager().Open(Me);
+    ASSERT_TRUE(Loaded(1));
+    Window(0).HideWindow();
+    Manager().CloseCurrentProfileWindow();
+    EXPECT_TRUE(Window(1).Opened()) << "with the first window closed nothing closes";
+    EXPECT_EQ(Manager().GetCurrentProfileWindow(), &Window(1));
+}
+
+TEST_F(ProfileWindowEndToEndTest, ASecondManagerSaysSoAndLeavesTheFirstInPlace) {
+    ProfileWindowManager* live = ProfileWindowManager::Instance();
+    Engine::LogCapture log;
+    Engine::GameObject& other = Engine::CreateUIObject("OtherManager");
+    other.AddComponent<ProfileWindowManager>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ProfileWindowManager singleton duplication in OtherManager"));
+    EXPECT_EQ(ProfileWindowManager::Instance(), live);
+    Engine::Object::Destroy(&other);
+    Play(0.1);
+    EXPECT_EQ(ProfileWindowManager::Instance(), live);
 }
 
 TEST_F(ProfileWindowEndToEndTest, HidingDuringTheLoadForgetsItsAnswer) {
