@@ -35,6 +35,8 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/customization/SkinCardTemplates.h"
+#include "menu/profile/window/MatchHistoryList.h"
+#include "menu/profile/window/ProfileWindow.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/squads/clans/ClanHelpRequestMenu.h"
@@ -66,6 +68,18 @@ template <class T> std::function<void()> On(T* component, void (T::*action)()) {
     return [target = Engine::Ref<T>(component), action] {
         if (T* live = target.Get()) {
             (live->*action)();
+        }
+    };
+}
+
+// The developer's made-up history page, on the history of the open own profile window.
+std::function<void()> OnOwnHistory(void (MainMenuClasses::View::ProfileWindowClasses::ProfileMatchHistory::*fill)()) {
+    return [fill] {
+        using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
+        const ProfileWindowManager* windows = ProfileWindowManager::Instance();
+        auto* window = windows ? windows->GetCurrentProfileWindow() : nullptr;
+        if (auto* history = window ? window->_matchHistory.Get() : nullptr) {
+            (history->*fill)();
         }
     };
 }
@@ -115,6 +129,10 @@ void AddTestWindows(Engine::GameObject& controls) {
              }},
             {"CreateProfiles", On(fakes, &MainMenuClasses::Test::FakeProfilesTest::CreateProfiles)},
             {"OpenProfileWindow", On(fakes, &MainMenuClasses::Test::FakeProfilesTest::OpenProfileWindow)},
+            {"AddTestDeathMatchHistory",
+             OnOwnHistory(&MainMenuClasses::View::ProfileWindowClasses::ProfileMatchHistory::AddTestDeathMatchHistory)},
+            {"AddTestDuelHistory",
+             OnOwnHistory(&MainMenuClasses::View::ProfileWindowClasses::ProfileMatchHistory::AddTestDuelHistory)},
             {"GenerateGiftsClientData",
              On(gifts, &MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest::GenerateGiftsClientData)},
             {"ShowGiftsWindow", On(gifts, &MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest::ShowGiftsWindow)},

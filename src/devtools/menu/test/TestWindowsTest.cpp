@@ -115,6 +115,8 @@ TEST_F(TestWindowsTest, TheDeveloperMenuMakesTheTestsWithAButtonForEachActionAnd
                                "ShowHintWindow",
                                "CreateProfiles",
                                "OpenProfileWindow",
+                               "AddTestDeathMatchHistory",
+                               "AddTestDuelHistory",
                                "GenerateGiftsClientData",
                                "ShowGiftsWindow",
                                "SendRequest",

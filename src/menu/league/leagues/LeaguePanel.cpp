@@ -92,11 +92,7 @@ void LeaguePanelView::SetLeagueName(std::int32_t leagueNumber) {
     if (!label) {
         return;
     }
-    if (meta->Color) {
-        const Engine::Color top = meta->Color->Evaluate(0.0F);
-        const Engine::Color bottom = meta->Color->Evaluate(1.0F);
-        label->setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
-    }
+    ShowLeagueTextColors(*label, meta->Color.get());
     label->setText(Localization::GetText("UI_LEAGUE_LEAGUE_TXT_" + _leagueNameKey));
 }
 

@@ -538,9 +538,7 @@ void LeagueScrollViewCell::Init(const LeagueBalance& balance) {
         const bool styled = balance.Color && _reached;
         name->setEnableVertexGradient(styled);
         if (styled) {
-            const Engine::Color top = balance.Color->Evaluate(0.0F);
-            const Engine::Color bottom = balance.Color->Evaluate(1.0F);
-            name->setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
+            ShowLeagueTextColors(*name, balance.Color.get());
         }
     }
     if (UILeagueIcon* icon = _leagueIcon.Get(); icon && !IsTutorialLeague()) {

@@ -346,10 +346,8 @@ void LeagueInfoRankView::SetLeagueName(const std::string& name, std::int32_t lea
         const auto& leagues = road->GetAllLeaguesExceptTutorial();
         if (static_cast<std::size_t>(leagueNumber) < leagues.size() && leagues[leagueNumber]) {
             auto meta = registry->GetLeagueMetaDataById(leagues[leagueNumber]->GUID);
-            if (meta && meta->Color) {
-                const Engine::Color top = meta->Color->Evaluate(0.0F);
-                const Engine::Color bottom = meta->Color->Evaluate(1.0F);
-                text->setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
+            if (meta) {
+                ShowLeagueTextColors(*text, meta->Color.get());
             }
         }
     }

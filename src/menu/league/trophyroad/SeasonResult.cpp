@@ -191,11 +191,7 @@ void SeasonResultWindowView::SetLeagueName(Engine::Text* text, std::int32_t leag
         return;
     }
     text->setText(meta->GetLocalizedName());
-    if (meta->Color) {
-        const Engine::Color top = meta->Color->Evaluate(0.0F);
-        const Engine::Color bottom = meta->Color->Evaluate(1.0F);
-        text->setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
-    }
+    ShowLeagueTextColors(*text, meta->Color.get());
 }
 
 namespace {

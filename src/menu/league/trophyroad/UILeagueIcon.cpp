@@ -5,6 +5,7 @@
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Gradient.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -202,6 +203,16 @@ void UILeagueIcon::SetRank(std::int32_t rank) {
     }
     label->setText(rank < 0 ? std::string("-") : std::to_string(rank + 1));
     label->gameObject().SetActive(true);
+}
+
+void ShowLeagueTextColors(Engine::Text& text, const Engine::Gradient* colors) {
+    if (!colors) {
+        return;
+    }
+    const Engine::Color top = colors->Evaluate(0.0F);
+    const Engine::Color bottom = colors->Evaluate(1.0F);
+    text.setEnableVertexGradient(true);
+    text.setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
 }
 
 } // namespace VT::MainMenu

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class GameObject;
+class Gradient;
 class Image;
 class Text;
 } // namespace Engine
@@ -92,5 +93,8 @@ private:
     bool _isMasterLeague = false;
     bool _isArchmageLeague = false;
 };
+
+// A league's name in the league's own colours, top to bottom; without colours the text keeps its own.
+void ShowLeagueTextColors(Engine::Text& text, const Engine::Gradient* colors);
 
 } // namespace VT::MainMenu

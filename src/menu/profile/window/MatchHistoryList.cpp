@@ -1,16 +1,22 @@
 #include "menu/profile/window/MatchHistoryList.h"
 
 #include "backend/client/ServiceManager.h"
+#include "core/util/DateTime.h"
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
+#include "core/util/TimeUtils.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
+#include "data/messages/MatchHistoryData.h"
 #include "data/records/GameModeType.h"
 #include "data/records/MapRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/json/Json.h"
+#include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -25,6 +31,7 @@
 #include "menu/services/MatchmakingPushService.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
+#include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 #include <algorithm>
@@ -168,8 +175,8 @@ void ProfileMatchHistoryItem::SetDeathmatchPlacement(const Models::PlayerReportM
                                    ? TryFormatValues(Localization::GetText(suffixKey), shown).value_or(std::string())
                                    : std::string();
     // A place past the texts the entry holds shows on the last one rather than nowhere.
-    const auto index = static_cast<std::size_t>(std::clamp<std::int32_t>(
-        report.Place, 0, static_cast<std::int32_t>(_placeTexts.size()) - 1));
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(report.Place, 0, static_cast<std::int32_t>(_placeTexts.size()) - 1));
     if (Engine::Text* text = _placeTexts[index].Get()) {
         text->setText(TryFormatValues(_placeTextFormat, shown, suffix).value_or(std::to_string(shown)));
         text->gameObject().SetActive(true);
@@ -314,6 +321,56 @@ void ProfileMatchHistory::MatchHistoryItemClicked(const std::shared_ptr<const Mo
         return;
     }
     window->SetData(match->Record);
+}
+
+void ProfileMatchHistory::AddTestDeathMatchHistory() {
+    StartCoroutine(AddTestHistory(false));
+}
+
+void ProfileMatchHistory::AddTestDuelHistory() {
+    StartCoroutine(AddTestHistory(true));
+}
+
+Engine::Task<> ProfileMatchHistory::AddTestHistory(bool duel) {
+    SetActiveLoading(true);
+    co_await Engine::NextFrame();
+    if (ScrollRectEx* scroll = _matchHistoryScrollRect.Get()) {
+        scroll->setNormalizedPosition({0.0F, 0.0F});
+    }
+    co_await Engine::WaitForSeconds(2.0);
+    const Profile* profile = Profile::Instance();
+    const std::shared_ptr<ProfileModel> player = profile ? profile->CurrentProfile() : nullptr;
+    const std::string playerId = player ? player->UserId : std::string();
+    const int reports = duel ? 2 : 6;
+    std::vector<std::shared_ptr<Models::MatchHistoryModel>> matches;
+    for (int i = 0; i < MATCH_HISTORY_PACK_COUNT; ++i) {
+        DataContainers::MatchHistoryData record;
+        record.Type = duel ? "DUEL" : "";
+        const TimeSpan age = TimeSpan::FromDays(Engine::Random::Range(0, 100)) +
+                             TimeSpan::FromHours(Engine::Random::Range(0, 24)) +
+                             TimeSpan::FromMinutes(Engine::Random::Range(0, 60));
+        record.EndTime = TimeUtils::UtcToUnixSeconds(DateTime::Now() - age);
+        record.ResultData.emplace();
+        for (int r = 0; r < reports; ++r) {
+            DataContainers::PlayerReportData report;
+            report.PlayerId = playerId;
+            report.Place = Engine::Random::Range(0, reports);
+            if (player) {
+                report.UsedCards = player->ActiveCardsIds().Value();
+            }
+            if (duel) {
+                report.RatingChange = report.Place == 0 ? 10 : -10;
+                report.StatDictionary["amuletsChange"] =
+                    Engine::JsonValue::Parse(std::to_string(Engine::Random::Range(0, 3))).Value();
+            }
+            record.ResultData->push_back(std::move(report));
+        }
+        auto match = std::make_shared<Models::MatchHistoryModel>();
+        match->UpdateFrom(record);
+        matches.push_back(std::move(match));
+    }
+    OnMatchHistoryRecieved(matches);
+    SetActiveLoading(false);
 }
 
 void ProfileMatchHistory::SetActiveLoading(bool value) {

@@ -6,6 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,9 @@ public:
     void LoadMatchHistory();
     void ScrollToStart();
     static void MatchHistoryItemClicked(const std::shared_ptr<const Models::MatchHistoryModel>& match);
+    // Developer fillers: a page of made-up matches of the player, deathmatches or duels, as if the backend sent it.
+    void AddTestDeathMatchHistory();
+    void AddTestDuelHistory();
 
     const std::vector<Engine::Ref<ProfileMatchHistoryItem>>& Items() const { return _items; }
     bool ShouldLoadMore() const { return _shouldLoadMore; }
@@ -111,6 +115,7 @@ private:
     void OnMatchHistoryRecieved(const std::vector<std::shared_ptr<Models::MatchHistoryModel>>& list);
     void SetActiveLoading(bool value);
     void Clear();
+    Engine::Task<> AddTestHistory(bool duel);
 
     std::shared_ptr<ProfileModel> _observedProfile;
     std::vector<Engine::Ref<ProfileMatchHistoryItem>> _items;

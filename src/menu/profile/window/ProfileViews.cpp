@@ -61,6 +61,20 @@ std::int32_t ClampedEntry(const std::optional<std::vector<std::int32_t>>& list, 
     return ListExtensions::TryGetElementById(list ? &*list : nullptr, std::max(index, 0));
 }
 
+struct LeagueRecords {
+    std::shared_ptr<DataContainers::TrophyRoad::NewLeagueServerData> League;
+    // Present only with its league.
+    std::shared_ptr<DataContainers::TrophyRoad::LeagueMetaData> Meta;
+};
+
+LeagueRecords FindLeague(std::int32_t leagueNumber) {
+    const auto registry = RegistryDataAdapter::Instance();
+    LeagueRecords records;
+    records.League = registry ? registry->GetLeagueServerData(leagueNumber) : nullptr;
+    records.Meta = records.League ? registry->GetLeagueMetaDataById(records.League->GUID) : nullptr;
+    return records;
+}
+
 } // namespace
 
 void ShowContent(const Engine::Ref<Engine::CanvasGroup>& group, bool shown) {
@@ -109,14 +123,12 @@ void ProfileInfoView::SetNickname(const std::string& nickname) {
 }
 
 std::string Rating::LeagueName(std::int32_t leagueNumber, std::int32_t stage) {
-    const auto registry = RegistryDataAdapter::Instance();
-    const auto league = registry ? registry->GetLeagueServerData(leagueNumber) : nullptr;
-    const auto meta = league ? registry->GetLeagueMetaDataById(league->GUID) : nullptr;
-    if (!meta) {
+    const LeagueRecords records = FindLeague(leagueNumber);
+    if (!records.Meta) {
         return {};
     }
-    std::string name = Localization::GetText("UI_LEAGUE_LEAGUE_TXT_" + StringExtensions::ToUpper(meta->NameId));
-    if (!league->Stages || league->Stages->size() != 1) {
+    std::string name = Localization::GetText("UI_LEAGUE_LEAGUE_TXT_" + StringExtensions::ToUpper(records.Meta->NameId));
+    if (!records.League->Stages || records.League->Stages->size() != 1) {
         name += " " + IntExtensions::StageToRomanString(stage);
     }
     return name;
@@ -127,6 +139,10 @@ void Rating::SetProfile(const ShortProfileModel& profile) {
         icon->Init(profile.LeagueNumber, profile.LeagueStageId);
     }
     Write(_currentLeagueText, LeagueName(profile.LeagueNumber, profile.LeagueStageId));
+    // The current league's name in its own colours; the highest league's keeps the text's.
+    if (const LeagueRecords records = FindLeague(profile.LeagueNumber); records.Meta && _currentLeagueText) {
+        MainMenu::ShowLeagueTextColors(*_currentLeagueText, records.Meta->Color.get());
+    }
     const std::string rating = Formatted(_ratingTextFormat, Number(profile.RealRating));
     Write(_teamRatingText, rating);
     Write(_ffaRatingText, rating);

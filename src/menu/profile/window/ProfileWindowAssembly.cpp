@@ -40,7 +40,8 @@ Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
-template <class T> Engine::Button& AddButton(Engine::GameObject& parent, const char* name, T* target, void (T::*handler)()) {
+template <class T>
+Engine::Button& AddButton(Engine::GameObject& parent, const char* name, T* target, void (T::*handler)()) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, name);
     object.AddComponent<Engine::Image>();
     auto* button = object.AddComponent<Engine::Button>();
@@ -200,11 +201,16 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     profileWindow->_panels.push_back(
         {.Tab = historyTab, .Type = ProfilePanelType::History, .CanvasGroup = historyPanel});
     profileWindow->_matchHistory = &AddMatchHistoryList(historyPanel->gameObject());
+    // Entering the tab shows the newest matches first.
+    historyTab->OnSelectTabEvent.AddListener([history = profileWindow->_matchHistory] {
+        if (ProfileMatchHistory* live = history.Get()) {
+            live->ScrollToStart();
+        }
+    });
     profileWindow->_localPlayerObjects.push_back(&historyTabObject);
     AddInboxTab(window, *profileWindow);
 
-    AddButton(window, "CloseButton", profileWindow,
-              static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
+    AddButton(window, "CloseButton", profileWindow, static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
     profileWindow->_loading = &AddPanelSpinner(window, "Loading");
     holder.SetActive(true);
     return *profileWindow;

@@ -3,6 +3,8 @@
 // is looked up by id from the menu's callers (a results bar, a board row, a trophy-road friend), the deck's copy
 // permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
 #include "app/DialogWindowSystem.h"
+#include "app/Telemetry.h"
+#include "app/TelemetryInterfaces.h"
 #include "core/util/DateTime.h"
 #include "data/localization/Localization.h"
 #include "data/localization/TimeHelper.h"
@@ -11,11 +13,13 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clipboard.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
@@ -270,6 +274,37 @@ TEST_F(ProfileWindowEndToEndTest, AProfileOpenedOverAProfileTakesTheNextWindowUn
     EXPECT_EQ(Window(1).ShownProfile()->UserId, "player-2");
 }
 
+// Leaving for the store closes the first open own profile of the chain, and only while the chain's first window
+// is open.
+TEST_F(ProfileWindowEndToEndTest, ClosingTheCurrentProfileHidesTheFirstOpenOwnOneOnlyWhileTheFirstWindowIsOpen) {
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    Manager().Open(Me);
+    ASSERT_TRUE(Loaded(1));
+    Manager().CloseCurrentProfileWindow();
+    EXPECT_TRUE(Window(0).Opened()) << "another player's profile stays";
+    EXPECT_FALSE(Window(1).Opened());
+
+    Manager().Open(Me);
+    ASSERT_TRUE(Loaded(1));
+    Window(0).HideWindow();
+    Manager().CloseCurrentProfileWindow();
+    EXPECT_TRUE(Window(1).Opened()) << "with the first window closed nothing closes";
+    EXPECT_EQ(Manager().GetCurrentProfileWindow(), &Window(1));
+}
+
+TEST_F(ProfileWindowEndToEndTest, ASecondManagerSaysSoAndLeavesTheFirstInPlace) {
+    ProfileWindowManager* live = ProfileWindowManager::Instance();
+    Engine::LogCapture log;
+    Engine::GameObject& other = Engine::CreateUIObject("OtherManager");
+    other.AddComponent<ProfileWindowManager>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ProfileWindowManager singleton duplication in OtherManager"));
+    EXPECT_EQ(ProfileWindowManager::Instance(), live);
+    Engine::Object::Destroy(&other);
+    Play(0.1);
+    EXPECT_EQ(ProfileWindowManager::Instance(), live);
+}
+
 TEST_F(ProfileWindowEndToEndTest, HidingDuringTheLoadForgetsItsAnswer) {
     Manager().Open("player-2");
     Window(0).HideWindow();
@@ -312,6 +347,58 @@ TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAva
         const auto* avatars = MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow::Instance();
         return avatars && avatars->IsOpen();
     }));
+}
+
+// The internet's reachability as a case sets it, in place of the client's own probe while the case runs.
+class SetInternet final : public IInternetConnectionProbe {
+public:
+    explicit SetInternet(Telemetry& telemetry)
+        : _telemetry(telemetry), _before(telemetry.InternetConnectionProbe.Value()) {
+        _telemetry.InternetConnectionProbe.Value(this);
+    }
+    ~SetInternet() override { _telemetry.InternetConnectionProbe.Value(_before); }
+    SetInternet(const SetInternet&) = delete;
+    SetInternet& operator=(const SetInternet&) = delete;
+
+    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+
+private:
+    Telemetry& _telemetry;
+    IInternetConnectionProbe* _before;
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
+
+// Only the own profile's avatar opens the avatar change, and only while the internet is reachable.
+TEST_F(ProfileWindowEndToEndTest, TheAvatarButtonTakesPressesOnTheOwnProfileOnlyWhileTheInternetIsReachable) {
+    const EnvironmentSingleton* environment = EnvironmentSingleton::Instance();
+    ASSERT_TRUE(environment && environment->Telemetry());
+    SetInternet internet(*environment->Telemetry());
+    struct Case {
+        std::string Id;
+        ConnectionStatus Internet;
+        bool Interactable;
+    };
+    const std::vector<Case> cases = {
+        {Me, ConnectionStatus::Yes, true},
+        {Me, ConnectionStatus::No, false},
+        {Me, ConnectionStatus::Checking, false},
+        {"player-2", ConnectionStatus::Yes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id + " internet " + std::to_string(static_cast<int>(c.Internet)));
+        internet.StatusValue.Value(c.Internet);
+        Manager().Open(c.Id);
+        ASSERT_TRUE(Loaded(0));
+        EXPECT_EQ(Window(0)._changeAvatarBtn->interactable(), c.Interactable);
+        Window(0).HideWindow();
+    }
 }
 
 // Another player's deck longer than the strip, with a card the game does not know, and statistics the backend
@@ -517,6 +604,13 @@ TEST_F(MatchHistoryTabTest, AShortFirstPageKeepsLoadingOnPullAndAnEmptyPullShows
     EXPECT_EQ(HistoryQueries(), (std::vector<std::string>{"count=30&skip=0", "count=30&skip=12"}));
     EXPECT_EQ(history.Items().size(), 12U) << "the entries stay";
     EXPECT_FALSE(history._failedGameObj->activeSelf());
+
+    Window(0).SelectPanel(0);
+    history._matchHistoryScrollRect->setVerticalNormalizedPosition(0.3F);
+    ASSERT_FLOAT_EQ(history._matchHistoryScrollRect->verticalNormalizedPosition(), 0.3F);
+    Window(0).SelectPanel(1);
+    EXPECT_FLOAT_EQ(history._matchHistoryScrollRect->verticalNormalizedPosition(), 1.0F)
+        << "entering the tab shows the newest first";
 }
 
 TEST_F(MatchHistoryTabTest, AFullPageStopsAtThirtyAndLoadsNoMore) {
@@ -577,6 +671,47 @@ TEST_F(MatchHistoryTabTest, ATappedEntryOpensTheMatchDetailsAndClosingTheProfile
     Window(0).HideWindow();
     Play(0.5);
     EXPECT_TRUE(history.Items().empty());
+}
+
+// The developer's fillers: after two seconds, a page of thirty made-up matches of the player, duels won for +10
+// and lost for -10, or deathmatches, each ended within the last hundred days.
+TEST_F(MatchHistoryTabTest, TheDevelopersFillersAddAPageOfMadeUpMatchesOfThePlayerAfterTwoSeconds) {
+    for (const bool duel : {true, false}) {
+        SCOPED_TRACE(duel ? "duels" : "deathmatches");
+        History& history = OpenHistory();
+        ASSERT_TRUE(Until([&] { return history._noMatchesGameObj->activeSelf(); }));
+        duel ? history.AddTestDuelHistory() : history.AddTestDeathMatchHistory();
+        Play(1.5);
+        EXPECT_TRUE(history.Items().empty()) << "the page comes after two seconds";
+        ASSERT_TRUE(Until([&] { return !history.Items().empty(); }, 3));
+        ASSERT_EQ(history.Items().size(), 30U);
+        EXPECT_FALSE(history.ShouldLoadMore());
+        EXPECT_FALSE(history._scrollLoadingItem->gameObject().activeSelf());
+        const DateTime now = DateTime::UtcNow();
+        for (const auto& entry : history.Items()) {
+            const Item& item = *entry;
+            ASSERT_TRUE(item.Match());
+            const auto* report = item.Match()->GetReportById(Me);
+            ASSERT_NE(report, nullptr);
+            EXPECT_EQ(item.Match()->PlayerResults().size(), duel ? 2U : 6U);
+            // A day either side for the local clock the age is taken from.
+            EXPECT_LE(item.Match()->EndTime, now + TimeSpan::FromDays(1));
+            EXPECT_GE(item.Match()->EndTime, now - TimeSpan::FromDays(101));
+            if (duel) {
+                EXPECT_TRUE(item._duelModeText->enabled());
+                EXPECT_FALSE(item._matchHistoryButton->interactable());
+                EXPECT_EQ(Text(item._ratingText), report->Place == 0 ? "+10" : "-10");
+                EXPECT_LE(report->Place, 1);
+                EXPECT_GE(report->AmuletsChange, 0);
+                EXPECT_LE(report->AmuletsChange, 2);
+            } else {
+                EXPECT_TRUE(item._deathMatchText->enabled());
+                EXPECT_LE(report->Place, 5);
+            }
+        }
+        Window(0).HideWindow();
+        Play(0.5);
+    }
 }
 
 // Player-2 is the player's friend, player-3 is not.

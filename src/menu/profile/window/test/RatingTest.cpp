@@ -5,6 +5,7 @@
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/Gradient.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,7 +22,8 @@
 namespace VT::MainMenuClasses::View::ProfileWindowClasses {
 namespace {
 
-// League n has n stages (league 0 none at all); every league is named "gold_league".
+// League n has n stages (league 0 none at all); every league is named "gold_league", and only league 2 has
+// colours of its own, red over blue.
 class StagedLeagues final : public RegistryDataAdapter {
 public:
     std::shared_ptr<DataContainers::TrophyRoad::NewLeagueServerData> GetLeagueServerData(std::int32_t number) override {
@@ -41,6 +43,10 @@ public:
         }
         auto meta = std::make_shared<DataContainers::TrophyRoad::LeagueMetaData>();
         meta->NameId = "gold_league";
+        if (id == "league-2") {
+            meta->Color = std::make_shared<Engine::Gradient>();
+            meta->Color->setColorKeys({{Engine::Color::red, 0.0F}, {Engine::Color::blue, 1.0F}});
+        }
         return meta;
     }
 };
@@ -58,8 +64,7 @@ TEST_F(RatingTest, TheStageIsNamedUnlessTheLeagueHasExactlyOne) {
         std::string Expected;
     };
     const std::vector<Case> cases = {
-        {0, 0, name + " I"},  {1, 0, name},         {2, 1, name + " II"},
-        {3, 0, name + " I"},  {3, 2, name + " III"}, {4, 0, ""},
+        {0, 0, name + " I"}, {1, 0, name}, {2, 1, name + " II"}, {3, 0, name + " I"}, {3, 2, name + " III"}, {4, 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Rating::LeagueName(c.League, c.Stage), c.Expected) << "league " << c.League << " stage " << c.Stage;
@@ -90,6 +95,33 @@ TEST_F(RatingTest, AnOverriddenPlayerIsShownWhileEnabledAndOnEachEnablingAndNone
     later->RealRating = 1400;
     rating.OverrideProfile(later);
     EXPECT_EQ(shown(), "1350") << "the same object is no change";
+}
+
+TEST_F(RatingTest, TheCurrentLeagueIsNamedInItsOwnColoursAndTheHighestLeagueKeepsTheTexts) {
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    Engine::GameObject& object = Engine::CreateUIObject("Rating");
+    Rating& rating = AddRating(object);
+    ShortProfileModel player;
+    player.LeagueNumber = 2;
+    player.LeagueNumberMax = 2;
+    rating.SetProfile(player);
+    const Engine::Text& current = *rating._currentLeagueText;
+    ASSERT_TRUE(current.enableVertexGradient());
+    EXPECT_EQ(current.colorGradient().topLeft, Engine::Color::red);
+    EXPECT_EQ(current.colorGradient().topRight, Engine::Color::red);
+    EXPECT_EQ(current.colorGradient().bottomLeft, Engine::Color::blue);
+    EXPECT_EQ(current.colorGradient().bottomRight, Engine::Color::blue);
+    EXPECT_FALSE(rating._maxLeagueText->enableVertexGradient()) << "the highest league's colour is left as it was";
+
+    Engine::GameObject& plain = Engine::CreateUIObject("Plain");
+    Rating& uncoloured = AddRating(plain);
+    player.LeagueNumber = 1;
+    uncoloured.SetProfile(player);
+    EXPECT_FALSE(uncoloured._currentLeagueText->enableVertexGradient()) << "a league without colours";
+    player.LeagueNumber = 4;
+    uncoloured.SetProfile(player);
+    EXPECT_FALSE(uncoloured._currentLeagueText->enableVertexGradient()) << "a league the data lacks";
+    EXPECT_EQ(uncoloured._currentLeagueText->text(), "");
 }
 
 } // namespace
