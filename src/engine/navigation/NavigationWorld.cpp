@@ -110,11 +110,23 @@ public:
         return &it->second;
     }
 
-    static dtQueryFilter Filter(int areaMask) {
-        dtQueryFilter filter;
-        filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFU));
-        filter.setExcludeFlags(0);
-        return filter;
+    // The filter of the mask, made once: a filter sets every area's cost, and every query asks for one (the bots
+    // move, look and sample each physics step with a mask or two). Held only within one query.
+    static const dtQueryFilter& Filter(int areaMask) {
+        struct Made {
+            int mask = 0;
+            bool made = false;
+            dtQueryFilter filter;
+        };
+        thread_local Made last;
+        if (!last.made || last.mask != areaMask) {
+            last.filter = dtQueryFilter();
+            last.filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFU));
+            last.filter.setExcludeFlags(0);
+            last.mask = areaMask;
+            last.made = true;
+        }
+        return last.filter;
     }
 
     // The polygon under (or nearest to) the point within the half extents.
@@ -151,7 +163,7 @@ public:
         if (!Locate(source, filter, start) || !Locate(target, filter, end)) {
             return false;
         }
-        const dtQueryFilter areas = Filter(filter.areaMask);
+        const dtQueryFilter& areas = Filter(filter.areaMask);
         dtNavMeshQuery& query = *start.mesh->query;
         std::array<dtPolyRef, MaxPolygons> polygons{};
         int polygonCount = 0;
@@ -216,7 +228,7 @@ public:
             hit.hit = true;
             return true;
         }
-        const dtQueryFilter areas = Filter(filter.areaMask);
+        const dtQueryFilter& areas = Filter(filter.areaMask);
         const float from[3] = {start.point.x, start.point.y, start.point.z};
         const float to[3] = {target.x, target.y, target.z};
         float t = 0.0F;
@@ -375,7 +387,7 @@ public:
         }
         agent._currentSpeed = Mathf::MoveTowards(agent._currentSpeed, wanted, agent._acceleration * dt);
         float travel = std::min(agent._currentSpeed * dt, left);
-        const dtQueryFilter areas = Filter(agent._areaMask);
+        const dtQueryFilter& areas = Filter(agent._areaMask);
         const Loaded* mesh = Mesh(agent._agentTypeID);
         const std::vector<Vector3>& corners = agent._path.corners();
         while (travel > 0.0F && agent._corner < corners.size() && mesh) {

@@ -245,9 +245,13 @@ OwnableBehaviour& Modifier::MakeOwnable() {
 }
 
 Modifier::Modifier(Model::ModifiersBehaviour& modifiersBehaviour, std::shared_ptr<const DC::ModifierServerData> data)
+    : Modifier(modifiersBehaviour, std::move(data), RegistryData::GetDataList<DC::WeaponCardServerData>()) {}
+
+Modifier::Modifier(Model::ModifiersBehaviour& modifiersBehaviour, std::shared_ptr<const DC::ModifierServerData> data,
+                   const std::vector<std::shared_ptr<DC::WeaponCardServerData>>& cards)
     : _data(std::move(data)), _modifiersBehaviour(&modifiersBehaviour) {
     InitiliazeTickable();
-    for (const auto& card : RegistryData::GetDataList<DC::WeaponCardServerData>()) {
+    for (const auto& card : cards) {
         const auto* module = card->GetDataModule<DC::ModifierDataModule>();
         const auto names = [&](const std::shared_ptr<DC::ModifierServerData>& record) {
             return record && record->Id == _data->Id;

@@ -181,6 +181,9 @@ public:
     Engine::Event<void(Modifier* modifier)> OnModifierDeactivate;
 
     Modifier(ModifiersBehaviour& modifiersBehaviour, std::shared_ptr<const DataContainers::ModifierServerData> data);
+    // With the registry's weapon cards already listed: a table of every modifier lists them once, not once each.
+    Modifier(ModifiersBehaviour& modifiersBehaviour, std::shared_ptr<const DataContainers::ModifierServerData> data,
+             const std::vector<std::shared_ptr<DataContainers::WeaponCardServerData>>& cards);
     Modifier(const Modifier&) = delete;
     Modifier& operator=(const Modifier&) = delete;
     ~Modifier();

@@ -3,6 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
+#include "data/records/CardServerData.h"
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
@@ -103,8 +104,9 @@ void ModifiersBehaviour::OnKnockDownHandler(const DeathData&) {
 }
 
 void ModifiersBehaviour::BuildModifierTable() {
+    const auto cards = RegistryData::GetDataList<DataContainers::WeaponCardServerData>();
     for (const auto& record : RegistryData::GetDataList<DataContainers::ModifierServerData>()) {
-        auto modifier = std::make_unique<Modifier>(*this, record);
+        auto modifier = std::make_unique<Modifier>(*this, record, cards);
         ModifiersLookup[record->Id] = modifier.get();
         Modifiers.push_back(std::move(modifier));
     }
