@@ -55,6 +55,8 @@ constexpr double TapPause = 1.0;
 constexpr const char* UpgradedCard = "200005";
 constexpr const char* DeckCard = "200013";
 constexpr const char* Nickname = "Firstling";
+// The collection's hint, when the upgrade waits too long: the player goes on as in the upgrade step.
+constexpr const char* UpgradeHintStep = "1_5_1_CardsWindow_UpgradeHint";
 
 std::shared_ptr<ProfileModel> TutorialProfile() {
     Profile* holder = Profile::Instance();
@@ -418,7 +420,8 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             Tap(*collection);
             return true;
         }
-    } else if (step == "1_5_CardsWindow_UpgradeCard" || step == "1_6_CardsWindow_AddCardToDeck") {
+    } else if (step == "1_5_CardsWindow_UpgradeCard" || step == UpgradeHintStep ||
+               step == "1_6_CardsWindow_AddCardToDeck") {
         MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
         if (!collection || !collection->Opened() || !collection->Initialized() || !collection->Creator()) {
             return false;
@@ -426,7 +429,7 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
         MainMenu::CardInfoWindow* cardInfo = MainMenu::CardInfoWindow::Instance();
         MainMenu::CardInfoScrollViewCell* cell = cardInfo && cardInfo->Opened ? cardInfo->ActiveCell() : nullptr;
-        if (step == "1_5_CardsWindow_UpgradeCard") {
+        if (step != "1_6_CardsWindow_AddCardToDeck") {
             Engine::GameObject* upgrade = cell ? cell->_cardUpgradeButton.Get() : nullptr;
             if (upgrade && Takes(upgrade->GetComponent<Engine::Button>())) {
                 Tap(*upgrade);

@@ -357,6 +357,89 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
         << "the deck change went with the step's save: " << profiles->Member("ActiveCardsIds");
 }
 
+// Lingering in the collection at the upgrade step brings the guide's hint, unless a card's information is open
+// as the wait ends; the hint makes way for the information it asks for and comes back at once when that is
+// closed unused.
+TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnlessACardsInformationIsOpen) {
+    std::string owned;
+    for (const auto& [card, count] : {std::pair{"200002", 1}, {"200005", 2}, {"200003", 1}, {"200017", 1},
+                                      {"200010", 1}, {"200011", 1}, {"200013", 1}}) {
+        owned += std::string(owned.empty() ? "" : ", ") + R"({"Id": ")" + card + R"(", "Level": 0, "Count": )" +
+                 std::to_string(count) + "}";
+    }
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_4_MainMenu_CardsTab", "Monet": 250, "Gems": 50,)"
+                          R"( "Chests": [], "ActiveSetIndex": 0,)"
+                          R"( "ActiveCardsIds": ["200002", "200005", "200003", "200017", "200010", "200011"],)"
+                          R"( "ActiveCardsSet": [{"GUID": "deck0", "Name": "Deck 1", "Locked": false, "Cards":)"
+                          R"( ["200002", "200005", "200003", "200017", "200010", "200011"]}],)"
+                          R"( "CardsIds": [)" + owned + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_4_MainMenu_CardsTab")) << Current();
+    Play(1.0);
+    TapOn(*Engine::GameObject::Find("CollectionButton"));
+    ASSERT_TRUE(AtStep("1_5_CardsWindow_UpgradeCard")) << Current();
+    MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
+    ASSERT_TRUE(Until([collection] { return collection->Opened() && collection->Initialized(); }));
+    auto* guide = Engine::GameObject::Find("TutorialHelper")
+                      ->transform()
+                      .Find("RightPerson")
+                      ->gameObject()
+                      .GetComponent<MainMenu::Tutorial::TutorialPersonPresenter>();
+    ASSERT_NE(guide, nullptr);
+    const std::string hintStep = "1_5_1_CardsWindow_UpgradeHint";
+    const auto openInfo = [this, collection] {
+        auto card = collection->Creator()->GetCardModelView("200005");
+        ASSERT_TRUE(card && card->Model);
+        card->Model->Tap();
+        Play(0.1);
+        collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
+        Play(0.5);
+        ASSERT_TRUE(MainMenu::CardInfoWindow::Instance()->Opened);
+    };
+    openInfo();
+    ASSERT_FALSE(HasFatalFailure());
+    Play(4.0);
+    EXPECT_EQ(Current(), "1_5_CardsWindow_UpgradeCard") << "reading a card is staying for a reason";
+
+    // Closed unused, the card's information starts the wait again.
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(3.5);
+    EXPECT_EQ(Current(), "1_5_CardsWindow_UpgradeCard") << "the hint waits its 4 s";
+    EXPECT_FALSE(guide->TextShowed());
+    ASSERT_TRUE(AtStep(hintStep)) << Current();
+    EXPECT_TRUE(guide->TextShowed());
+    Engine::Transform* text = Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech/Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().GetComponent<Engine::Text>()->text(),
+              Localization::GetText("TUTORIAL_HELPER_UPGRADE_CARD"));
+    EXPECT_EQ(Stored("UI_Tutorial_Step"), "1_4_MainMenu_CardsTab") << "the hint saves nothing";
+
+    // The hint makes way for the information, and once given comes back at once when it is closed unused.
+    openInfo();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(guide->TextShowed()) << "the guide steps aside for the card's information";
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(0.1);
+    EXPECT_TRUE(guide->TextShowed()) << "the hint comes back at once";
+    EXPECT_EQ(Current(), hintStep);
+
+    // The upgrade goes on from the hint as from the step itself, and the wait ends with it.
+    openInfo();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::CardInfoScrollViewCell* cell = MainMenu::CardInfoWindow::Instance()->ActiveCell();
+    ASSERT_TRUE(cell && cell->_cardUpgradeButton.Get());
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(5.0);
+    EXPECT_EQ(Current(), "1_6_CardsWindow_AddCardToDeck") << "no hint once the deck step runs";
+    EXPECT_EQ(text->gameObject().GetComponent<Engine::Text>()->text(),
+              Localization::GetText("TUTORIAL_HELPER_DECK_SLOT"));
+}
+
 TEST_F(MenuTutorialEndToEndTest, EveryActionTheBuiltInStepsRunHasItsListenerInTheBuiltMenu) {
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
                           R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded"})",
