@@ -54,6 +54,7 @@ namespace {
 
 using MainMenu::Tutorial::TutorialSystemPresenter;
 constexpr double FrameTime = 0.02;
+constexpr const char* EpicCard = "200006";
 
 // A new player's menu tutorial on the built-in steps, played through the running client's menu against the
 // test backend.
@@ -69,6 +70,9 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
             WriteAsset(std::string("DataContainers/Server/Cards/") + card, "WeaponCardServerData",
                        std::string(R"("Id": ")") + card + R"(", "Rarity": 0, "IsTutorialCard": true)");
         }
+        // The one epic card of the first league, which the second tutorial chest draws.
+        WriteAsset(std::string("DataContainers/Server/Cards/") + EpicCard, "WeaponCardServerData",
+                   std::string(R"("Id": ")") + EpicCard + R"(", "Rarity": 2, "UnlockedInLeague": 0)");
         WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
                    R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
                    R"( "CommonLimit": 4, "CommonCardPrice": 20)");
@@ -265,9 +269,70 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_TRUE(OpeningShown());
     TakeRewards();
     ASSERT_FALSE(HasFatalFailure());
+
+    // The second chest comes with the harvest's step save: two copies of a main card and an epic card.
+    ASSERT_TRUE(Saved("1_3_1_MainMenu_SecondTome")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 1; }, 30)) << profiles->Document();
+    const nlohmann::json second = Stored("Chests")[0];
+    EXPECT_EQ(second.value("Id", std::string()), "400015");
+    EXPECT_EQ(second.value("SoftCurrencyAmount", 0), 15);
+    std::vector<std::string> secondCards;
+    for (const nlohmann::json& card : second.value("Cards", nlohmann::json::array())) {
+        secondCards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
+    }
+    ASSERT_EQ(secondCards.size(), 2U) << profiles->Member("Chests");
+    EXPECT_TRUE(secondCards[0] == "200002 x2" || secondCards[0] == "200003 x2" || secondCards[0] == "200010 x2")
+        << secondCards[0];
+    EXPECT_EQ(secondCards[1], std::string(EpicCard) + " x1");
+    Play(1.0);
+    ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    EXPECT_TRUE(PointsAt(slot->gameObject()));
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(AtStep("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& startSecond = *Info()._buttons.Get()->_acquireButton.Get();
+    ASSERT_TRUE(Until([&startSecond] { return startSecond.gameObject().activeInHierarchy(); }));
+    Press(startSecond);
+    ASSERT_TRUE(Saved("1_3_3_ChestWindow_OpenSecondTome")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30)) << profiles->Document();
+    Play(1.0);
+    ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& openSecond = *Info()._buttons.Get()->_unlockButton.Get();
+    ASSERT_TRUE(Until([&openSecond] { return openSecond.gameObject().activeInHierarchy(); }));
+    auto* epicListener = Window()->gameObject().GetComponent<MainMenu::Tutorial::ChestHarvestWindowTutorial>();
+    ASSERT_NE(epicListener, nullptr);
+    auto heldForTheEpicCard = std::make_shared<int>(0);
+    epicListener->_blockEpicCardActions.emplace_back([heldForTheEpicCard] { ++*heldForTheEpicCard; });
+    Press(openSecond);
+    ASSERT_TRUE(OpeningShown());
+    // The epic card's page holds its taps until the guide has spoken about it, which it does 2 s after the page.
+    auto* guide = Engine::GameObject::Find("TutorialHelper")
+                      ->transform()
+                      .Find("RightPerson")
+                      ->gameObject()
+                      .GetComponent<MainMenu::Tutorial::TutorialPersonPresenter>();
+    Engine::Transform* guideText =
+        Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech/Text");
+    ASSERT_TRUE(guide && guideText);
+    const auto spokeOfTheEpicCard = [guide, guideText] {
+        return guide->TextShowed() && guideText->gameObject().GetComponent<Engine::Text>()->text() ==
+                                          Localization::GetText("TUTORIAL_HELPER_EPIC_CARD");
+    };
+    bool spoke = false;
+    for (int tap = 0; tap < 20 && !spoke && Window()->QueuedPages() > 0; ++tap) {
+        Tap();
+        spoke = spokeOfTheEpicCard();
+    }
+    EXPECT_TRUE(spoke || Until(spokeOfTheEpicCard)) << "the guide speaks of the epic card";
+    EXPECT_EQ(*heldForTheEpicCard, 1) << "the epic card's page, and only it, waits for the guide";
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Saved("1_4_MainMenu_CardsTab")) << Current();
     ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0; }, 30)) << profiles->Document();
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1);
+    EXPECT_EQ(StoredCard(EpicCard).value("Count", 0), 1) << "the epic card is the player's";
 
     // The collection: the chest's second copy upgrades a card, and a new card goes into the deck.
     Play(1.0);
