@@ -498,9 +498,14 @@ TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnl
     ASSERT_TRUE(cell && cell->_cardUpgradeButton.Get());
     cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
     ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
+    auto* collectionTutorial = collection->gameObject().GetComponent<MainMenu::Tutorial::CollectionWindowTutorial>();
+    ASSERT_NE(collectionTutorial, nullptr);
+    auto hintsAfter = std::make_shared<int>(0);
+    collectionTutorial->_onStayedInCollectionWindow.emplace_back([hintsAfter] { ++*hintsAfter; });
     MainMenu::CardInfoWindow::Instance()->HideWindow(true);
     Play(5.0);
-    EXPECT_EQ(Current(), "1_6_CardsWindow_AddCardToDeck") << "no hint once the deck step runs";
+    EXPECT_EQ(*hintsAfter, 0) << "no hint once the deck step runs, the card's information closed or not";
+    EXPECT_EQ(Current(), "1_6_CardsWindow_AddCardToDeck");
     EXPECT_EQ(text->gameObject().GetComponent<Engine::Text>()->text(),
               Localization::GetText("TUTORIAL_HELPER_DECK_SLOT"));
 }
