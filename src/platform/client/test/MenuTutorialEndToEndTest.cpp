@@ -270,8 +270,10 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     TakeRewards();
     ASSERT_FALSE(HasFatalFailure());
 
-    // The second chest comes with the harvest's step save: two copies of a main card and an epic card.
-    ASSERT_TRUE(Saved("1_3_1_MainMenu_SecondTome")) << Current();
+    // The second chest comes with the harvest's step save: two copies of a main card and an epic card. The save
+    // names its unlock, so that a restart takes the chest given and gives no second one.
+    ASSERT_TRUE(Saved("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
+    EXPECT_EQ(Current(), "1_3_1_MainMenu_SecondTome");
     ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 1; }, 30)) << profiles->Document();
     const nlohmann::json second = Stored("Chests")[0];
     EXPECT_EQ(second.value("Id", std::string()), "400015");
@@ -425,6 +427,32 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
 // Lingering in the collection at the upgrade step brings the guide's hint, unless a card's information is open
 // as the wait ends; the hint makes way for the information it asks for and comes back at once when that is
 // closed unused.
+// A restart after the second chest was given resumes at its unlock, with the chest given and no second one.
+TEST_F(MenuTutorialEndToEndTest, ARestartAfterTheSecondChestWasGivenUnlocksThatChest) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_3_2_ChestWindow_UnlockSecondTome", "CurrentChestKeys": 0,)"
+                          R"( "Monet": 250, "Gems": 50, "CardsIds": [)" + Owned() + R"(],)"
+                          R"( "Chests": [{"GUID": "second-tome", "Id": "400015", "Level": 0, "SoftCurrencyAmount": 15,)"
+                          R"( "ChestIndex": 0, "Cards": [{"Id": "200010", "Count": 2}, {"Id": ")" + EpicCard +
+                              R"(", "Count": 1}], "Source": 1, "KeysCount": 3, "State": 0}]})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
+    MainMenu::Lootbox::LootboxView* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    Play(1.0);
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
+    ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+    EXPECT_TRUE(PointsAt(start.gameObject()));
+    Press(start);
+    ASSERT_TRUE(Saved("1_3_3_ChestWindow_OpenSecondTome")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30)) << profiles->Document();
+    EXPECT_EQ(StoredChests("Chests"), 1U) << "no second chest: " << profiles->Member("Chests");
+}
+
 TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnlessACardsInformationIsOpen) {
     std::string owned;
     for (const auto& [card, count] : {std::pair{"200002", 1}, {"200005", 2}, {"200003", 1}, {"200017", 1},
