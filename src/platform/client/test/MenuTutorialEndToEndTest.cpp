@@ -524,6 +524,7 @@ TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnl
     ASSERT_FALSE(HasFatalFailure());
     MainMenu::CardInfoScrollViewCell* cell = MainMenu::CardInfoWindow::Instance()->ActiveCell();
     ASSERT_TRUE(cell && cell->_cardUpgradeButton.Get());
+    EXPECT_TRUE(PointsAt(*cell->_cardUpgradeButton.Get())) << "the hint points at the upgrade again";
     cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
     ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
     auto* collectionTutorial = collection->gameObject().GetComponent<MainMenu::Tutorial::CollectionWindowTutorial>();
