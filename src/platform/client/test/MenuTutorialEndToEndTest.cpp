@@ -172,6 +172,35 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         return nullptr;
     }
     static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
+    // A stored chest's cards, "id xcount" in the chest's order.
+    static std::vector<std::string> ChestCards(const nlohmann::json& chest) {
+        std::vector<std::string> cards;
+        for (const nlohmann::json& card : chest.value("Cards", nlohmann::json::array())) {
+            cards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
+        }
+        return cards;
+    }
+    // The chest's slot opens its window, whose unlock the pointer shows and the player presses.
+    void UnlockAt(MainMenu::Lootbox::LootboxView& slot, const std::string& step) {
+        TapOn(slot.gameObject());
+        ASSERT_TRUE(AtStep(step)) << Current();
+        ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+        Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
+        ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+        EXPECT_TRUE(PointsAt(start.gameObject()));
+        Press(start);
+    }
+    // Once the window has let the unlocked chest go, its slot opens it again and its open-now button opens it.
+    void OpenUnlocked(MainMenu::Lootbox::LootboxView& slot) {
+        Play(1.0);
+        ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
+        TapOn(slot.gameObject());
+        ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+        Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
+        ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
+        Press(openNow);
+        ASSERT_TRUE(OpeningShown());
+    }
     static bool HubOpen(const char* button) {
         Engine::GameObject* object = Engine::GameObject::Find(button);
         return object && object->GetComponent<Engine::Button>()->interactable();
@@ -236,37 +265,22 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     const nlohmann::json chest = Stored("Chests")[0];
     EXPECT_EQ(chest.value("Id", std::string()), "400015");
     EXPECT_EQ(chest.value("SoftCurrencyAmount", 0), 15);
-    std::vector<std::string> cards;
-    for (const nlohmann::json& card : chest.value("Cards", nlohmann::json::array())) {
-        cards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
-    }
-    EXPECT_EQ(cards, (std::vector<std::string>{"200005 x1", "200013 x1", "200003 x1"}));
+    EXPECT_EQ(ChestCards(chest), (std::vector<std::string>{"200005 x1", "200013 x1", "200003 x1"}));
 
     // The chest's slot, then its window's unlock.
     MainMenu::Lootbox::LootboxView* slot = nullptr;
     ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
     EXPECT_TRUE(PointsAt(slot->gameObject())) << "the pointer waits for the chest's slot";
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(AtStep("1_2_ChestWindow_UnlockTome")) << Current();
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
-    ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
-    EXPECT_TRUE(PointsAt(start.gameObject()));
-    Press(start);
+    UnlockAt(*slot, "1_2_ChestWindow_UnlockTome");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Saved("1_3_ChestWindow_OpenTome")) << Current();
     ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30))
         << "the unlock went with the step's save: " << profiles->Document();
     EXPECT_EQ(Stored("Chests")[0].value("KeysCount", 0), 6) << "and its three keys, handed on to the chest";
 
-    // Opened at once and taken: the collection step comes next.
-    Play(1.0);
-    ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
-    ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
-    Press(openNow);
-    ASSERT_TRUE(OpeningShown());
+    // Opened at once and taken: the second chest comes next.
+    OpenUnlocked(*slot);
+    ASSERT_FALSE(HasFatalFailure());
     TakeRewards();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -278,10 +292,7 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     const nlohmann::json second = Stored("Chests")[0];
     EXPECT_EQ(second.value("Id", std::string()), "400015");
     EXPECT_EQ(second.value("SoftCurrencyAmount", 0), 15);
-    std::vector<std::string> secondCards;
-    for (const nlohmann::json& card : second.value("Cards", nlohmann::json::array())) {
-        secondCards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
-    }
+    const std::vector<std::string> secondCards = ChestCards(second);
     ASSERT_EQ(secondCards.size(), 2U) << profiles->Member("Chests");
     EXPECT_TRUE(secondCards[0] == "200002 x2" || secondCards[0] == "200003 x2" || secondCards[0] == "200010 x2")
         << secondCards[0];
@@ -289,26 +300,16 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     Play(1.0);
     ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
     EXPECT_TRUE(PointsAt(slot->gameObject()));
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(AtStep("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& startSecond = *Info()._buttons.Get()->_acquireButton.Get();
-    ASSERT_TRUE(Until([&startSecond] { return startSecond.gameObject().activeInHierarchy(); }));
-    Press(startSecond);
+    UnlockAt(*slot, "1_3_2_ChestWindow_UnlockSecondTome");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Saved("1_3_3_ChestWindow_OpenSecondTome")) << Current();
     ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30)) << profiles->Document();
-    Play(1.0);
-    ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& openSecond = *Info()._buttons.Get()->_unlockButton.Get();
-    ASSERT_TRUE(Until([&openSecond] { return openSecond.gameObject().activeInHierarchy(); }));
     auto* epicListener = Window()->gameObject().GetComponent<MainMenu::Tutorial::ChestHarvestWindowTutorial>();
     ASSERT_NE(epicListener, nullptr);
     auto heldForTheEpicCard = std::make_shared<int>(0);
     epicListener->_blockEpicCardActions.emplace_back([heldForTheEpicCard] { ++*heldForTheEpicCard; });
-    Press(openSecond);
-    ASSERT_TRUE(OpeningShown());
+    OpenUnlocked(*slot);
+    ASSERT_FALSE(HasFatalFailure());
     // The epic card's page holds its taps until the guide has spoken about it, which it does 2 s after the page.
     auto* guide = Engine::GameObject::Find("TutorialHelper")
                       ->transform()
@@ -429,25 +430,24 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
 // closed unused.
 // A restart after the second chest was given resumes at its unlock, with the chest given and no second one.
 TEST_F(MenuTutorialEndToEndTest, ARestartAfterTheSecondChestWasGivenUnlocksThatChest) {
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
-                          R"( "UI_Tutorial_Step": "1_3_2_ChestWindow_UnlockSecondTome", "CurrentChestKeys": 0,)"
-                          R"( "Monet": 250, "Gems": 50, "CardsIds": [)" + Owned() + R"(],)"
-                          R"( "Chests": [{"GUID": "second-tome", "Id": "400015", "Level": 0, "SoftCurrencyAmount": 15,)"
-                          R"( "ChestIndex": 0, "Cards": [{"Id": "200010", "Count": 2}, {"Id": ")" + EpicCard +
-                              R"(", "Count": 1}], "Source": 1, "KeysCount": 3, "State": 0}]})",
-                          3);
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+        R"( "UI_Tutorial_Step": "1_3_2_ChestWindow_UnlockSecondTome", "CurrentChestKeys": 0,)"
+        R"( "Monet": 250, "Gems": 50, "CardsIds": [)" +
+            Owned() +
+            R"(],)"
+            R"( "Chests": [{"GUID": "second-tome", "Id": "400015", "Level": 0, "SoftCurrencyAmount": 15,)"
+            R"( "ChestIndex": 0, "Cards": [{"Id": "200010", "Count": 2}, {"Id": ")" +
+            EpicCard + R"(", "Count": 1}], "Source": 1, "KeysCount": 3, "State": 0}]})",
+        3);
     Launch();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(AtStep("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
     MainMenu::Lootbox::LootboxView* slot = nullptr;
     ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
     Play(1.0);
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
-    ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
-    EXPECT_TRUE(PointsAt(start.gameObject()));
-    Press(start);
+    UnlockAt(*slot, "1_3_2_ChestWindow_UnlockSecondTome");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Saved("1_3_3_ChestWindow_OpenSecondTome")) << Current();
     ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30)) << profiles->Document();
     EXPECT_EQ(StoredChests("Chests"), 1U) << "no second chest: " << profiles->Member("Chests");
@@ -455,8 +455,13 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAfterTheSecondChestWasGivenUnlocksThatC
 
 TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnlessACardsInformationIsOpen) {
     std::string owned;
-    for (const auto& [card, count] : {std::pair{"200002", 1}, {"200005", 2}, {"200003", 1}, {"200017", 1},
-                                      {"200010", 1}, {"200011", 1}, {"200013", 1}}) {
+    for (const auto& [card, count] : {std::pair{"200002", 1},
+                                      {"200005", 2},
+                                      {"200003", 1},
+                                      {"200017", 1},
+                                      {"200010", 1},
+                                      {"200011", 1},
+                                      {"200013", 1}}) {
         owned += std::string(owned.empty() ? "" : ", ") + R"({"Id": ")" + card + R"(", "Level": 0, "Count": )" +
                  std::to_string(count) + "}";
     }
@@ -466,7 +471,8 @@ TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnl
                           R"( "ActiveCardsIds": ["200002", "200005", "200003", "200017", "200010", "200011"],)"
                           R"( "ActiveCardsSet": [{"GUID": "deck0", "Name": "Deck 1", "Locked": false, "Cards":)"
                           R"( ["200002", "200005", "200003", "200017", "200010", "200011"]}],)"
-                          R"( "CardsIds": [)" + owned + "]}",
+                          R"( "CardsIds": [)" +
+                              owned + "]}",
                           3);
     Launch();
     ASSERT_FALSE(HasFatalFailure());
