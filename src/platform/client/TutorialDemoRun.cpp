@@ -55,6 +55,12 @@ constexpr double TapPause = 1.0;
 constexpr const char* UpgradedCard = "200005";
 constexpr const char* DeckCard = "200013";
 constexpr const char* Nickname = "Firstling";
+// The second chest's steps, as the first chest's: its slot, its unlock, then its opening.
+constexpr const char* SecondTomeStep = "1_3_1_MainMenu_SecondTome";
+constexpr const char* UnlockSecondTomeStep = "1_3_2_ChestWindow_UnlockSecondTome";
+constexpr const char* OpenSecondTomeStep = "1_3_3_ChestWindow_OpenSecondTome";
+// The collection's hint, when the upgrade waits too long: the player goes on as in the upgrade step.
+constexpr const char* UpgradeHintStep = "1_5_1_CardsWindow_UpgradeHint";
 
 std::shared_ptr<ProfileModel> TutorialProfile() {
     Profile* holder = Profile::Instance();
@@ -395,10 +401,11 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             Tap(speech->gameObject());
             return true;
         }
-    } else if (step == "1_1_MainMenu_FirstTome" || step == "1_3_ChestWindow_OpenTome") {
+    } else if (step == "1_1_MainMenu_FirstTome" || step == "1_3_ChestWindow_OpenTome" || step == SecondTomeStep ||
+               step == OpenSecondTomeStep) {
         // The chest's slot opens its window; once unlocked, the window's open-now button opens it.
         Engine::Button* openNow = infoOpen && info->_buttons ? info->_buttons->_unlockButton.Get() : nullptr;
-        if (step == "1_3_ChestWindow_OpenTome" && Takes(openNow)) {
+        if ((step == "1_3_ChestWindow_OpenTome" || step == OpenSecondTomeStep) && Takes(openNow)) {
             Tap(openNow->gameObject());
             return true;
         }
@@ -407,7 +414,7 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             Tap(slot->gameObject());
             return true;
         }
-    } else if (step == "1_2_ChestWindow_UnlockTome") {
+    } else if (step == "1_2_ChestWindow_UnlockTome" || step == UnlockSecondTomeStep) {
         Engine::Button* start = infoOpen && info->_buttons ? info->_buttons->_acquireButton.Get() : nullptr;
         if (Takes(start)) {
             Tap(start->gameObject());
@@ -418,7 +425,8 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             Tap(*collection);
             return true;
         }
-    } else if (step == "1_5_CardsWindow_UpgradeCard" || step == "1_6_CardsWindow_AddCardToDeck") {
+    } else if (step == "1_5_CardsWindow_UpgradeCard" || step == UpgradeHintStep ||
+               step == "1_6_CardsWindow_AddCardToDeck") {
         MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
         if (!collection || !collection->Opened() || !collection->Initialized() || !collection->Creator()) {
             return false;
@@ -426,7 +434,7 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
         MainMenu::CardInfoWindow* cardInfo = MainMenu::CardInfoWindow::Instance();
         MainMenu::CardInfoScrollViewCell* cell = cardInfo && cardInfo->Opened ? cardInfo->ActiveCell() : nullptr;
-        if (step == "1_5_CardsWindow_UpgradeCard") {
+        if (step != "1_6_CardsWindow_AddCardToDeck") {
             Engine::GameObject* upgrade = cell ? cell->_cardUpgradeButton.Get() : nullptr;
             if (upgrade && Takes(upgrade->GetComponent<Engine::Button>())) {
                 Tap(*upgrade);

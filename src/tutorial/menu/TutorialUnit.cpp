@@ -94,6 +94,7 @@ constexpr std::pair<std::string_view, std::string_view> HelperTexts[] = {
     {"ShowHelper_Welcome", "TUTORIAL_HELPER_WELCOME"},
     {"ShowHelper_UnlockTome", "TUTORIAL_HELPER_UNLOCK_TOME"},
     {"ShowHelper_NewCards", "TUTORIAL_HELPER_NEW_CARDS"},
+    {"ShowHelper_UpgradeCard", "TUTORIAL_HELPER_UPGRADE_CARD"},
     {"ShowHelper_DeckSlot", "TUTORIAL_HELPER_DECK_SLOT"},
     {"ShowHelper_PlayButton", "TUTORIAL_HELPER_PLAY_BUTTON"},
     {"ShowHelper_TrophyRoad", "TUTORIAL_HELPER_TROPHY_ROAD"},

@@ -552,6 +552,24 @@ void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemP
             }
         }
     }
+    // Between a step's hint wait and its stop, a card's information closed unused starts the wait again (the
+    // hint at once once given), and the hint makes way for the information it asks for.
+    auto armed = std::make_shared<bool>(false);
+    if (auto* info = menuCanvas.GetComponentInChildren<CardInfoWindow>(true)) {
+        const Engine::Ref<CollectionWindowTutorial> live(tutorial);
+        info->OnWindowClosed += [live, armed] {
+            if (CollectionWindowTutorial* hint = live.Get(); hint && *armed) {
+                hint->GoToBattleWindowDelay();
+            }
+        };
+        info->OnWindowOpened += [live, armed, guide = Engine::Ref<TutorialSystemPresenter>(&presenter)] {
+            CollectionWindowTutorial* hint = live.Get();
+            TutorialSystemPresenter* system = guide.Get();
+            if (hint && system && *armed && hint->HintShowed()) {
+                system->RunAction(std::string(HideHelperAction));
+            }
+        };
+    }
     // The steps' action ids; a card or slot goes by its id or index after the last '_'.
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"BlockCards", [tutorial] { tutorial->SetCardsInteractable(false); }},
@@ -575,9 +593,21 @@ void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemP
              tutorial->_scrollToCardY = ScrollToCardY(*window, TutorialCardId);
              tutorial->ScrollToCardImmediately();
          }},
-        {"GoToBattleWindowDelay", [tutorial] { tutorial->GoToBattleWindowDelay(); }},
-        {"GoToBattleWindowDelayRestart", [tutorial] { tutorial->GoToBattleWindowDelayRestart(); }},
-        {"GoToBattleWindowDelayStop", [tutorial] { tutorial->GoToBattleWindowDelayStop(); }},
+        {"GoToBattleWindowDelay",
+         [tutorial, armed] {
+             *armed = true;
+             tutorial->GoToBattleWindowDelay();
+         }},
+        {"GoToBattleWindowDelayRestart",
+         [tutorial, armed] {
+             *armed = true;
+             tutorial->GoToBattleWindowDelayRestart();
+         }},
+        {"GoToBattleWindowDelayStop",
+         [tutorial, armed] {
+             *armed = false;
+             tutorial->GoToBattleWindowDelayStop();
+         }},
         {"FillStartCardSet", [tutorial] { tutorial->FillStartCardSet(); }},
     };
     for (const auto& [id, action] : actions) {

@@ -54,6 +54,7 @@ namespace {
 
 using MainMenu::Tutorial::TutorialSystemPresenter;
 constexpr double FrameTime = 0.02;
+constexpr const char* EpicCard = "200006";
 
 // A new player's menu tutorial on the built-in steps, played through the running client's menu against the
 // test backend.
@@ -69,6 +70,9 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
             WriteAsset(std::string("DataContainers/Server/Cards/") + card, "WeaponCardServerData",
                        std::string(R"("Id": ")") + card + R"(", "Rarity": 0, "IsTutorialCard": true)");
         }
+        // The one epic card of the first league, which the second tutorial chest draws.
+        WriteAsset(std::string("DataContainers/Server/Cards/") + EpicCard, "WeaponCardServerData",
+                   std::string(R"("Id": ")") + EpicCard + R"(", "Rarity": 2, "UnlockedInLeague": 0)");
         WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
                    R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
                    R"( "CommonLimit": 4, "CommonCardPrice": 20)");
@@ -168,6 +172,35 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         return nullptr;
     }
     static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
+    // A stored chest's cards, "id xcount" in the chest's order.
+    static std::vector<std::string> ChestCards(const nlohmann::json& chest) {
+        std::vector<std::string> cards;
+        for (const nlohmann::json& card : chest.value("Cards", nlohmann::json::array())) {
+            cards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
+        }
+        return cards;
+    }
+    // The chest's slot opens its window, whose unlock the pointer shows and the player presses.
+    void UnlockAt(MainMenu::Lootbox::LootboxView& slot, const std::string& step) {
+        TapOn(slot.gameObject());
+        ASSERT_TRUE(AtStep(step)) << Current();
+        ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+        Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
+        ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+        EXPECT_TRUE(PointsAt(start.gameObject()));
+        Press(start);
+    }
+    // Once the window has let the unlocked chest go, its slot opens it again and its open-now button opens it.
+    void OpenUnlocked(MainMenu::Lootbox::LootboxView& slot) {
+        Play(1.0);
+        ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
+        TapOn(slot.gameObject());
+        ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+        Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
+        ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
+        Press(openNow);
+        ASSERT_TRUE(OpeningShown());
+    }
     static bool HubOpen(const char* button) {
         Engine::GameObject* object = Engine::GameObject::Find(button);
         return object && object->GetComponent<Engine::Button>()->interactable();
@@ -232,42 +265,77 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     const nlohmann::json chest = Stored("Chests")[0];
     EXPECT_EQ(chest.value("Id", std::string()), "400015");
     EXPECT_EQ(chest.value("SoftCurrencyAmount", 0), 15);
-    std::vector<std::string> cards;
-    for (const nlohmann::json& card : chest.value("Cards", nlohmann::json::array())) {
-        cards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
-    }
-    EXPECT_EQ(cards, (std::vector<std::string>{"200005 x1", "200013 x1", "200003 x1"}));
+    EXPECT_EQ(ChestCards(chest), (std::vector<std::string>{"200005 x1", "200013 x1", "200003 x1"}));
 
     // The chest's slot, then its window's unlock.
     MainMenu::Lootbox::LootboxView* slot = nullptr;
     ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
     EXPECT_TRUE(PointsAt(slot->gameObject())) << "the pointer waits for the chest's slot";
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(AtStep("1_2_ChestWindow_UnlockTome")) << Current();
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
-    ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
-    EXPECT_TRUE(PointsAt(start.gameObject()));
-    Press(start);
+    UnlockAt(*slot, "1_2_ChestWindow_UnlockTome");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Saved("1_3_ChestWindow_OpenTome")) << Current();
     ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30))
         << "the unlock went with the step's save: " << profiles->Document();
     EXPECT_EQ(Stored("Chests")[0].value("KeysCount", 0), 6) << "and its three keys, handed on to the chest";
 
-    // Opened at once and taken: the collection step comes next.
+    // Opened at once and taken: the second chest comes next.
+    OpenUnlocked(*slot);
+    ASSERT_FALSE(HasFatalFailure());
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The second chest comes with the harvest's step save: two copies of a main card and an epic card. The save
+    // names its unlock, so that a restart takes the chest given and gives no second one.
+    ASSERT_TRUE(Saved("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
+    EXPECT_EQ(Current(), "1_3_1_MainMenu_SecondTome");
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 1; }, 30)) << profiles->Document();
+    const nlohmann::json second = Stored("Chests")[0];
+    EXPECT_EQ(second.value("Id", std::string()), "400015");
+    EXPECT_EQ(second.value("SoftCurrencyAmount", 0), 15);
+    const std::vector<std::string> secondCards = ChestCards(second);
+    ASSERT_EQ(secondCards.size(), 2U) << profiles->Member("Chests");
+    EXPECT_TRUE(secondCards[0] == "200002 x2" || secondCards[0] == "200003 x2" || secondCards[0] == "200010 x2")
+        << secondCards[0];
+    EXPECT_EQ(secondCards[1], std::string(EpicCard) + " x1");
     Play(1.0);
-    ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
-    TapOn(slot->gameObject());
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
-    ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
-    Press(openNow);
-    ASSERT_TRUE(OpeningShown());
+    ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    EXPECT_TRUE(PointsAt(slot->gameObject()));
+    UnlockAt(*slot, "1_3_2_ChestWindow_UnlockSecondTome");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Saved("1_3_3_ChestWindow_OpenSecondTome")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30)) << profiles->Document();
+    auto* epicListener = Window()->gameObject().GetComponent<MainMenu::Tutorial::ChestHarvestWindowTutorial>();
+    ASSERT_NE(epicListener, nullptr);
+    auto heldForTheEpicCard = std::make_shared<int>(0);
+    epicListener->_blockEpicCardActions.emplace_back([heldForTheEpicCard] { ++*heldForTheEpicCard; });
+    OpenUnlocked(*slot);
+    ASSERT_FALSE(HasFatalFailure());
+    // The epic card's page holds its taps until the guide has spoken about it, which it does 2 s after the page.
+    auto* guide = Engine::GameObject::Find("TutorialHelper")
+                      ->transform()
+                      .Find("RightPerson")
+                      ->gameObject()
+                      .GetComponent<MainMenu::Tutorial::TutorialPersonPresenter>();
+    Engine::Transform* guideText =
+        Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech/Text");
+    ASSERT_TRUE(guide && guideText);
+    const auto spokeOfTheEpicCard = [guide, guideText] {
+        return guide->TextShowed() && guideText->gameObject().GetComponent<Engine::Text>()->text() ==
+                                          Localization::GetText("TUTORIAL_HELPER_EPIC_CARD");
+    };
+    bool spoke = false;
+    for (int tap = 0; tap < 20 && !spoke && Window()->QueuedPages() > 0; ++tap) {
+        Tap();
+        spoke = spokeOfTheEpicCard();
+    }
+    EXPECT_TRUE(spoke || Until(spokeOfTheEpicCard)) << "the guide speaks of the epic card";
+    EXPECT_EQ(*heldForTheEpicCard, 1) << "the epic card's page, and only it, waits for the guide";
     TakeRewards();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Saved("1_4_MainMenu_CardsTab")) << Current();
     ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0; }, 30)) << profiles->Document();
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1);
+    EXPECT_EQ(StoredCard(EpicCard).value("Count", 0), 1) << "the epic card is the player's";
 
     // The collection: the chest's second copy upgrades a card, and a new card goes into the deck.
     Play(1.0);
@@ -355,6 +423,126 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
         << "the name is asked over the home screen, whose play button comes next";
     ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
         << "the deck change went with the step's save: " << profiles->Member("ActiveCardsIds");
+}
+
+// Lingering in the collection at the upgrade step brings the guide's hint, unless a card's information is open
+// as the wait ends; the hint makes way for the information it asks for and comes back at once when that is
+// closed unused.
+// A restart after the second chest was given resumes at its unlock, with the chest given and no second one.
+TEST_F(MenuTutorialEndToEndTest, ARestartAfterTheSecondChestWasGivenUnlocksThatChest) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+        R"( "UI_Tutorial_Step": "1_3_2_ChestWindow_UnlockSecondTome", "CurrentChestKeys": 0,)"
+        R"( "Monet": 250, "Gems": 50, "CardsIds": [)" +
+            Owned() +
+            R"(],)"
+            R"( "Chests": [{"GUID": "second-tome", "Id": "400015", "Level": 0, "SoftCurrencyAmount": 15,)"
+            R"( "ChestIndex": 0, "Cards": [{"Id": "200010", "Count": 2}, {"Id": ")" +
+            EpicCard + R"(", "Count": 1}], "Source": 1, "KeysCount": 3, "State": 0}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_3_2_ChestWindow_UnlockSecondTome")) << Current();
+    MainMenu::Lootbox::LootboxView* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    Play(1.0);
+    UnlockAt(*slot, "1_3_2_ChestWindow_UnlockSecondTome");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Saved("1_3_3_ChestWindow_OpenSecondTome")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30)) << profiles->Document();
+    EXPECT_EQ(StoredChests("Chests"), 1U) << "no second chest: " << profiles->Member("Chests");
+}
+
+TEST_F(MenuTutorialEndToEndTest, LingeringAtTheUpgradeStepBringsTheGuidesHintUnlessACardsInformationIsOpen) {
+    std::string owned;
+    for (const auto& [card, count] : {std::pair{"200002", 1},
+                                      {"200005", 2},
+                                      {"200003", 1},
+                                      {"200017", 1},
+                                      {"200010", 1},
+                                      {"200011", 1},
+                                      {"200013", 1}}) {
+        owned += std::string(owned.empty() ? "" : ", ") + R"({"Id": ")" + card + R"(", "Level": 0, "Count": )" +
+                 std::to_string(count) + "}";
+    }
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_4_MainMenu_CardsTab", "Monet": 250, "Gems": 50,)"
+                          R"( "Chests": [], "ActiveSetIndex": 0,)"
+                          R"( "ActiveCardsIds": ["200002", "200005", "200003", "200017", "200010", "200011"],)"
+                          R"( "ActiveCardsSet": [{"GUID": "deck0", "Name": "Deck 1", "Locked": false, "Cards":)"
+                          R"( ["200002", "200005", "200003", "200017", "200010", "200011"]}],)"
+                          R"( "CardsIds": [)" +
+                              owned + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_4_MainMenu_CardsTab")) << Current();
+    Play(1.0);
+    TapOn(*Engine::GameObject::Find("CollectionButton"));
+    ASSERT_TRUE(AtStep("1_5_CardsWindow_UpgradeCard")) << Current();
+    MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
+    ASSERT_TRUE(Until([collection] { return collection->Opened() && collection->Initialized(); }));
+    auto* guide = Engine::GameObject::Find("TutorialHelper")
+                      ->transform()
+                      .Find("RightPerson")
+                      ->gameObject()
+                      .GetComponent<MainMenu::Tutorial::TutorialPersonPresenter>();
+    ASSERT_NE(guide, nullptr);
+    const std::string hintStep = "1_5_1_CardsWindow_UpgradeHint";
+    const auto openInfo = [this, collection] {
+        auto card = collection->Creator()->GetCardModelView("200005");
+        ASSERT_TRUE(card && card->Model);
+        card->Model->Tap();
+        Play(0.1);
+        collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
+        Play(0.5);
+        ASSERT_TRUE(MainMenu::CardInfoWindow::Instance()->Opened);
+    };
+    openInfo();
+    ASSERT_FALSE(HasFatalFailure());
+    Play(4.0);
+    EXPECT_EQ(Current(), "1_5_CardsWindow_UpgradeCard") << "reading a card is staying for a reason";
+
+    // Closed unused, the card's information starts the wait again.
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(3.5);
+    EXPECT_EQ(Current(), "1_5_CardsWindow_UpgradeCard") << "the hint waits its 4 s";
+    EXPECT_FALSE(guide->TextShowed());
+    ASSERT_TRUE(AtStep(hintStep)) << Current();
+    EXPECT_TRUE(guide->TextShowed());
+    Engine::Transform* text = Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech/Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().GetComponent<Engine::Text>()->text(),
+              Localization::GetText("TUTORIAL_HELPER_UPGRADE_CARD"));
+    EXPECT_EQ(Stored("UI_Tutorial_Step"), "1_4_MainMenu_CardsTab") << "the hint saves nothing";
+
+    // The hint makes way for the information, and once given comes back at once when it is closed unused.
+    openInfo();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(guide->TextShowed()) << "the guide steps aside for the card's information";
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(0.1);
+    EXPECT_TRUE(guide->TextShowed()) << "the hint comes back at once";
+    EXPECT_EQ(Current(), hintStep);
+
+    // The upgrade goes on from the hint as from the step itself, and the wait ends with it.
+    openInfo();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::CardInfoScrollViewCell* cell = MainMenu::CardInfoWindow::Instance()->ActiveCell();
+    ASSERT_TRUE(cell && cell->_cardUpgradeButton.Get());
+    EXPECT_TRUE(PointsAt(*cell->_cardUpgradeButton.Get())) << "the hint points at the upgrade again";
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
+    auto* collectionTutorial = collection->gameObject().GetComponent<MainMenu::Tutorial::CollectionWindowTutorial>();
+    ASSERT_NE(collectionTutorial, nullptr);
+    auto hintsAfter = std::make_shared<int>(0);
+    collectionTutorial->_onStayedInCollectionWindow.emplace_back([hintsAfter] { ++*hintsAfter; });
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(5.0);
+    EXPECT_EQ(*hintsAfter, 0) << "no hint once the deck step runs, the card's information closed or not";
+    EXPECT_EQ(Current(), "1_6_CardsWindow_AddCardToDeck");
+    EXPECT_EQ(text->gameObject().GetComponent<Engine::Text>()->text(),
+              Localization::GetText("TUTORIAL_HELPER_DECK_SLOT"));
 }
 
 TEST_F(MenuTutorialEndToEndTest, EveryActionTheBuiltInStepsRunHasItsListenerInTheBuiltMenu) {
