@@ -673,6 +673,12 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         bot->UserId(botUser);
         bot->PlayerIndex = botSlot;
         EXPECT_EQ(mine->Assists, myAssists + 2) << "the row of the attacker's user id, though the attacker has none";
+        // A victim without a row has no slot to sum the hits on.
+        logger->OnDamageStatistic(bot->AsNetId(), a, 10 * full, 10 * full, false, "200002");
+        bot->PlayerIndex = -1;
+        logger->OnPlayerDied(bot, nullptr, DamageReason::Weapon);
+        bot->PlayerIndex = botSlot;
+        EXPECT_EQ(mine->Assists, myAssists + 2) << "no row for the victim";
     });
 }
 
