@@ -21,11 +21,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -60,9 +59,39 @@ void Truncate(std::FILE* file) {
     std::rewind(file);
 }
 
+// A chunk file; one that is already gone is no failure.
 void RemoveQuietly(const std::string& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
+    ::unlink(path.c_str());
+}
+
+// Spare path texts kept for the chunks to come: more than the few a round holds at once is never needed.
+constexpr std::size_t SparePathRoom = 4;
+constexpr std::size_t CopyBufferSize = 64 * 1024;
+
+// Writes all of the bytes, resuming after an interruption.
+bool WriteAll(int file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(file, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Reads one block, resuming after an interruption; -1 on a failure.
+ssize_t ReadSome(int file, char* data, std::size_t size) {
+    while (true) {
+        const ssize_t read = ::read(file, data, size);
+        if (read >= 0 || errno != EINTR) {
+            return read;
+        }
+    }
 }
 
 } // namespace
@@ -113,6 +142,9 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
         directory /= *subDirectory;
     }
     _workDirectory = directory.string();
+    _tempFilePath = (directory / TempFileName).string();
+    _copyBuffer.resize(CopyBufferSize);
+    _sparePaths.reserve(SparePathRoom);
     std::error_code error;
     fs::create_directories(directory, error);
     SendTimerMax(sendInterval);
@@ -137,12 +169,23 @@ KStats::~KStats() {
     }
 }
 
-std::string KStats::TempFilePath() const {
-    return (fs::path(_workDirectory) / TempFileName).string();
+std::string KStats::GenerateFullFilePath() {
+    std::string path;
+    if (!_sparePaths.empty()) {
+        path = std::move(_sparePaths.back());
+        _sparePaths.pop_back();
+    }
+    path.assign(_workDirectory);
+    path += '/';
+    Engine::Uuid::NewV4().AppendTo(path);
+    path += ".dat";
+    return path;
 }
 
-std::string KStats::GenerateFullFilePath() const {
-    return (fs::path(_workDirectory) / (Engine::Uuid::NewV4().ToString() + ".dat")).string();
+void KStats::SparePath(std::string path) {
+    if (_sparePaths.size() < SparePathRoom) {
+        _sparePaths.push_back(std::move(path));
+    }
 }
 
 void KStats::SendTimerMax(float seconds) {
@@ -169,30 +212,38 @@ void KStats::SaveTempFile() {
         return;
     }
     std::fflush(_tempFile);
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(TempFilePath(), error);
-    if (error || size == 0) {
+    struct stat info {};
+    if (::fstat(::fileno(_tempFile), &info) != 0 || info.st_size == 0) {
         return;
     }
-    const std::string path = GenerateFullFilePath();
-    try {
-        std::ofstream chunk(path, std::ios::binary | std::ios::trunc);
-        std::rewind(_tempFile);
-        std::vector<char> buffer(64 * 1024);
-        std::size_t read = 0;
-        while ((read = std::fread(buffer.data(), 1, buffer.size(), _tempFile)) > 0) {
-            chunk.write(buffer.data(), static_cast<std::streamsize>(read));
-        }
-        chunk.flush();
-        if (!chunk) {
-            throw std::runtime_error("the chunk file " + fs::path(path).filename().string() + " could not be written");
-        }
-        _sendQueue.push_back(path);
-    } catch (const std::exception& failure) {
-        VT::KLogger::LogException(failure);
+    std::string path = GenerateFullFilePath();
+    if (WriteChunk(path)) {
+        _sendQueue.push_back(std::move(path));
+    } else {
+        const std::size_t name = path.find_last_of('/') + 1;
+        VT::KLogger::LogError("[KStats] The chunk file " + path.substr(name) + " could not be written");
         RemoveQuietly(path);
+        SparePath(std::move(path));
     }
     Truncate(_tempFile);
+}
+
+bool KStats::WriteChunk(const std::string& path) {
+    const int chunk = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (chunk < 0) {
+        return false;
+    }
+    const int temp = ::fileno(_tempFile);
+    bool written = ::lseek(temp, 0, SEEK_SET) == 0;
+    while (written) {
+        const ssize_t read = ReadSome(temp, _copyBuffer.data(), _copyBuffer.size());
+        if (read <= 0) {
+            written = read == 0;
+            break;
+        }
+        written = WriteAll(chunk, _copyBuffer.data(), static_cast<std::size_t>(read));
+    }
+    return ::close(chunk) == 0 && written;
 }
 
 void KStats::PrepareSendQueue() {
@@ -217,48 +268,62 @@ void KStats::PrepareSendQueue() {
     }
 }
 
+bool KStats::ReadChunk(const std::string& path) {
+    _chunkText.clear();
+    const int chunk = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (chunk < 0) {
+        return false;
+    }
+    // A failed read keeps what came before it, as a short file would.
+    ssize_t read = 0;
+    while ((read = ReadSome(chunk, _copyBuffer.data(), _copyBuffer.size())) > 0) {
+        _chunkText.append(_copyBuffer.data(), static_cast<std::size_t>(read));
+    }
+    ::close(chunk);
+    return true;
+}
+
 bool KStats::FillUploadStream(const std::string& path) {
     _uploadBuffer.clear();
-    const std::string id = fs::path(path).stem().string();
+    std::string_view id = std::string_view(path).substr(path.find_last_of('/') + 1);
+    if (const std::size_t dot = id.rfind('.'); dot != std::string_view::npos && dot > 0) {
+        id = id.substr(0, dot);
+    }
     _uploadBuffer += "{\"id\":";
     AppendJsonString(_uploadBuffer, id);
     _uploadBuffer += ",\"send_time\":";
     _uploadBuffer += std::to_string(NowMilliseconds());
     _uploadBuffer += ",\"events\":[";
-    try {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            return false;
-        }
-        bool any = false;
-        std::string line;
-        while (std::getline(file, line)) {
-            const std::size_t text = line.find_first_not_of('\0');
-            line.erase(0, text == std::string::npos ? line.size() : text);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            if (line.empty()) {
-                break;
-            }
-            // A line cut off by a crash would make the whole body unreadable, and the collector would refuse
-            // (and so delete) the chunk with every good line in it.
-            if (!nlohmann::json::accept(line) || line.front() != '{') {
-                VT::KLogger::LogWarning("[KStats] A line of the chunk " + id + " is no event and is left out");
-                continue;
-            }
-            if (any) {
-                _uploadBuffer += ',';
-            }
-            _uploadBuffer += line;
-            any = true;
-        }
-        _uploadBuffer += "]}";
-        return any;
-    } catch (const std::exception& failure) {
-        VT::KLogger::LogException(failure);
+    if (!ReadChunk(path)) {
         return false;
     }
+    bool any = false;
+    std::string_view rest = _chunkText;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        line.remove_prefix(std::min(line.find_first_not_of('\0'), line.size()));
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) {
+            break;
+        }
+        // A line cut off by a crash would make the whole body unreadable, and the collector would refuse
+        // (and so delete) the chunk with every good line in it.
+        if (line.front() != '{' || !nlohmann::json::accept(line.begin(), line.end())) {
+            VT::KLogger::LogWarning("[KStats] A line of the chunk " + std::string(id) + " is no event and is left out");
+            continue;
+        }
+        if (any) {
+            _uploadBuffer += ',';
+        }
+        _uploadBuffer += line;
+        any = true;
+    }
+    _uploadBuffer += "]}";
+    return any;
 }
 
 KStatsRoutines* KStats::Carrier() {
@@ -292,7 +357,7 @@ void KStats::ForceSend() {
 Engine::Task<> KStats::SendRound() {
     while (!_sendQueue.empty() && _sending) {
         std::string path = std::move(_sendQueue.front());
-        _sendQueue.pop_front();
+        _sendQueue.erase(_sendQueue.begin());
         co_await Send(std::move(path));
     }
     _sending = false;
@@ -302,6 +367,7 @@ Engine::Task<> KStats::SendRound() {
 Engine::Task<> KStats::Send(std::string path) {
     if (!FillUploadStream(path)) {
         RemoveQuietly(path);
+        SparePath(std::move(path));
         co_return;
     }
     Engine::HttpRequest request;
@@ -312,6 +378,7 @@ Engine::Task<> KStats::Send(std::string path) {
     co_await PostAndWait(std::move(request), status);
     if (AcceptedStatus(*status)) {
         RemoveQuietly(path);
+        SparePath(std::move(path));
     } else {
         _sending = false;
         _sendQueue.push_back(std::move(path));

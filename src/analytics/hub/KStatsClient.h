@@ -15,12 +15,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class HttpClient;
@@ -124,8 +124,8 @@ public:
     void SetPost(Post post) { _post = std::move(post); }
     const std::string& Endpoint() const { return _endpoint; }
     const std::string& WorkDirectory() const { return _workDirectory; }
-    std::string TempFilePath() const;
-    const std::deque<std::string>& SendQueue() const { return _sendQueue; }
+    const std::string& TempFilePath() const { return _tempFilePath; }
+    const std::vector<std::string>& SendQueue() const { return _sendQueue; }
     bool IsSending() const { return _sending; }
     float SendTimer() const { return _sendTimer; }
     std::int32_t EventsInChunk() const { return _eventsInChunk; }
@@ -136,8 +136,15 @@ public:
 private:
     // Closes the temporary file's content into a new queued chunk; an empty file closes nothing.
     void SaveTempFile();
-    std::string GenerateFullFilePath() const;
+    // A new chunk's path, in a text taken from the spare ones when there is one.
+    std::string GenerateFullFilePath();
+    // Keeps a sent chunk's path text for the next chunk's.
+    void SparePath(std::string path);
     void PrepareSendQueue();
+    // Copies the temporary file into the new chunk file; false when it could not be written whole.
+    bool WriteChunk(const std::string& path);
+    // The chunk file's text into the kept chunk text; false when it cannot be opened.
+    bool ReadChunk(const std::string& path);
     // The chunk's upload body into the upload buffer; false (the file is to be deleted) when it has no event.
     bool FillUploadStream(const std::string& path);
     Engine::Task<> SendRound();
@@ -154,10 +161,16 @@ private:
     StringBuilderFiller _filler;
     std::string _builder;
     std::string _uploadBuffer;
+    // A chunk's bytes on their way from the temporary file, and a chunk's text on its way into the body: the
+    // chunk closing every MaxEventsPerChunk events and the rounds reuse them.
+    std::vector<char> _copyBuffer;
+    std::string _chunkText;
+    std::string _tempFilePath;
+    std::vector<std::string> _sparePaths;
     std::FILE* _tempFile = nullptr;
     Engine::Ref<KStatsRoutines> _carrier;
     std::int32_t _eventsInChunk = 0;
-    std::deque<std::string> _sendQueue;
+    std::vector<std::string> _sendQueue;
     float _sendTimer = InitialSendTimer;
     float _sendTimerMax = InitialSendTimer;
     bool _sending = false;

@@ -143,7 +143,8 @@ Engine::Task<> AnalyticsPlayerReportSender::WaitMatchInfoLogger() {
 
 void AnalyticsPlayerReportSender::OnGameplayActionReport(const GameplayActionLogger::GameplayActionReport& report) {
     if (Analytics* hub = Analytics::Instance()) {
-        hub->LogEvent(Analytics::Service::KSTATS, report.GetKey(), report.GetData(), false);
+        report.FillData(_action);
+        hub->LogEvent(Analytics::Service::KSTATS, report.GetKey(), _action, false);
     }
 }
 

@@ -61,7 +61,8 @@ private:
     Engine::Ref<GameplayStats> _stats;
     Engine::Ref<GameplayActionLogger> _actions;
     Engine::Ref<MatchInfoLogger> _matchInfo;
-    // The last points report's properties, refilled in place by the next.
+    // The last action's and the last points report's properties, each refilled in place by the next.
+    AnalyticsProperties _action;
     AnalyticsProperties _points;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
@@ -62,7 +63,8 @@ template <class List> std::optional<std::int32_t> Clamped(const List& list, std:
     if (list.empty()) {
         return std::nullopt;
     }
-    const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
+    const auto at =
+        static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
     return static_cast<std::int32_t>(list[at]);
 }
 
@@ -140,8 +142,8 @@ AnalyticsProperties GameplayActionLogger::GameplayActionReport::GetData() const 
 }
 
 AnalyticsProperties GameplayActionLogger::GameplayPointsReport::GetData() const {
-    AnalyticsProperties data{{"match_id", MatchId},     {"version", Version}, {"balance_version", BalanceVersion},
-                             {"timestamp", Timestamp},  {"match_type", MatchType}, {"map_id", MapId},
+    AnalyticsProperties data{{"match_id", MatchId},      {"version", Version},      {"balance_version", BalanceVersion},
+                             {"timestamp", Timestamp},   {"match_type", MatchType}, {"map_id", MapId},
                              {"match_timer", MatchTimer}};
     for (int n = 0; n < PointsPlayers; ++n) {
         data.emplace_back("hp" + std::to_string(n + 1), HP[static_cast<std::size_t>(n)]);
@@ -156,26 +158,59 @@ AnalyticsProperties GameplayActionLogger::GameplayPointsReport::GetData() const 
     return data;
 }
 
-void GameplayActionLogger::GameplayPointsReport::FillData(AnalyticsProperties& data) const {
-    constexpr std::size_t Texts = 7;
-    constexpr auto Players = static_cast<std::size_t>(PointsPlayers);
-    constexpr std::array<std::size_t, 5> TextAt = {0, 1, 2, 4, 5};
-    const bool shaped =
-        data.size() == Texts + 4 * Players &&
-        std::all_of(TextAt.begin(), TextAt.end(), [&](std::size_t at) { return data[at].second.Is<std::string>(); });
-    if (!shaped) {
+namespace {
+
+// Whether the properties have the size and the texts at those places that a report's GetData gives.
+template <std::size_t N>
+bool Shaped(const AnalyticsProperties& data, std::size_t size, const std::array<std::size_t, N>& textAt) {
+    return data.size() == size &&
+           std::all_of(textAt.begin(), textAt.end(), [&](std::size_t at) { return data[at].second.Is<std::string>(); });
+}
+
+void Text(AnalyticsProperties& data, std::size_t at, const std::string& value) {
+    data[at].second.As<std::string>()->assign(value);
+}
+
+} // namespace
+
+void GameplayActionLogger::GameplayActionReport::FillData(AnalyticsProperties& data) const {
+    if (!Shaped(data, 25, std::array<std::size_t, 7>{0, 4, 5, 6, 9, 10, 24})) {
         data = GetData();
         return;
     }
-    const auto text = [&](std::size_t at, const std::string& value) {
-        data[at].second.As<std::string>()->assign(value);
-    };
-    text(0, MatchId);
-    text(1, Version);
-    text(2, BalanceVersion);
+    Text(data, 0, MatchId);
+    data[1].second = Timestamp;
+    data[2].second = LocalTimestamp;
+    data[3].second = StartTimestamp;
+    Text(data, 4, ActionType);
+    Text(data, 5, User_1);
+    Text(data, 6, User_2);
+    data[7].second = Spell;
+    data[8].second = ValueFull;
+    Text(data, 9, ActiveModifiers_1);
+    Text(data, 10, ActiveModifiers_2);
+    const std::array<std::int32_t, 12> snapshot = {HP_1, HP_2, MP_1,    MP_2,    X_1,     Z_1,
+                                                   X_2,  Z_2,  Spell_1, Spell_2, Spell_3, Spell_Next};
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        data[11 + i].second = snapshot[i];
+    }
+    data[23].second = Value;
+    Text(data, 24, Version);
+}
+
+void GameplayActionLogger::GameplayPointsReport::FillData(AnalyticsProperties& data) const {
+    constexpr std::size_t Texts = 7;
+    constexpr auto Players = static_cast<std::size_t>(PointsPlayers);
+    if (!Shaped(data, Texts + 4 * Players, std::array<std::size_t, 5>{0, 1, 2, 4, 5})) {
+        data = GetData();
+        return;
+    }
+    Text(data, 0, MatchId);
+    Text(data, 1, Version);
+    Text(data, 2, BalanceVersion);
     data[3].second = Timestamp;
-    text(4, MatchType);
-    text(5, MapId);
+    Text(data, 4, MatchType);
+    Text(data, 5, MapId);
     data[6].second = MatchTimer;
     for (std::size_t n = 0; n < Players; ++n) {
         data[Texts + n].second = HP[n];
@@ -237,6 +272,14 @@ void GameplayActionLogger::Awake() {
 }
 
 void GameplayActionLogger::Start() {
+    StartCoroutine(Initialize());
+}
+
+Engine::Task<> GameplayActionLogger::Initialize() {
+    if (!GameSession::Instance()) {
+        Engine::WaitUntil session([] { return GameSession::Instance() != nullptr; });
+        co_await session;
+    }
     _session = GameSession::Instance();
     _version = AnalyticsClasses::ApplicationVersion();
     // A match server has no update controller: its game data is the built-in one.
@@ -275,9 +318,8 @@ void GameplayActionLogger::BindEvents() {
         session->OnGamePreFinishedOnServer += {this, &GameplayActionLogger::OnGamePreFinishedOnServer};
     }
     DamageServices::Current().ReportAction = [self = Engine::Ref<GameplayActionLogger>(this)](
-                                                 const std::string& action, std::uint32_t target,
-                                                 std::uint32_t caster, std::int32_t full, std::int32_t applied,
-                                                 const std::string& reason) {
+                                                 const std::string& action, std::uint32_t target, std::uint32_t caster,
+                                                 std::int32_t full, std::int32_t applied, const std::string& reason) {
         if (GameplayActionLogger* logger = self.Get()) {
             logger->Report(action, target, caster, full, reason, applied);
         }
@@ -443,7 +485,7 @@ bool GameplayActionLogger::FillHand(const Player& player, std::array<std::int32_
     const auto* nextSpell = SyncListExtensions::FromNetId<Abilities::AbilityModel>(next);
     // Id 0 is a hand without a next card (a short deck), not a wrong id: only a wrong one is logged.
     if (!nextSpell && next != 0) {
-        Log("[GameplayActionLogger] Incorrect NextAbilityId: " + std::to_string(next));
+        KLogger::LogError("[GameplayActionLogger] Incorrect NextAbilityId: " + std::to_string(next));
     }
     hand[3] = nextSpell ? Number(nextSpell->DataId.Get()) : 0;
     return true;
@@ -469,16 +511,16 @@ std::int16_t GameplayActionLogger::TargetName(std::uint32_t targetId, const Play
 
 void GameplayActionLogger::Report(std::string_view actionType, std::uint32_t targetId, std::uint32_t casterId,
                                   std::int32_t valueFull, std::string_view reasonId, std::int32_t value) {
-    static constexpr std::array<std::pair<std::string_view, Action>, 9> Kinds = {{{"spell_cast", Action::SpellCast},
-                                                                                  {"damage", Action::Damage},
-                                                                                  {"heal", Action::Heal},
-                                                                                  {"modifier_on", Action::ModifierOn},
-                                                                                  {"modifier_off", Action::ModifierOff},
-                                                                                  {"death", Action::Death},
-                                                                                  {"manasphere", Action::Manasphere},
-                                                                                  {"manaregen_sphere",
-                                                                                   Action::ManaregenSphere},
-                                                                                  {"superspell", Action::Superspell}}};
+    static constexpr std::array<std::pair<std::string_view, Action>, 9> Kinds = {
+        {{"spell_cast", Action::SpellCast},
+         {"damage", Action::Damage},
+         {"heal", Action::Heal},
+         {"modifier_on", Action::ModifierOn},
+         {"modifier_off", Action::ModifierOff},
+         {"death", Action::Death},
+         {"manasphere", Action::Manasphere},
+         {"manaregen_sphere", Action::ManaregenSphere},
+         {"superspell", Action::Superspell}}};
     for (const auto& [text, kind] : Kinds) {
         if (text == actionType) {
             Record(kind, targetId, casterId, valueFull, reasonId, value);
@@ -502,8 +544,8 @@ void GameplayActionLogger::Record(Action kind, std::uint32_t targetId, std::uint
     sample.Spell = Number(reasonId);
     sample.ValueFull = valueFull;
     sample.Value = value;
-    sample.User1 = user1Override != 0 ? user1Override
-                                       : (caster ? static_cast<std::int16_t>(Telemetry::SlotOf(*caster)) : Nobody);
+    sample.User1 =
+        user1Override != 0 ? user1Override : (caster ? static_cast<std::int16_t>(Telemetry::SlotOf(*caster)) : Nobody);
     sample.User2 = TargetName(targetId, target);
     sample.Timestamp = GetTimestamp();
     sample.LocalTimestamp = GetLocalTimestamp();
@@ -653,13 +695,14 @@ void GameplayActionLogger::OnHealReceivedHandler(HealData heal) {
     }
 }
 
-void GameplayActionLogger::OnModifierAddHandler(::VT::Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args) {
+void GameplayActionLogger::OnModifierAddHandler(
+    ::VT::Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args) {
     if (!Keeping() || !CheckModifierFilter(args.Id) || !Telemetry::PlayerOf(args.RecieverId)) {
         return;
     }
     const bool rune = IdHelper::Rune::IsRune(args.Id);
-    Record(Action::ModifierOn, args.RecieverId, rune ? 0 : args.SenderId, TenthsMilliseconds(args.Duration), args.Id,
-           0, rune ? RuneName : std::int16_t{0});
+    Record(Action::ModifierOn, args.RecieverId, rune ? 0 : args.SenderId, TenthsMilliseconds(args.Duration), args.Id, 0,
+           rune ? RuneName : std::int16_t{0});
 }
 
 void GameplayActionLogger::OnModifierRemoveHandler(std::uint32_t senderId, std::uint32_t recieverId, std::string id,
@@ -773,29 +816,31 @@ std::string_view GameplayActionLogger::ActionText(Action kind) {
     return {};
 }
 
-std::string GameplayActionLogger::NameOf(std::int16_t who) const {
+void GameplayActionLogger::NameInto(std::int16_t who, std::string& name) const {
     if (who >= 0 && who < Telemetry::MaxSlots) {
-        return _userIds[static_cast<std::size_t>(who)];
+        name.assign(_userIds[static_cast<std::size_t>(who)]);
+    } else if (who == RuneName) {
+        name.assign("rune");
+    } else if (who == SuperspellBox) {
+        name.assign("superspell_box");
+    } else {
+        name.assign("0");
     }
-    if (who == RuneName) {
-        return "rune";
-    }
-    if (who == SuperspellBox) {
-        return "superspell_box";
-    }
-    return "0";
 }
 
-std::string GameplayActionLogger::ModifiersText(const Modifiers& modifiers) {
+void GameplayActionLogger::ModifiersInto(const Modifiers& modifiers, std::string& text) {
     if (modifiers.Count < 0) {
-        return "0";
+        text.assign("0");
+        return;
     }
-    std::string text;
+    text.clear();
     for (std::int8_t i = 0; i < modifiers.Count; ++i) {
-        text += std::to_string(modifiers.Ids[static_cast<std::size_t>(i)]);
+        std::array<char, 12> digits{};
+        const auto end =
+            std::to_chars(digits.data(), digits.data() + digits.size(), modifiers.Ids[static_cast<std::size_t>(i)]).ptr;
+        text.append(digits.data(), end);
         text += '.';
     }
-    return text;
 }
 
 void GameplayActionLogger::RefreshMatchId() {
@@ -807,24 +852,29 @@ void GameplayActionLogger::RefreshMatchId() {
     }
 }
 
+void GameplayActionLogger::SendGameplayActionReport(const GameplayActionReport& report) {
+    OnGameplayActionReport.Invoke(report);
+}
+
 void GameplayActionLogger::Flush() {
     RefreshMatchId();
     const std::size_t actions = _actionCount;
     _actionCount = 0;
+    // One report refilled for every action: its texts keep their room from one action to the next.
+    GameplayActionReport& report = _actionReport;
     for (std::size_t i = 0; i < actions; ++i) {
         const Sample& sample = _actions[i];
-        GameplayActionReport report;
-        report.MatchId = _matchId;
+        report.MatchId.assign(_matchId);
         report.Timestamp = sample.Timestamp;
         report.LocalTimestamp = sample.LocalTimestamp;
         report.StartTimestamp = _startMatchTimestamp;
-        report.ActionType = std::string(ActionText(sample.Kind));
-        report.User_1 = NameOf(sample.User1);
-        report.User_2 = NameOf(sample.User2);
+        report.ActionType.assign(ActionText(sample.Kind));
+        NameInto(sample.User1, report.User_1);
+        NameInto(sample.User2, report.User_2);
         report.Spell = sample.Spell;
         report.ValueFull = sample.ValueFull;
-        report.ActiveModifiers_1 = ModifiersText(sample.Modifiers1);
-        report.ActiveModifiers_2 = ModifiersText(sample.Modifiers2);
+        ModifiersInto(sample.Modifiers1, report.ActiveModifiers_1);
+        ModifiersInto(sample.Modifiers2, report.ActiveModifiers_2);
         report.HP_1 = sample.HP1;
         report.HP_2 = sample.HP2;
         report.MP_1 = sample.MP1;
@@ -838,8 +888,8 @@ void GameplayActionLogger::Flush() {
         report.Spell_3 = sample.Hand[2];
         report.Spell_Next = sample.Hand[3];
         report.Value = sample.Value;
-        report.Version = _version;
-        OnGameplayActionReport.Invoke(report);
+        report.Version.assign(_version);
+        SendGameplayActionReport(report);
     }
 }
 

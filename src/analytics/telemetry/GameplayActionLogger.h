@@ -15,6 +15,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/tasks/Task.h"
 
 #include <array>
 #include <cstdint>
@@ -135,6 +136,8 @@ public:
     void SendGameplayPointsReport();
     // The match timer in milliseconds, halves to even.
     std::int32_t GetMatchTimer() const;
+    // Hands the report to the listeners of OnGameplayActionReport.
+    void SendGameplayActionReport(const GameplayActionReport& report);
     // Raises a report for every action kept, then forgets them.
     void Flush();
     std::size_t KeptActions() const { return _actionCount; }
@@ -199,6 +202,8 @@ private:
         std::array<std::int32_t, 4> Hand{};
     };
 
+    // Once a match session exists: the texts every report copies, then the subscriptions.
+    Engine::Task<> Initialize();
     void BindEvents();
     void UnbindEvents();
     // The match info's id once it has one.
@@ -213,8 +218,8 @@ private:
     std::int32_t NominalValue(const Player& caster, const std::string& spellId) const;
     // By reference: a copy of the record copies its texts, in the server's tick.
     void ReportDamage(const AttackData& attack);
-    std::string NameOf(std::int16_t who) const;
-    static std::string ModifiersText(const Modifiers& modifiers);
+    void NameInto(std::int16_t who, std::string& name) const;
+    static void ModifiersInto(const Modifiers& modifiers, std::string& text);
     static std::string_view ActionText(Action kind);
     bool Keeping() const { return !OnGameplayActionReport.Empty(); }
 
@@ -234,7 +239,9 @@ private:
     std::array<std::string, Telemetry::MaxSlots> _userIds;
     std::vector<Sample> _actions;
     std::size_t _actionCount = 0;
-    // One record for every period: its texts keep their room from one report to the next.
+    // One record for every action and one for every period: their texts keep their room from one report to the
+    // next.
+    GameplayActionReport _actionReport;
     GameplayPointsReport _pointsReport;
     std::array<std::int32_t, 4> _lastHand{};
     Modifiers _lastModifiers1;

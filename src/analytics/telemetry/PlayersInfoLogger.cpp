@@ -10,7 +10,6 @@
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
-#include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
@@ -162,15 +161,13 @@ Reports::PlayerInfo* PlayersInfoLogger::RowOf(std::uint32_t netId) {
 }
 
 void PlayersInfoLogger::FillSpells(const Player& player, Reports::PlayerInfo& row) {
-    // The whole deck: a spell that comes into the hand later finds its row ready.
-    const PlayerAttackBehaviour* deck = Telemetry::AttackOf(player);
-    if (!deck) {
+    const AbilitiesBehaviour* hand = Telemetry::HandOf(player);
+    if (!hand) {
         return;
     }
-    for (std::size_t i = 0; i < deck->CardsIds.Count(); ++i) {
-        const std::string& id = deck->CardsIds[i];
-        if (!FindSpell(row, id)) {
-            row.SpellsInfo.push_back(NewSpell(id, i < deck->CardsLevels.Count() ? deck->CardsLevels[i] : 0));
+    for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+        if (const Abilities::AbilityModel* model = hand->AbilityAt(static_cast<int>(slot))) {
+            row.SpellsInfo.push_back(NewSpell(model->DataId.Get(), model->GetCardLevel()));
         }
     }
 }
@@ -211,8 +208,9 @@ void PlayersInfoLogger::OnPlayerCast(std::uint32_t casterId, std::string spellId
     spell.AutoAimCount = autoAimed ? 1 : 0;
     if (const Player* caster = Telemetry::PlayerOf(casterId)) {
         if (const AbilitiesBehaviour* hand = Telemetry::HandOf(*caster)) {
-            for (int slot = 0; slot < AbilitiesBehaviour::HandSize; ++slot) {
-                if (Abilities::AbilityModel* model = hand->AbilityAt(slot); model && model->DataId.Get() == card->Id) {
+            for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+                if (const Abilities::AbilityModel* model = hand->AbilityAt(static_cast<int>(slot));
+                    model && model->DataId.Get() == card->Id) {
                     spell.Level = model->GetCardLevel();
                     break;
                 }
@@ -244,8 +242,9 @@ void PlayersInfoLogger::OnPlayerDied(Player* target, Player* attacker, DamageRea
     const DamageAgent* agent = Telemetry::AgentOf(*target);
     const std::int32_t fullHealth = agent ? agent->FullHealth.Get() : 0;
     if (targetRow && fullHealth > 0) {
+        // Rows are told from the attacker by its user id, which an attacker without a row has as well.
         for (Reports::PlayerInfo& row : _playersInfoReport) {
-            if (attackerRow && row.UserId == attackerRow->UserId) {
+            if (attacker && row.UserId == attacker->UserId()) {
                 continue;
             }
             std::int64_t dealt = 0;

@@ -28,13 +28,17 @@ Uuid Uuid::NewV4() {
 std::string Uuid::ToString() const {
     std::string text;
     text.reserve(36);
+    AppendTo(text);
+    return text;
+}
+
+void Uuid::AppendTo(std::string& text) const {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
             text += '-';
         }
         AppendHex(text, bytes[i], HexCase::Lower);
     }
-    return text;
 }
 
 } // namespace Engine

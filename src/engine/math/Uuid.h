@@ -15,6 +15,8 @@ struct Uuid {
     static Uuid NewV4();
     // 36 characters: lower-case hex in groups of 8-4-4-4-12 joined by hyphens.
     std::string ToString() const;
+    // The text form appended, so a kept text can take it without allocating.
+    void AppendTo(std::string& text) const;
 
     friend bool operator==(const Uuid&, const Uuid&) = default;
 };

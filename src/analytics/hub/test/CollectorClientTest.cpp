@@ -1,10 +1,11 @@
 #include "analytics/hub/AnalyticsServices.h"
 #include "analytics/hub/KStatsClient.h"
-#include "data/balance/BalanceRecords.h"
 #include "backend/client/RootCertificatesLoader.h"
+#include "data/balance/BalanceRecords.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 #include "engine/resources/Paths.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 #include "engine/tls/CertificateStore.h"
 #include "testbackend/CollectorRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -65,16 +66,16 @@ struct CollectorClientTest : ::testing::Test {
     // Posts through a client of the test's own that counts what is on the wire, so that Until can hold the
     // clock while a post travels: the pauses between posts are then measured without the machine's load in them.
     void HoldTheClockOnTheWire() {
-        auto http = std::make_shared<Engine::HttpClient>(Engine::World::Current()->MainThread(),
-                                                         VT::ConfiguredRootStore());
-        client->SetPost([this, http](Engine::HttpRequest request,
-                                     std::function<void(const Engine::HttpResponse&)> answered) {
-            ++onTheWire;
-            http->Send(std::move(request), [this, answered](const Engine::HttpResponse& response) {
-                --onTheWire;
-                answered(response);
+        auto http =
+            std::make_shared<Engine::HttpClient>(Engine::World::Current()->MainThread(), VT::ConfiguredRootStore());
+        client->SetPost(
+            [this, http](Engine::HttpRequest request, std::function<void(const Engine::HttpResponse&)> answered) {
+                ++onTheWire;
+                http->Send(std::move(request), [this, answered](const Engine::HttpResponse& response) {
+                    --onTheWire;
+                    answered(response);
+                });
             });
-        });
     }
     int onTheWire = 0;
     // Frames until done() holds, bounded in real time while the wire answers.
@@ -108,6 +109,36 @@ TEST_F(CollectorClientTest, TheTwentiethEventClosesAChunkAndATimedRoundSendsWhat
     EXPECT_TRUE(client->SendQueue().empty());
     Log(1);
     EXPECT_EQ(client->SendQueue().size(), 1U) << "the next chunk closes after the remaining 13";
+}
+
+// The match server logs into the client in its frames: once a chunk has been closed and sent, closing the next
+// (every MaxEventsPerChunk-th event) reuses the room the first made and allocates nothing.
+TEST_F(CollectorClientTest, ClosingAChunkAfterTheFirstRoundAllocatesNothing) {
+    const VT::AnalyticsProperties event{{"action_type", std::string("a text longer than a short one")},
+                                        {"n", std::int32_t{7}}};
+    const auto logChunk = [&] {
+        for (int i = 0; i < client->MaxEventsPerChunk; ++i) {
+            client->LogEvent("gameplay", event);
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        logChunk();
+        ASSERT_EQ(client->SendQueue().size(), 1U);
+        client->ForceSend();
+        ASSERT_TRUE(Until([&] { return client->SendQueue().empty() && !client->IsSending(); }));
+    }
+    std::uint64_t allocations = 0;
+    {
+        const Engine::Testing::AllocationProbe probe;
+        logChunk();
+        allocations = probe.Count();
+    }
+    ASSERT_EQ(client->SendQueue().size(), 1U) << "the last event closed a chunk";
+    EXPECT_EQ(allocations, 0U);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return client->SendQueue().empty() && !client->IsSending(); }));
+    ASSERT_EQ(collector->Events().size(), 3U * static_cast<std::size_t>(client->MaxEventsPerChunk));
+    EXPECT_EQ(collector->Events().back().Value("action_type"), "a text longer than a short one");
 }
 
 TEST_F(CollectorClientTest, AChunkRefusedWith503StaysQueuedLastAndEndsTheRoundWhile400DeletesIt) {

@@ -533,7 +533,7 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         EXPECT_EQ(theirs->ActiveTime, elapsed);
         EXPECT_EQ(bots->ActiveTime, -1);
 
-        // Casts: the deck's rows are there from the start; the second deck card's row counts its casts alone.
+        // Casts: the hand's rows are there from the start; the second card's row counts its casts alone.
         ASSERT_TRUE(spell(*mine, "200002") && spell(*mine, "200003"));
         const std::int32_t firstUses = spell(*mine, "200002")->UseCount;
         const std::int32_t uses = spell(*mine, "200003")->UseCount;
@@ -548,11 +548,11 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         logger->OnPlayerCast(a, "no-such-card", true);
         EXPECT_EQ(mine->SpellsInfo.size(), rows) << "a card with no record leaves the row as it was";
         logger->OnPlayerCast(a, "200045", true);
-        ASSERT_NE(spell(*mine, "200045"), nullptr) << "a card out of the deck gets its row at its first cast";
+        ASSERT_NE(spell(*mine, "200045"), nullptr) << "a card out of the hand gets its row at its first cast";
         EXPECT_EQ(spell(*mine, "200045")->UseCount, 1);
         EXPECT_EQ(spell(*mine, "200045")->AutoAimCount, 1);
         EXPECT_EQ(spell(*mine, "200045")->Level, 0) << "a card in no hand slot has no level";
-        EXPECT_EQ(spell(*mine, "200002")->Level, 1) << "a deck card has its deck's level";
+        EXPECT_EQ(spell(*mine, "200002")->Level, 1) << "a card of the hand has its card level";
         logger->OnPlayerCast(0xFFFFFFU, "200003", true); // no caster row: nothing
 
         // Hits: sums on the attacker, the part not taken on the target, a target entry per slot unless from lava.
@@ -660,6 +660,62 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         logger->OnDamageStatistic(b, a, 1, 1, false, "200005");
         logger->OnPlayerDied(other, bot, DamageReason::Weapon);
         EXPECT_EQ(mine->Assists, myAssists + 1) << "a fifth, over three spells";
+        // Without an attacking player every row may assist; an attacker is told from the rows by its user id, even
+        // one that has no row of its own.
+        logger->OnPlayerDied(other, nullptr, DamageReason::Weapon);
+        EXPECT_EQ(mine->Assists, myAssists + 2) << "no attacker";
+        const std::string botUser = bot->UserId();
+        const std::int32_t botSlot = bot->PlayerIndex.Get();
+        bot->UserId("u1");
+        bot->PlayerIndex = -1;
+        ASSERT_EQ(logger->RowOf(bot->AsNetId()), nullptr);
+        logger->OnPlayerDied(other, bot, DamageReason::Weapon);
+        bot->UserId(botUser);
+        bot->PlayerIndex = botSlot;
+        EXPECT_EQ(mine->Assists, myAssists + 2) << "the row of the attacker's user id, though the attacker has none";
+        // A victim without a row has no slot to sum the hits on.
+        logger->OnDamageStatistic(bot->AsNetId(), a, 10 * full, 10 * full, false, "200002");
+        bot->PlayerIndex = -1;
+        logger->OnPlayerDied(bot, nullptr, DamageReason::Weapon);
+        bot->PlayerIndex = botSlot;
+        EXPECT_EQ(mine->Assists, myAssists + 2) << "no row for the victim";
+    });
+}
+
+// A row starts with the spells of its player's hand, in the hand's order, each at its card level and not yet used.
+TEST_F(ServerTelemetryTest, ARowStartsWithTheHandsSpellsInTheirOrder) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    started->World->Run([] {
+        using namespace Gameplay::Model;
+        const MatchInfoLogger* info = MatchInfoLogger::Instance();
+        PlayersInfoLogger* logger = info ? info->_playersInfoLogger.Get() : nullptr;
+        ASSERT_NE(logger, nullptr);
+        Player* me = SceneMatchTest::AvatarOf("u1");
+        ASSERT_NE(me, nullptr);
+        const AbilitiesBehaviour* hand = Telemetry::HandOf(*me);
+        ASSERT_NE(hand, nullptr);
+        std::vector<std::pair<std::string, std::int32_t>> held;
+        for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+            if (const Gameplay::Abilities::AbilityModel* model = hand->AbilityAt(static_cast<int>(slot))) {
+                held.emplace_back(model->DataId.Get(), model->GetCardLevel());
+            }
+        }
+        ASSERT_GT(held.size(), static_cast<std::size_t>(AbilitiesBehaviour::HandSize)) << "the hand and its queue";
+        Reports::PlayerInfo fresh;
+        logger->FillSpells(*me, fresh);
+        std::vector<std::pair<std::string, std::int32_t>> filled;
+        for (const Reports::SpellInfo& spell : fresh.SpellsInfo) {
+            filled.emplace_back(spell.Id, spell.Level);
+            EXPECT_EQ(spell.UseCount, 0);
+        }
+        EXPECT_EQ(filled, held);
+        const Reports::PlayerInfo* mine = logger->RowOf(me->AsNetId());
+        ASSERT_NE(mine, nullptr);
+        ASSERT_GE(mine->SpellsInfo.size(), held.size());
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(mine->SpellsInfo[i].Id, held[i].first) << "the row made with the avatar, slot " << i;
+        }
     });
 }
 

@@ -127,6 +127,45 @@ TEST(TelemetryRulesTest, APointsReportFilledIntoAnEarlierReportsListIsItsOwnList
     EXPECT_EQ(texts(retyped), texts(wanted)) << "a list whose texts are not texts is made again";
 }
 
+TEST(TelemetryRulesTest, AnActionReportFilledIntoAnEarlierReportsListIsItsOwnList) {
+    using Report = GameplayActionLogger::GameplayActionReport;
+    Report first;
+    first.MatchId = "a-match-id-longer-than-a-short-text-0001";
+    first.ActionType = "modifier_off";
+    first.ActiveModifiers_1 = "300030.300017.300050.";
+    first.HP_1 = 900;
+    Report next;
+    next.MatchId = "m2";
+    next.Timestamp = 1'900'000'123;
+    next.LocalTimestamp = 1'900'000'123'456;
+    next.StartTimestamp = 1'900'000'000'001;
+    next.ActionType = "damage";
+    next.User_1 = "player-with-a-long-user-id";
+    next.User_2 = "superspell_box";
+    const std::array<std::int32_t*, 15> numbers = {&next.Spell,   &next.ValueFull,  &next.HP_1,    &next.HP_2,
+                                                   &next.MP_1,    &next.MP_2,       &next.X_1,     &next.Z_1,
+                                                   &next.X_2,     &next.Z_2,        &next.Spell_1, &next.Spell_2,
+                                                   &next.Spell_3, &next.Spell_Next, &next.Value};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        *numbers[i] = 100 + static_cast<std::int32_t>(i); // each field a value of its own
+    }
+    next.ActiveModifiers_1 = "";
+    next.ActiveModifiers_2 = "0";
+    next.Version = "1.2.3";
+    const AnalyticsProperties wanted = next.GetData();
+    const auto texts = [](const AnalyticsProperties& properties) { return properties.Texts(); };
+    AnalyticsProperties reused = first.GetData();
+    next.FillData(reused);
+    EXPECT_EQ(texts(reused), texts(wanted));
+    AnalyticsProperties points = GameplayActionLogger::GameplayPointsReport().GetData();
+    next.FillData(points);
+    EXPECT_EQ(texts(points), texts(wanted)) << "another report's list is made again";
+    AnalyticsProperties retyped = first.GetData();
+    retyped[24].second = std::int32_t{7};
+    next.FillData(retyped);
+    EXPECT_EQ(texts(retyped), texts(wanted)) << "a list whose texts are not texts is made again";
+}
+
 TEST(TelemetryRulesTest, AnAssistNeedsAFifthOfTheVictimsFullHealth) {
     struct Case {
         std::int32_t Damage;
