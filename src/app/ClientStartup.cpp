@@ -61,6 +61,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/memory/LoadTimePages.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
@@ -350,6 +351,8 @@ bool ApplyClientFileSettings(const std::function<void(const std::string& path)>&
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
               DedicatedServer::BattleContent battleContent, const std::function<ClientLayers()>& assembleLayers) {
+    // The loader is done with the program's relocation table: the start-up's peak is lower by its pages.
+    Engine::ReleaseRelocationPages();
     Engine::Runtime runtime;
     ClientLayers layers = assembleLayers ? assembleLayers() : ClientLayers{};
     Application::SetCommandLineArguments(ClientCommandLine(args));
