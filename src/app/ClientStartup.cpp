@@ -354,6 +354,8 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     // The loader is done with the program's relocation table: the start-up's peak is lower by its pages.
     Engine::ReleaseRelocationPages();
     Engine::Runtime runtime;
+    // The menu is thousands of UI objects, most asked for a component or two, or never.
+    runtime.SetComponentLookupRoom(0);
     ClientLayers layers = assembleLayers ? assembleLayers() : ClientLayers{};
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (!ApplyClientFileSettings(layers.OpenLogFile)) {
