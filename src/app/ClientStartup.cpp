@@ -351,7 +351,8 @@ bool ApplyClientFileSettings(const std::function<void(const std::string& path)>&
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
               DedicatedServer::BattleContent battleContent, const std::function<ClientLayers()>& assembleLayers) {
-    // The loader is done with the program's relocation table: the start-up's peak is lower by its pages.
+    // The loader is done with the program's and its libraries' relocation tables: the start-up's peak is lower by
+    // their pages.
     Engine::ReleaseRelocationPages();
     Engine::Runtime runtime;
     // The menu is thousands of UI objects, most asked for a component or two, or never.

@@ -14,43 +14,62 @@ namespace Engine {
 #if defined(__linux__)
 namespace {
 
-struct Table {
-    std::uintptr_t Start = 0;
-    std::size_t Size = 0;
-};
-
-// The first object the C library lists is the program itself.
-int FindProgramRelocations(dl_phdr_info* info, std::size_t, void* out) {
-    auto& table = *static_cast<Table*>(out);
-    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& header = info->dlpi_phdr[i];
+// The relocation table of one loaded object, if it lies in a read-only segment: a page of a writable one may hold
+// what was written since, which giving the page back would lose.
+bool FindRelocations(const dl_phdr_info& info, std::uintptr_t& start, std::size_t& size) {
+    start = 0;
+    size = 0;
+    for (ElfW(Half) i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& header = info.dlpi_phdr[i];
         if (header.p_type != PT_DYNAMIC) {
             continue;
         }
-        const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + header.p_vaddr);
         std::uintptr_t address = 0;
-        for (; entry->d_tag != DT_NULL; ++entry) {
+        for (const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + header.p_vaddr);
+             entry->d_tag != DT_NULL; ++entry) {
             if (entry->d_tag == DT_RELA) {
                 address = entry->d_un.d_ptr;
             } else if (entry->d_tag == DT_RELASZ) {
-                table.Size = entry->d_un.d_val;
+                size = entry->d_un.d_val;
             }
         }
         // The loader may have turned the table's address in the dynamic section into a run-time one already.
-        table.Start = address != 0 && address < info->dlpi_addr ? info->dlpi_addr + address : address;
+        start = address != 0 && address < info.dlpi_addr ? info.dlpi_addr + address : address;
     }
-    return 1;
+    if (start == 0 || size == 0) {
+        return false;
+    }
+    for (ElfW(Half) i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& header = info.dlpi_phdr[i];
+        const std::uintptr_t from = info.dlpi_addr + header.p_vaddr;
+        if (header.p_type == PT_LOAD && start >= from && start + size <= from + header.p_filesz) {
+            return (header.p_flags & PF_W) == 0;
+        }
+    }
+    return false;
+}
+
+int ReleaseObjectRelocations(dl_phdr_info* info, std::size_t, void* released) {
+    // The program comes first, with no name; libraries by their paths. The kernel's own object (the vDSO) is no
+    // file's pages.
+    const bool program = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+    if (!program && info->dlpi_name[0] != '/') {
+        return 0;
+    }
+    std::uintptr_t start = 0;
+    std::size_t size = 0;
+    if (FindRelocations(*info, start, size)) {
+        *static_cast<std::size_t*>(released) += ReleaseFilePages(reinterpret_cast<const void*>(start), size);
+    }
+    return 0;
 }
 
 } // namespace
 
 std::size_t ReleaseRelocationPages() {
-    Table table;
-    dl_iterate_phdr(&FindProgramRelocations, &table);
-    if (table.Start == 0) {
-        return 0;
-    }
-    return ReleaseFilePages(reinterpret_cast<const void*>(table.Start), table.Size);
+    std::size_t released = 0;
+    dl_iterate_phdr(&ReleaseObjectRelocations, &released);
+    return released;
 }
 
 std::size_t ReleaseFilePages(const void* start, std::size_t size) {

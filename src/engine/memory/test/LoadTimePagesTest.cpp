@@ -68,10 +68,12 @@ TEST(LoadTimePagesTest, OnlyTheWholePagesInsideTheRangeGoAndTheyReadTheSameAfter
     munmap(mapped, bytes.size());
 }
 
-TEST(LoadTimePagesTest, TheProgramsRelocationTableGoesWhileTheProgramRunsOn) {
-    // The test program's own table may be smaller than a page; whatever goes is whole pages, and a second call
-    // finds the same table. A wrong address would give back pages the program still uses, and it would fail on.
+TEST(LoadTimePagesTest, TheRelocationTablesGoWhileTheProgramRunsOn) {
+    // Whatever goes is whole pages, and a second call finds the same tables. A wrong address would give back
+    // pages the program still uses, and it would fail on.
+    // The C++ library's table alone spans whole pages.
     const std::size_t released = ReleaseRelocationPages();
+    EXPECT_GT(released, 0U);
     EXPECT_EQ(released % static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), 0U);
     EXPECT_EQ(ReleaseRelocationPages(), released);
     std::vector<std::string> after(3, "still here");
