@@ -61,6 +61,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/memory/LoadTimePages.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
@@ -350,7 +351,12 @@ bool ApplyClientFileSettings(const std::function<void(const std::string& path)>&
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
               DedicatedServer::BattleContent battleContent, const std::function<ClientLayers()>& assembleLayers) {
+    // The loader is done with the program's and its libraries' relocation tables: the start-up's peak is lower by
+    // their pages.
+    Engine::ReleaseRelocationPages();
     Engine::Runtime runtime;
+    // The menu is thousands of UI objects, most asked for a component or two, or never.
+    runtime.SetComponentLookupRoom(0);
     ClientLayers layers = assembleLayers ? assembleLayers() : ClientLayers{};
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (!ApplyClientFileSettings(layers.OpenLogFile)) {

@@ -333,7 +333,11 @@ GameObject& World::CreateGameObject(std::string name) {
     gameObject._world = this;
     gameObject._transform->_world = this;
     // Its look-ups' room now, while making it allocates anyway, rather than at its first look-up in a frame.
-    _lookups[gameObject._slot].Restart(gameObject._generation);
+    ComponentLookups& lookups = _lookups[gameObject._slot];
+    lookups.Restart(gameObject._generation);
+    if (lookups.Answers.capacity() < _lookupRoom) {
+        lookups.Answers.reserve(_lookupRoom);
+    }
     SceneRecord& scene = TargetScene();
     gameObject._sceneHandle = scene.Handle;
     scene.Roots.push_back(std::move(owned));
@@ -680,13 +684,7 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
     if (lookups.Generation != gameObject._generation) {
         lookups.Restart(gameObject._generation);
     }
-    const std::size_t held = std::min<std::size_t>(lookups.Count, ComponentLookups::Held);
-    for (std::size_t i = 0; i < held; ++i) {
-        if (lookups.Answers[i].first == matcher) {
-            return lookups.Answers[i].second;
-        }
-    }
-    for (const auto& [asked, answer] : lookups.More) {
+    for (const auto& [asked, answer] : lookups.Answers) {
         if (asked == matcher) {
             return answer;
         }
@@ -698,16 +696,11 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
             break;
         }
     }
-    if (lookups.Count < ComponentLookups::Held) {
-        lookups.Answers[lookups.Count] = {matcher, found};
-    } else {
-        if (lookups.More.capacity() == 0) {
-            lookups.More.reserve(world._mostSpilled);
-        }
-        lookups.More.emplace_back(matcher, found);
-        world._mostSpilled = std::max(world._mostSpilled, lookups.More.capacity());
+    if (world._lookupRoom != 0 && lookups.Answers.size() == lookups.Answers.capacity()) {
+        lookups.Answers.reserve(std::max(world._mostLookups, 2 * lookups.Answers.capacity()));
+        world._mostLookups = std::max(world._mostLookups, lookups.Answers.capacity());
     }
-    ++lookups.Count;
+    lookups.Answers.emplace_back(matcher, found);
     return found;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/time/MainThreadQueue.h"
 #include "engine/time/PlayerLoop.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,10 @@ public:
     bool RunUntil(const std::function<bool()>& predicate, double dt, int maxFrames);
 
     Detail::World& Objects() { return *_objects; }
+    // Room for the answers to each new object's component look-ups, made with it. The default keeps a frame's
+    // look-ups from allocating (a server's fights); a world of many objects asked a few types or none (a
+    // client's menu) sets 0, and answers get room as they come.
+    void SetComponentLookupRoom(std::size_t answers);
     Detail::WorldStorage& Statics() { return _storage; }
 
 private:

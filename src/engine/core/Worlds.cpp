@@ -81,6 +81,10 @@ World::World(std::shared_ptr<IClock> clock, std::string name, int seed)
     Random::InitState(seed);
 }
 
+void World::SetComponentLookupRoom(std::size_t answers) {
+    _objects->SetLookupRoom(answers);
+}
+
 World::~World() {
     {
         Scope scope(*this);

@@ -124,6 +124,11 @@ public:
     // The owner's scheduler; without an owner, the thread's current one (tests of a scheduler alone).
     TaskScheduler* Scheduler() const;
 
+    // The answers' room for GetComponent made with each object from now on (ComponentLookups): the default
+    // keeps a frame's look-ups from allocating; 0 makes room only as answers come.
+    static constexpr std::size_t HeldLookups = 16;
+    void SetLookupRoom(std::size_t answers) { _lookupRoom = answers; }
+
     // Objects.
     GameObject& CreateGameObject(std::string name);
     bool Attach(GameObject& gameObject, std::unique_ptr<Component> component);
@@ -274,24 +279,19 @@ private:
 
     // GetComponent's answers for one object, by the type asked for, until its components change: a frame
     // asks the same objects the same few questions, and each type test of a plain search is a dynamic_cast.
-    // Made with the object and kept for its slot after it is gone, answers held in place: asking an object
-    // something new allocates nothing unless it is asked more types than fit. Held covers a spell's object,
-    // whose last questions may come first when it flies into a bush late in a fight; an object asked past it (a
-    // fighter is asked some forty types) gets room for Spilled more at once, or for as many as any object of
-    // the world spilled, instead of growing step by step.
+    // Kept for its slot after the object is gone, room and all. With room made with each object (the default),
+    // asking an object something new allocates nothing unless it is asked more types than fit: HeldLookups
+    // covers a spell's object, whose last questions may come first when it flies into a bush late in a fight;
+    // an object asked past it (a fighter is asked some forty types) gets room for four times as many at once, or
+    // for as many as any object of the world took, instead of growing step by step. A world set to make no
+    // room (a client, whose menu is thousands of UI objects asked a few types or none) gives answers room as
+    // they come.
     struct ComponentLookups {
         using Answer = std::pair<ComponentMatcher, Component*>;
-        static constexpr std::size_t Held = 16;
-        static constexpr std::size_t Spilled = 3 * Held;
         std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
-        std::uint32_t Count = 0;      // of the answers in Answers; those past Held in More
-        std::array<Answer, Held> Answers{};
-        std::vector<Answer> More;
+        std::vector<Answer> Answers;
 
-        void Clear() {
-            Count = 0;
-            More.clear();
-        }
+        void Clear() { Answers.clear(); }
         // Empty, for the object of that generation in the slot.
         void Restart(std::uint32_t generation) {
             Generation = generation;
@@ -382,7 +382,8 @@ private:
 
     std::map<std::string, ObjectTemplates::Builder, std::less<>> _templates;
     std::unordered_map<std::uint32_t, ComponentLookups> _lookups; // by the object's slot
-    std::size_t _mostSpilled = ComponentLookups::Spilled;         // the room a first spill takes
+    std::size_t _lookupRoom = HeldLookups;                        // made with each object; 0: as answers come
+    std::size_t _mostLookups = 4 * HeldLookups;                   // the room an object's first growth takes
 };
 
 } // namespace Engine::Detail

@@ -230,6 +230,41 @@ TEST_F(HierarchyTest, AnObjectAskedManyTypesAllocatesOnlyAsItFirstSpillsPastTheH
     }
 }
 
+// A world set to make no room for its objects' look-ups (a client's menu of many UI objects): an object's first
+// answer takes its room, and the answers stay apart and follow the components as with room made.
+TEST_F(HierarchyTest, AWorldThatMakesNoLookupRoomGivesTheAnswersRoomAsTheyCome) {
+    GameObject* roomy = &GameObject::Create("made with room");
+    runtime.SetComponentLookupRoom(0);
+    GameObject* bare = &GameObject::Create("made without");
+    {
+        AllocationProbe probe;
+        EXPECT_EQ(roomy->GetComponent<Kind<0>>(), nullptr);
+        EXPECT_EQ(probe.Count(), 0U) << "an object made with room";
+    }
+    {
+        AllocationProbe probe;
+        EXPECT_EQ(bare->GetComponent<Kind<0>>(), nullptr);
+        EXPECT_EQ(probe.Count(), 1U) << "the first answer's room";
+        EXPECT_EQ(bare->GetComponent<Kind<0>>(), nullptr);
+        EXPECT_EQ(probe.Count(), 1U) << "kept";
+    }
+    auto answers = [object = bare]<int... N>(std::integer_sequence<int, N...>) {
+        return std::vector<Component*>{object->GetComponent<Kind<N>>()...};
+    };
+    constexpr auto kinds = std::make_integer_sequence<int, 20>{};
+    EXPECT_EQ(answers(kinds), std::vector<Component*>(20, nullptr));
+    Kind<3>* early = bare->AddComponent<Kind<3>>();
+    Kind<19>* late = bare->AddComponent<Kind<19>>();
+    std::vector<Component*> expected(20, nullptr);
+    expected[3] = early;
+    expected[19] = late;
+    EXPECT_EQ(answers(kinds), expected);
+    EXPECT_EQ(answers(kinds), expected) << "kept";
+    Object::DestroyImmediate(early);
+    EXPECT_EQ(bare->GetComponent<Kind<3>>(), nullptr);
+    EXPECT_EQ(bare->GetComponent<Kind<19>>(), late);
+}
+
 TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndSiblingIndicesMoveThem) {
     LogCapture capture;
     GameObject& c = GameObject::Create("C");
