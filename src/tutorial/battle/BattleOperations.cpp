@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/Object.h"
+#include "match/arena/Maneken.h"
 #include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
@@ -193,6 +194,7 @@ const Table& Operations() {
         Bind("TutorialNotifier.ShowNotify", &TutorialNotifier::ShowNotify),
         Bind("TutorialNotifier.Test", &TutorialNotifier::Test),
         Bind("Leave.SetGodlike", &Leave::SetGodlike),
+        Bind("Maneken.Show", &Maneken::Show),
     };
     return table;
 }
