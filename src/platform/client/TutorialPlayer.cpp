@@ -144,8 +144,8 @@ bool FirstCastMade() {
     const Player* bot = Bot();
     auto* hand = mine ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(mine->AbilitiesBehaviour.Get()) : nullptr;
     if (hand && !hand->IsCasting.Get()) {
-        // The nearest dummy standing comes first, then the bot; once both are gone the lessons still want their casts:
-        // the next one goes ahead of the avatar.
+        // The nearest dummy standing comes first, aimed at as a drag aims; then the bot; once both are gone the
+        // lessons still want their casts: the next one goes ahead of the avatar.
         const Engine::Transform* dummy = nullptr;
         const Engine::Vector3 at = mine->transform().position();
         for (const Engine::Ref<Engine::Transform>& standing : Maneken::manekenTransforms()) {
@@ -156,17 +156,10 @@ bool FirstCastMade() {
             }
         }
         const bool botUp = bot && bot->IsAlive();
-        hand->Attack(dummy   ? dummy->position()
-                     : botUp ? bot->transform().position()
-                             : mine->transform().position() + mine->transform().forward(),
-                     0, true);
-        // A cast that is taken strikes the dummy through the match's damage path, as BotDefeated strikes the bot:
-        // one break per cast, as the lesson's steps take them.
-        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(mine->DamageAgent.Get());
-        const auto* target = dummy ? dummy->gameObject().GetComponent<Gameplay::Model::DamageAgent>() : nullptr;
-        if (agent && target && target->IsAlive() && hand->IsCasting.Get()) {
-            agent->AttackOther(target->AsNetId(), target->FullHealth.Get(), "", DamageReason::Weapon, "test",
-                               mine->transform().position(), 1, {}, false, false);
+        if (dummy) {
+            hand->Attack(dummy->position(), 0, false);
+        } else {
+            hand->Attack(botUp ? bot->transform().position() : at + mine->transform().forward(), 0, true);
         }
     }
     return false;
