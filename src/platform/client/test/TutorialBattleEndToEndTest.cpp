@@ -12,6 +12,7 @@
 #include "app/InitializationToReady.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
+#include "data/records/BotRecords.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,7 @@
 #include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotMovement.h"
+#include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -464,6 +466,18 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
             Engine::PointerDriver(*Engine::World::Current()).TapOn(*play);
         });
     }
+    // The scene's target selection values for the duel's bots, as an object of their own: the bot's own minds
+    // load the shared ones.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::Object::FindObjectOfType<Tutorial::SecondBigStep>() != nullptr; }))
+        << On(Where);
+    const auto selection = On([] {
+        auto* script = Engine::Object::FindObjectOfType<Tutorial::SecondBigStep>();
+        EXPECT_NE(script->_selectionData, nullptr) << "the script's target selection";
+        auto own = std::make_shared<DataContainers::AI::BotTargetSelectionData>(
+            script->_selectionData ? *script->_selectionData : DataContainers::AI::BotTargetSelectionData());
+        script->_selectionData = own;
+        return own;
+    });
     ASSERT_TRUE(UntilOnDevice([] {
         return Tutorial::SecondBigStep::Instance() && Bot() && Player::My() && Engine::GameObject::Find("DuelDONE");
     })) << On(Where);
@@ -492,6 +506,13 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     });
     ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot(); }))
         << "the bot finished its start-up; " << On(Where);
+    // Once the avatars appear the bot thinks with the scene's values.
+    ASSERT_TRUE(UntilOnDevice([&selection] {
+        const Player* bot = Bot();
+        const auto* targets = bot ? bot->GetComponentInChildren<BotTargetSelection>(true) : nullptr;
+        return targets && targets->_ffaData == selection;
+    })) << On(Where);
+    On([] { EXPECT_TRUE(Bot()->AiController->DecisionMaker->activeSelf()) << "the bot's mind is on"; });
     On([] {
         const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
