@@ -261,12 +261,12 @@ void TutorialDemoRun::Update() {
         break;
     case Stage::Move:
         if (TutorialPlayer::MoveMade()) {
-            Enter(Stage::FirstCast, "stick dragged: the bot comes in");
+            Enter(Stage::FirstCast, "stick dragged: the training dummies come up");
         }
         break;
     case Stage::FirstCast:
         if (TutorialPlayer::FirstCastMade()) {
-            Enter(Stage::FirstWin, "first cast made");
+            Enter(Stage::FirstWin, "lessons' casts made: dummies broken, heal and melee used");
         }
         break;
     case Stage::FirstWin:

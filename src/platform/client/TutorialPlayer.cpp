@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/session/GameSession.h"
@@ -112,7 +113,7 @@ bool TapGate() {
 }
 
 bool MoveMade() {
-    if (Engine::GameObject::Find("MovedDONE") || Engine::GameObject::Find("FightDONE")) {
+    if (Engine::GameObject::Find("MovedDONE") || Engine::GameObject::Find("DummyLessonDONE")) {
         return true;
     }
     Engine::GameObject* stick = Engine::GameObject::Find(Hud::MovementStickName);
@@ -143,10 +144,23 @@ bool FirstCastMade() {
     const Player* bot = Bot();
     auto* hand = mine ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(mine->AbilitiesBehaviour.Get()) : nullptr;
     if (hand && !hand->IsCasting.Get()) {
-        // Once the bot has fallen the lessons still want their casts: the next one goes ahead of the avatar.
+        // The nearest dummy standing comes first, aimed at as a drag aims; then the bot; once both are gone the
+        // lessons still want their casts: the next one goes ahead of the avatar.
+        const Engine::Transform* dummy = nullptr;
+        const Engine::Vector3 at = mine->transform().position();
+        for (const Engine::Ref<Engine::Transform>& standing : Maneken::manekenTransforms()) {
+            if (standing && standing->gameObject().activeInHierarchy() &&
+                (!dummy || Engine::Vector3::Distance(standing->position(), at) <
+                               Engine::Vector3::Distance(dummy->position(), at))) {
+                dummy = standing.Get();
+            }
+        }
         const bool botUp = bot && bot->IsAlive();
-        hand->Attack(botUp ? bot->transform().position() : mine->transform().position() + mine->transform().forward(),
-                     0, true);
+        if (dummy) {
+            hand->Attack(dummy->position(), 0, false);
+        } else {
+            hand->Attack(botUp ? bot->transform().position() : at + mine->transform().forward(), 0, true);
+        }
     }
     return false;
 }

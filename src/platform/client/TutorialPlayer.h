@@ -48,8 +48,9 @@ bool TapGate();
 // call drags the movement stick forward once it shows.
 bool MoveMade();
 
-// The casts the battle's lessons wait for (the first cast, the heal, the melee use) have been made; until then, each
-// call casts the hand's card at the bot once the last cast has ended (never one on top of another).
+// The casts the battle's lessons wait for (the first cast, the dummies' breaks, the heal, the melee use) have been
+// made; until then, each call casts the hand's card at a standing dummy, else at the bot, once the last cast has
+// ended (never one on top of another).
 bool FirstCastMade();
 
 // The bot is down for good, or not there; until then each call strikes it while the fight runs (the duel

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/Object.h"
+#include "match/arena/Maneken.h"
 #include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
@@ -13,7 +14,9 @@
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
+#include "tutorial/battle/Step.h"
 #include "tutorial/battle/TouchHints.h"
+#include "tutorial/battle/TutorialBot.h"
 #include "tutorial/battle/TutorialLeaver.h"
 #include "tutorial/battle/TutorialNotifier.h"
 #include "tutorial/battle/TutorialTapChecker.h"
@@ -176,6 +179,7 @@ const Table& Operations() {
         Bind("HelperBox.HideDangerInfo", &HelperBox::HideDangerInfo),
         Bind("HelperHelper.WaitTapAfter", &HelperHelper::WaitTapAfter),
         Bind("HelperHelper.UpTutorialStep", &HelperHelper::UpTutorialStep),
+        Bind("HelperHelper.ChangeOrder", &HelperHelper::ChangeOrder),
         Bind("HelperHelper.KeepLavaActive", &HelperHelper::KeepLavaActive),
         Bind("HelperBoxTimer.Activate", &HelperBoxTimer::Activate),
         Bind("HelperBoxTimer.Deactivate", &HelperBoxTimer::Deactivate),
@@ -193,6 +197,19 @@ const Table& Operations() {
         Bind("TutorialNotifier.ShowNotify", &TutorialNotifier::ShowNotify),
         Bind("TutorialNotifier.Test", &TutorialNotifier::Test),
         Bind("Leave.SetGodlike", &Leave::SetGodlike),
+        Bind("Maneken.Show", &Maneken::Show),
+        Bind("Maneken.ShowModel", &Maneken::ShowModel),
+        Bind("Maneken.Hide", &Maneken::Hide),
+        Bind("Maneken.Disable", &Maneken::Disable),
+        Bind("Step.SetWaitTime", &Step::SetWaitTime),
+        Bind("Step.TriggerStep", &Step::TriggerStep),
+        Bind("HelperBox.Show", &HelperBox::Show),
+        Bind("HelperBox.ShowWithoutFading", &HelperBox::ShowWithoutFading),
+        Bind("HelperBox.ShowBig", &HelperBox::ShowBig),
+        Bind("HelperBox.ShowTemporarily", &HelperBox::ShowTemporarily),
+        Bind("SecondBigStep.SuddenDeathWaiting",
+             static_cast<void (SecondBigStep::*)(bool)>(&SecondBigStep::SuddenDeathWaiting)),
+        Bind("TutorialBot.MovementEnabled", static_cast<void (TutorialBot::*)(bool)>(&TutorialBot::MovementEnabled)),
     };
     return table;
 }

@@ -41,6 +41,7 @@
 #include "match/spells/AbilityModel.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
@@ -132,7 +133,11 @@ const std::vector<std::string>& FirstBigStep::HandOrder() {
 }
 
 std::optional<std::vector<int>> FirstBigStep::OrderTable(const std::vector<std::string>& hand) {
-    const std::vector<std::string>& order = HandOrder();
+    return OrderTable(hand, HandOrder());
+}
+
+std::optional<std::vector<int>> FirstBigStep::OrderTable(const std::vector<std::string>& hand,
+                                                         const std::vector<std::string>& order) {
     std::vector<int> table(order.size(), 0);
     std::vector<bool> found(order.size(), false);
     for (std::size_t position = 0; position < hand.size(); ++position) {
@@ -308,25 +313,36 @@ Engine::Task<> FirstBigStep::BotEntrance(Engine::Ref<Player> bot) {
     }
 }
 
-void FirstBigStep::ChangeOrder() {
-    Player* my = Player::My();
-    auto* hand = my ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(my->AbilitiesBehaviour.Get()) : nullptr;
+bool FirstBigStep::ReorderHand(Player* avatar, const std::vector<std::string>& order) {
+    auto* hand =
+        avatar ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(avatar->AbilitiesBehaviour.Get()) : nullptr;
     if (!hand) {
-        KLogger::LogError("ChangeOrder");
-        return;
+        return false;
     }
     std::vector<std::string> cards;
     for (const std::uint32_t netId : hand->Abilities.Items()) {
         const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
         cards.push_back(ability ? ability->DataId.Get() : std::string());
     }
-    const std::optional<std::vector<int>> table = OrderTable(cards);
+    const std::optional<std::vector<int>> table = OrderTable(cards, order);
     if (!table) {
         // Copying slot 0 into the missing card's place would lose a card from the hand.
         KLogger::LogError("[Tutorial] ChangeOrder: the hand lacks a card of the tutorial's order; left as it was");
-        return;
+        return true;
     }
     hand->ReorderAbilities(*table);
+    if (GameplayTutorialHelperNew* helper = GameplayTutorialHelperNew::Instance()) {
+        for (std::int32_t button = 0; button < 3; ++button) {
+            helper->ForceAbilityChange(button);
+        }
+    }
+    return true;
+}
+
+void FirstBigStep::ChangeOrder() {
+    if (!ReorderHand(Player::My(), HandOrder())) {
+        KLogger::LogError("ChangeOrder");
+    }
 }
 
 void FirstBigStep::DontSwapAbilities() {

@@ -44,9 +44,14 @@ class FirstBigStep : public Engine::MonoBehaviour {
 public:
     // The order ChangeOrder puts the hand in; the fourth is the next card.
     static const std::vector<std::string>& HandOrder();
-    // The order table of a hand's card ids (entry k: the position of HandOrder's k-th card); none when a listed
-    // card is missing from the hand.
+    // The order table of a hand's card ids (entry k: the position of the order's k-th card, HandOrder's unless
+    // given); none when a listed card is missing from the hand.
     static std::optional<std::vector<int>> OrderTable(const std::vector<std::string>& hand);
+    static std::optional<std::vector<int>> OrderTable(const std::vector<std::string>& hand,
+                                                      const std::vector<std::string>& order);
+    // Puts the hand of cards in the order, then refreshes the first three ability buttons; a hand lacking a
+    // listed card is left as it was (logged). False when there is no hand.
+    static bool ReorderHand(Player* avatar, const std::vector<std::string>& order);
     // The enemy's localised name for the player's hero, "Enemy" for a hero the tutorial does not know.
     static std::string EnemyName(const std::string& skinId);
     // The hero's own line: "TUTORIAL_DIALOG_" + text + the hero's suffix ("_1" for a hero the tutorial does not

@@ -4,8 +4,12 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "tutorial/battle/HelperBox.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/session/Player.h"
+#include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/Lava.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
@@ -105,6 +109,26 @@ void HelperHelper::UpTutorialStep() {
     if (GameplayTutorialHelperNew* helper = GameplayTutorialHelperNew::Instance()) {
         helper->SaveBigStep(Runner::BigState().value_or(0) + 1);
     }
+}
+
+const std::vector<std::string>& HelperHelper::ReorderList() {
+    static const std::vector<std::string> order{"200002", "200026", "200003", "200017"};
+    return order;
+}
+
+void HelperHelper::ChangeOrder() {
+    StartCoroutine(ChangeOrderOnceTheHandExists());
+}
+
+Engine::Task<> HelperHelper::ChangeOrderOnceTheHandExists() {
+    const auto hand = [] {
+        Player* my = Player::My();
+        return my ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(my->AbilitiesBehaviour.Get()) : nullptr;
+    };
+    while (!hand() || hand()->Abilities.Items().empty()) {
+        co_await Engine::NextFrame();
+    }
+    FirstBigStep::ReorderHand(Player::My(), ReorderList());
 }
 
 } // namespace VT::Tutorial

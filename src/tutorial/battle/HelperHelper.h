@@ -1,12 +1,14 @@
 #pragma once
 
 // The thin facade the tutorial battles' steps call: say a line in the message box and wait for a tap, close the
-// box, arm the tap gate, keep the lava visible and save the stage once.
+// box, arm the tap gate, keep the lava visible, reorder the hand and save the stage once.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/tasks/Task.h"
 
 #include <string>
+#include <vector>
 
 namespace VT::Tutorial {
 
@@ -32,9 +34,15 @@ public:
     void KeepLavaActive() { lavaActive = true; }
     // Once per object: saves the big state plus one.
     void UpTutorialStep();
+    // Once the local avatar holds its hand, puts it in ReorderList's order and refreshes the card buttons.
+    void ChangeOrder();
+    static const std::vector<std::string>& ReorderList();
 
 protected:
     void LateUpdate() override;
+
+private:
+    Engine::Task<> ChangeOrderOnceTheHandExists();
 };
 
 } // namespace VT::Tutorial

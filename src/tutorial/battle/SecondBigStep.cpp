@@ -22,6 +22,7 @@
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/WorldReferences.h"
+#include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -205,6 +206,20 @@ void SecondBigStep::OnPlayerCreated(SessionAvatar* avatar) {
 Engine::Task<> SecondBigStep::BotWait() {
     while (!GameSession::Instance() || !GameSession::Instance()->SessionPlayers().IsReady() || !_bot) {
         co_await Engine::WaitForEndOfFrame();
+    }
+    if (_selectionData) {
+        for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().Bots()) {
+            auto* bot = dynamic_cast<Player*>(avatar);
+            if (!bot) {
+                continue;
+            }
+            if (bot->AiController && bot->AiController->DecisionMaker) {
+                bot->AiController->DecisionMaker->SetActive(true);
+            }
+            if (auto* targets = bot->GetComponentInChildren<BotTargetSelection>(true)) {
+                targets->SetData(_selectionData);
+            }
+        }
     }
     GameSession::Instance()->ForceAppear();
     co_await Engine::WaitForSeconds(8);

@@ -14,6 +14,7 @@
 #include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class SessionAvatar;
 
 namespace VT::Hud {
 class PlayerBarController;
+}
+
+namespace VT::DataContainers::AI {
+class BotTargetSelectionData;
 }
 
 namespace VT::Tutorial {
@@ -63,6 +68,9 @@ public:
     Engine::UIEvent<> OnShowSuddenDeathTimer;
     // The trap visual's activation, raised as the trap springs under the player.
     Engine::UIEvent<> OnTrapActivate;
+    // The bots' target selection values once the duel's avatars appear, their minds switched on with them; when
+    // unset the bots keep their own.
+    std::shared_ptr<DataContainers::AI::BotTargetSelectionData> _selectionData;
     // The player's spawn point, which the trap measures from; the avatar's start when unset.
     std::optional<Engine::Vector3> _playerSpawn;
     // The trap's visual, moved to the player and switched on as it springs; may be unset.

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
+#include "data/records/BotRecords.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioEmitter.h"
@@ -13,11 +14,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/flow/Counters.h"
 #include "match/flow/InterfaceSwitching.h"
@@ -82,6 +85,9 @@ constexpr float TapPromptWidth = 600;
 constexpr int PathHideDistance = 3;
 constexpr std::string_view DummyExplosionSound = "event:/AMBIENT/tutorial/dummy_explosion";
 constexpr float DummyExplosionLength = 3;
+constexpr std::string_view DummyName = "TrainingDummy";
+// The frames the dummies' binding waits for the arena's content to be built.
+constexpr int DummyWaitFrames = 10;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
 // overload exists), a number, a flag or a text.
@@ -108,7 +114,7 @@ std::optional<std::pair<ArgumentType, Argument>> ArgumentOf(const nlohmann::json
 
 // The bound calls of one of a step's events, each on the scene object its "On" names, if it names one; a call
 // naming no operation, or one with an argument the operation does not take, is logged and left out.
-void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std::string& step) {
+template <class Event> void BindCalls(Event& event, const nlohmann::json& calls, const std::string& step) {
     if (!calls.is_array()) {
         return;
     }
@@ -125,9 +131,13 @@ void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std:
                               (IsBattleOperation(name) ? "not that operation's argument or target" : "no operation"));
             continue;
         }
-        event.AddListener(
-            [call = operation->Call, value = argument->second,
-             target = on != call.end() ? on->get<std::string>() : std::string()] { call(value, target); });
+        auto listener = [call = operation->Call, value = argument->second,
+                         target = on != call.end() ? on->get<std::string>() : std::string()] { call(value, target); };
+        if constexpr (requires { event.AddListener(listener); }) {
+            event.AddListener(std::move(listener));
+        } else {
+            event.Subscribe(std::move(listener));
+        }
     }
 }
 
@@ -200,6 +210,26 @@ void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
         } else {
             KLogger::LogError("[Tutorial] A step of runner " + std::to_string(index) + " is not an object");
         }
+    }
+}
+
+// The arena's training dummies, built after the tutorial's parts: once they exist, each is named by its place
+// ("TrainingDummy1" for the first), which the steps show it by, stands at the battle's ground height, and its
+// breaks make the script's calls.
+Engine::Task<> BindDummies(nlohmann::json calls, std::optional<float> height) {
+    for (int frame = 0; frame < DummyWaitFrames && Engine::Object::FindObjectsOfType<Maneken>(true).empty(); ++frame) {
+        co_await Engine::WaitForNextFrame();
+    }
+    std::size_t place = 0;
+    for (Maneken* dummy : Engine::Object::FindObjectsOfType<Maneken>(true)) {
+        const std::string name = std::string(DummyName) + std::to_string(++place);
+        dummy->gameObject().setName(name);
+        if (height) {
+            Engine::Vector3 at = dummy->transform().position();
+            at.y = *height;
+            dummy->transform().setPosition(at);
+        }
+        BindCalls(dummy->OnBreak, calls, name + ".OnBreak");
     }
 }
 
@@ -704,6 +734,13 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     second->_healPacksArrows.emplace_back(&arrow);
     const auto found = script.find("SecondBattle");
     if (found != script.end() && found->is_object()) {
+        if (const auto selection = found->find("SelectionData"); selection != found->end()) {
+            const std::string path = selection->is_string() ? selection->get<std::string>() : std::string();
+            second->_selectionData = Engine::Resources::Load<DataContainers::AI::BotTargetSelectionData>(path);
+            if (!second->_selectionData) {
+                KLogger::LogError("[Tutorial] The second battle's target selection \"" + path + "\" is missing");
+            }
+        }
         BindCalls(second->OnWin, found->value("OnWin", nlohmann::json()), "SecondBigStep.OnWin");
         BindCalls(second->OnShowSuddenDeathTimer, found->value("OnShowSuddenDeathTimer", nlohmann::json()),
                   "SecondBigStep.OnShowSuddenDeathTimer");
@@ -866,6 +903,12 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
         AddFirstBattleHud(root, *first, *helper);
     } else {
         AddSecondBattle(root, script);
+    }
+    if (const auto dummies = script.find("Dummies"); dummies != script.end() && dummies->is_object()) {
+        const auto height = dummies->find("Height");
+        root.GetComponent<EventFireer>()->StartCoroutine(BindDummies(
+            dummies->value("OnBreak", nlohmann::json()),
+            height != dummies->end() && height->is_number() ? std::optional(height->get<float>()) : std::nullopt));
     }
     const auto runners = script.find("Runners");
     for (const nlohmann::json& runner :

@@ -1,6 +1,7 @@
 // A new player's first start plays the first tutorial battle on the device's own host: the client's start-up
 // against the test backend hosts the tutorial scene, whose first runner brings the hero in, waits for a tap on
-// its gate and brings the scripted bot in;
+// its gate, teaches the stick, the cards on three training dummies whose last break explodes, the heal and the
+// melee button, and brings the scripted bot in;
 // the bot's death wins the battle, saves big state 1 to the backend and leaves for the main menu, stopping the
 // host.
 #include "testing/client/ClientStartupFixture.h"
@@ -11,6 +12,7 @@
 #include "app/InitializationToReady.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
+#include "data/records/BotRecords.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +35,7 @@
 #include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotMovement.h"
+#include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -235,33 +238,26 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::MoveMade)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([&stickFinger] { return !stickFinger()->_animator->gameObject().activeSelf(); }))
         << "the finger leaves the stick once it is dragged; " << On(Where);
-    ASSERT_TRUE(UntilOnDevice([] {
-        const Player* bot = Bot();
-        return bot && bot->AiController && !bot->AiController->IsIdle.Get();
-    })) << On(Where);
-    const std::int32_t before = On([] {
-        return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth.Get();
-    });
-    On([before] {
+
+    // The dummy lesson: three of the arena's training dummies come up and the cards come to break them; the bot
+    // waits for the lessons.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("DummyLessonDONE") != nullptr; })) << On(Where);
+    On([] {
+        const auto& standing = Maneken::manekenTransforms();
+        ASSERT_EQ(standing.size(), 3U) << "three dummies shown";
+        for (std::size_t i = 0; i < standing.size(); ++i) {
+            const Engine::GameObject& dummy = standing[i]->gameObject();
+            EXPECT_EQ(dummy.name(), "TrainingDummy" + std::to_string(i + 2)) << "the lesson's three";
+            EXPECT_GT(standing[i]->position().x, -Maneken::ParkingOffset / 2) << "back in the arena";
+            EXPECT_TRUE(dummy.GetComponent<Gameplay::Model::DamageAgent>()->IsAlive());
+        }
+        EXPECT_EQ(Bot(), nullptr) << "the bot comes after the lessons";
         auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(Player::My()->SkinId.Get(), first->_skinId);
-        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
-        ASSERT_NE(agent, nullptr);
-        EXPECT_EQ(agent->FullHealth.Get(), 300);
-        // The bot entered: seen again, by the tutorial's moves, keen to fight and off the navigation mesh's
-        // sampling.
-        EXPECT_TRUE(MovesTheTutorialsWay());
-        EXPECT_TRUE(Bot()->RendererManager->gameObject().activeSelf());
-        EXPECT_FLOAT_EQ(Bot()->GetComponentInChildren<BotAggression>(true)->_initialAgression,
-                        Tutorial::FirstBigStep::EntranceAggression);
-        EXPECT_TRUE(Bot()->GetComponentInChildren<BotMovement>(true)->BlockNavMeshSamplePosition);
-        EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
-        EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
+        EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the dummies";
         EXPECT_TRUE(helper->MeleeButton->Unavailable) << "the melee button waits for its lesson";
-        const Engine::GameObject* ownMind = Player::My()->AiController->DecisionMaker.Get();
-        EXPECT_TRUE(ownMind && !ownMind->activeInHierarchy()) << "the host's own avatar never thinks as a bot";
         EXPECT_EQ(CameraOperator::Instance()->StartOffset, Tutorial::FirstBigStep::TutorialCameraOffset);
         // Cast cards stay in their slots for the card lesson: the next card is covered and comes slower.
         ASSERT_TRUE(first->_nextHideImage && first->_nextIcon && first->_joystickGroup && first->_arrowHint &&
@@ -296,30 +292,55 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     });
     const nlohmann::json customization = Stored("Customization");
     EXPECT_NE(customization.dump().find("weapon_000"), std::string::npos) << customization.dump();
-
-    // The player's first cast of the tutorial's hand, as its ability button casts: the script goes on at its end.
     // The hand is the tutorial's fixed deck, in the order the script's reorder expects.
     On([] {
         auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
         ASSERT_NE(hand, nullptr);
-        std::multiset<std::string> cards;
-        for (const std::uint32_t netId : hand->Abilities.Items()) {
-            const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
-            cards.insert(ability ? ability->DataId.Get() : std::string());
-        }
-        EXPECT_EQ(cards, (std::multiset<std::string>{"200002", "200003", "200013", "200017"}));
         std::vector<std::string> order;
         for (const std::uint32_t netId : hand->Abilities.Items()) {
             const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
             order.push_back(ability ? ability->DataId.Get() : std::string());
         }
-        EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the fight's reorder";
+        EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the lesson's reorder of the tutorial's deck";
         EXPECT_NE(Engine::GameObject::Find("CardUsed"), nullptr) << "the step waits for the card's use";
     });
-    // The bot outlives the lessons' casts: the fight after them is what this test plays.
-    On([] { dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = true; });
-    // The first cast ends with the cards in heal mode; the next cast that starts, the heal, returns them, brings
-    // the melee button and lets cast cards be replaced again.
+
+    // The player casts the hand's card at the dummies as its ability button casts. The first two breaks only
+    // count; the third explodes at that dummy, hurting the player by 120 and pushing it away.
+    const auto castUntil = [](const char* step) {
+        return [step] { return Engine::GameObject::Find(step) || (Platform::TutorialPlayer::FirstCastMade(), false); };
+    };
+    ASSERT_TRUE(UntilOnDevice(castUntil("SecondDummyDONE"))) << On(Where);
+    const auto [unhurt, away] = On([] {
+        const Engine::GameObject* last = Engine::GameObject::Find("TrainingDummy2");
+        EXPECT_TRUE(last && last->activeSelf()) << "the farthest dummy, broken last, still stands";
+        const auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        return std::pair{mine->RemainHealth.Get(),
+                         Engine::Vector3::Distance(Player::My()->transform().position(), last->transform().position())};
+    });
+    EXPECT_EQ(On([] { return Maneken::manekenTransforms().size(); }), 1U) << "two dummies broken";
+    ASSERT_TRUE(UntilOnDevice(castUntil("DummiesExplodedDONE"))) << On(Where);
+    // The damage lands through the match's damage path, which regeneration follows: at least most of it shows.
+    ASSERT_TRUE(UntilOnDevice([unhurt = unhurt] {
+        const auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        return mine->RemainHealth.Get() <= unhurt - Tutorial::FirstBigStep::ExplosionDamage + 10;
+    })) << "hurt by the explosion; "
+        << On(Where);
+    ASSERT_TRUE(UntilOnDevice([away = away] {
+        const Engine::GameObject* last = Engine::GameObject::Find("TrainingDummy2");
+        return Engine::Vector3::Distance(Player::My()->transform().position(), last->transform().position()) >
+               away + 0.5F;
+    })) << "pushed away from the last dummy; "
+        << On(Where);
+    On([] {
+        EXPECT_TRUE(Maneken::manekenTransforms().empty()) << "all three broken";
+        const auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        EXPECT_TRUE(first->_explosion && first->_explosion->activeSelf()) << "the explosion shows";
+        EXPECT_GT(first->_boomVignette->alpha(), 0) << "the flash";
+    });
+
+    // After the explosion the cards heal until the next cast; the heal returns them, brings the melee button and
+    // lets cast cards be replaced again.
     const auto modes = [] {
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         std::vector<Hud::AbilityJoystick::Mode> all;
@@ -330,14 +351,11 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         return all;
     };
     using Mode = Hud::AbilityJoystick::Mode;
-    ASSERT_TRUE(UntilOnDevice([] {
-        return Engine::GameObject::Find("FirstCastDONE") || (Platform::TutorialPlayer::FirstCastMade(), false);
-    })) << On(Where);
     On([&modes] {
         EXPECT_EQ(modes(), std::vector<Mode>(4, Mode::Heal));
         EXPECT_TRUE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->_nextIcon->gameObject().activeSelf());
     });
-    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::FirstCastMade)) << On(Where);
+    ASSERT_TRUE(UntilOnDevice(castUntil("HealedDONE"))) << On(Where);
     On([&modes] {
         EXPECT_EQ(modes(), std::vector<Mode>(4, Mode::Both));
         auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
@@ -345,11 +363,36 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(hand->DontSwapAbilities.Get());
         EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, 0);
         EXPECT_FALSE(Tutorial::GameplayTutorialHelperNew::Instance()->MeleeButton->Unavailable);
+    });
+
+    // The bot enters after the lessons.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Player* bot = Bot();
+        return bot && bot->AiController && !bot->AiController->IsIdle.Get();
+    })) << On(Where);
+    On([] {
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->FullHealth.Get(), 300);
+        // The bot entered: seen again, by the tutorial's moves, keen to fight and off the navigation mesh's
+        // sampling.
+        EXPECT_TRUE(MovesTheTutorialsWay());
+        EXPECT_TRUE(Bot()->RendererManager->gameObject().activeSelf());
+        EXPECT_FLOAT_EQ(Bot()->GetComponentInChildren<BotAggression>(true)->_initialAgression,
+                        Tutorial::FirstBigStep::EntranceAggression);
+        EXPECT_TRUE(Bot()->GetComponentInChildren<BotMovement>(true)->BlockNavMeshSamplePosition);
+        const Engine::GameObject* ownMind = Player::My()->AiController->DecisionMaker.Get();
+        EXPECT_TRUE(ownMind && !ownMind->activeInHierarchy()) << "the host's own avatar never thinks as a bot";
+        // The bot outlives the melee lesson's casts: the fight after them is what this test plays.
+        agent->IsGodlike = true;
+    });
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::FirstCastMade)) << On(Where);
+    On([] {
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
         EXPECT_EQ(first->_arrowHint->position(),
                   first->_meleeButtonTransform->position() +
                       first->_meleeButtonTransform->up() * Tutorial::FirstBigStep::MeleeHintHeight);
     });
-
     // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
     ASSERT_TRUE(UntilOnDevice([] {
         const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
@@ -366,33 +409,6 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         })) << "at "
             << fraction << " of the health; " << On(Where);
     }
-
-    // The heal lesson's dummies: the third break explodes at that dummy, hurting the player by 120 and pushing
-    // it away.
-    const std::int32_t unhurt = On([] {
-        return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth.Get();
-    });
-    const float startX = On([] { return Player::My()->transform().position().x; });
-    On([unhurt] {
-        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
-        first->ActivateExplosionActivatingManekens();
-        const std::vector<Maneken*> dummies = Engine::Object::FindObjectsOfType<Maneken>(true);
-        ASSERT_GE(dummies.size(), 3U) << "the arena's training places";
-        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
-        const Engine::Vector3 at = Player::My()->transform().position() + Engine::Vector3(1, 0, 0);
-        for (int i = 0; i < 2; ++i) {
-            dummies[static_cast<std::size_t>(i)]->OnBreakAction.Invoke(at);
-        }
-        EXPECT_EQ(mine->RemainHealth.Get(), unhurt) << "two breaks only count";
-        dummies[2]->OnBreakAction.Invoke(at);
-    });
-    // The damage lands through the match's damage path, which regeneration follows: at least most of it shows.
-    ASSERT_TRUE(UntilOnDevice([unhurt] {
-        const auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
-        return mine->RemainHealth.Get() <= unhurt - Tutorial::FirstBigStep::ExplosionDamage + 10;
-    })) << On(Where);
-    ASSERT_TRUE(UntilOnDevice([startX] { return Player::My()->transform().position().x < startX - 0.5F; }))
-        << "pushed away from the dummy; " << On(Where);
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
@@ -450,6 +466,18 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
             Engine::PointerDriver(*Engine::World::Current()).TapOn(*play);
         });
     }
+    // The scene's target selection values for the duel's bots, as an object of their own: the bot's own minds
+    // load the shared ones.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::Object::FindObjectOfType<Tutorial::SecondBigStep>() != nullptr; }))
+        << On(Where);
+    const auto selection = On([] {
+        auto* script = Engine::Object::FindObjectOfType<Tutorial::SecondBigStep>();
+        EXPECT_NE(script->_selectionData, nullptr) << "the script's target selection";
+        auto own = std::make_shared<DataContainers::AI::BotTargetSelectionData>(
+            script->_selectionData ? *script->_selectionData : DataContainers::AI::BotTargetSelectionData());
+        script->_selectionData = own;
+        return own;
+    });
     ASSERT_TRUE(UntilOnDevice([] {
         return Tutorial::SecondBigStep::Instance() && Bot() && Player::My() && Engine::GameObject::Find("DuelDONE");
     })) << On(Where);
@@ -478,6 +506,13 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     });
     ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot(); }))
         << "the bot finished its start-up; " << On(Where);
+    // Once the avatars appear the bot thinks with the scene's values.
+    ASSERT_TRUE(UntilOnDevice([&selection] {
+        const Player* bot = Bot();
+        const auto* targets = bot ? bot->GetComponentInChildren<BotTargetSelection>(true) : nullptr;
+        return targets && targets->_ffaData == selection;
+    })) << On(Where);
+    On([] { EXPECT_TRUE(Bot()->AiController->DecisionMaker->activeSelf()) << "the bot's mind is on"; });
     On([] {
         const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);

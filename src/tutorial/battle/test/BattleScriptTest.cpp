@@ -2,6 +2,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 
@@ -147,6 +148,11 @@ TEST(FirstBigStepOrderTest, TheOrderTableNamesWhereEachListedCardStands) {
     EXPECT_EQ(FirstBigStep::OrderTable({"200002", "200017", "200003", "200013"}), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(FirstBigStep::OrderTable({"200013", "200003", "200002", "200099"}), std::nullopt);
     EXPECT_EQ(FirstBigStep::OrderTable({}), std::nullopt);
+    // The facade's reorder lists the fire burst where the first battle's lists its own deck's card.
+    EXPECT_EQ(FirstBigStep::OrderTable({"200017", "200002", "200026", "200003"}, HelperHelper::ReorderList()),
+              (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(FirstBigStep::OrderTable({"200017", "200002", "200013", "200003"}, HelperHelper::ReorderList()),
+              std::nullopt);
 }
 
 } // namespace
