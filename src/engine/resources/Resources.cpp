@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -85,8 +86,10 @@ struct State {
     std::unordered_set<CacheKey, CacheKeyHash> loading;
     // Folders as first listed, by folder asset path; dropped with the cache.
     std::map<std::string, Folder> folders;
-    // The innermost folder load's files being read ahead, if any.
+    // The innermost folder load's (or reading-ahead scope's) files being read ahead, if any.
     ReadAhead* readAhead = nullptr;
+    // Counts root changes: bytes read ahead under another root are not handed out.
+    std::uint64_t rootGeneration = 0;
 };
 
 State& GetState() {
@@ -397,21 +400,30 @@ std::optional<std::string> ReadFile(const AssetFile& file) {
     return bytes;
 }
 
-// A folder load's files read ahead of its loaders on one more thread, so that the system calls of the
-// files overlap the parsing of those before them. Only the bytes are read ahead: finding, checking, caching
-// and loading stay on the calling thread, in order. Active for the folder load that made it (and not for
-// the loads its loaders make).
+// A folder load's files (or a reading-ahead scope's) read ahead of their loaders on one more thread, so that
+// the system calls of the files overlap the parsing of those before them. Only the bytes are read ahead:
+// finding, checking, caching and loading stay on the calling thread. Whichever load first asks for a file's
+// text takes its bytes, a loader's nested load included.
 class ReadAhead {
 public:
     // Worth a thread from this many files on.
     static constexpr std::size_t MinFiles = 32;
+    // How far ahead of the file being read a file is still waited for.
+    static constexpr std::size_t WaitWithin = 8;
 
-    explicit ReadAhead(std::vector<const AssetFile*> files) : _files(std::move(files)), _slots(_files.size()) {
-        _index.reserve(_files.size());
-        for (std::size_t i = 0; i < _files.size(); ++i) {
-            _index.emplace(_files[i], i);
+    // A file to read and the asset path it is asked for by; both outlive the object.
+    struct Item {
+        std::string_view AssetPath;
+        const AssetFile* File;
+    };
+
+    explicit ReadAhead(std::vector<Item> items) : _items(std::move(items)), _slots(_items.size()) {
+        _index.reserve(_items.size());
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            _index.emplace(_items[i].AssetPath, i);
         }
         State& s = GetState();
+        _generation = s.rootGeneration;
         _outer = std::exchange(s.readAhead, this);
         _reader = std::thread([this] { Run(); });
     }
@@ -423,19 +435,23 @@ public:
         GetState().readAhead = _outer;
     }
 
-    // The file's bytes (nullopt inside when it could not be read) when it is one read ahead and not yet
-    // taken; nothing otherwise.
-    std::optional<std::optional<std::string>> Take(const AssetFile& file) {
-        const auto found = _index.find(&file);
-        if (found == _index.end()) {
+    // The asset's bytes (nullopt inside when its file could not be read) when it is one read ahead, not yet
+    // taken, under the root it was read from, and the reader is at it or near; nothing otherwise. A file far
+    // ahead of the reader (a loader's nested load, say) is quicker read by the caller than waited for.
+    std::optional<std::optional<std::string>> Take(const std::string& assetPath) {
+        const auto found = _index.find(assetPath);
+        if (found == _index.end() || GetState().rootGeneration != _generation) {
             return std::nullopt;
         }
         Slot& slot = _slots[found->second];
-        slot.Ready.wait(false, std::memory_order_acquire);
         if (slot.Taken) {
             return std::nullopt;
         }
         slot.Taken = true;
+        if (found->second >= _reading.load(std::memory_order_relaxed) + WaitWithin) {
+            return std::nullopt;
+        }
+        slot.Ready.wait(false, std::memory_order_acquire);
         return std::move(slot.Bytes);
     }
 
@@ -447,16 +463,19 @@ private:
     };
 
     void Run() {
-        for (std::size_t i = 0; i < _files.size() && !_stop.load(std::memory_order_relaxed); ++i) {
-            _slots[i].Bytes = ReadFile(*_files[i]);
+        for (std::size_t i = 0; i < _items.size() && !_stop.load(std::memory_order_relaxed); ++i) {
+            _reading.store(i, std::memory_order_relaxed);
+            _slots[i].Bytes = ReadFile(*_items[i].File);
             _slots[i].Ready.store(true, std::memory_order_release);
             _slots[i].Ready.notify_one();
         }
     }
 
-    std::vector<const AssetFile*> _files;
+    std::vector<Item> _items;
     std::vector<Slot> _slots;
-    std::unordered_map<const AssetFile*, std::size_t> _index;
+    std::unordered_map<std::string_view, std::size_t> _index;
+    std::uint64_t _generation = 0;
+    std::atomic<std::size_t> _reading = 0; // the file the reader is at
     ReadAhead* _outer = nullptr;
     std::atomic<bool> _stop = false;
     std::thread _reader;
@@ -470,7 +489,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
     }
     if (kind == std::type_index(typeid(TextAsset))) {
         std::optional<std::string> bytes;
-        if (auto ahead = s.readAhead ? s.readAhead->Take(file) : std::nullopt) {
+        if (auto ahead = s.readAhead ? s.readAhead->Take(assetPath) : std::nullopt) {
             bytes = std::move(*ahead);
         } else {
             bytes = ReadFile(file);
@@ -614,6 +633,7 @@ void Resources::SetRoot(std::string path) {
     s.root.reset();
     s.canonicalRoot.reset();
     s.missingRootLogged = false;
+    ++s.rootGeneration;
     s.cache.clear();
     s.folders.clear();
 }
@@ -664,12 +684,12 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     }
     const AssetTreeListing listing = AssetTree(*normal, *dir);
     // What is cached as text needs no reading; symlinked files are checked first, so they are read in turn.
-    std::vector<const AssetFile*> unread;
+    std::vector<ReadAhead::Item> unread;
     State& s = GetState();
     for (const auto& [assetPath, asset] : listing.Files) {
         if (!asset.Symlink && !s.cache.contains(CacheKey{assetPath, kind}) &&
             !s.cache.contains(CacheKey{assetPath, typeid(TextAsset)})) {
-            unread.push_back(&asset);
+            unread.push_back({assetPath, &asset});
         }
     }
     std::optional<ReadAhead> ahead;
@@ -709,6 +729,44 @@ std::vector<std::string> Resources::TextAssetNames(std::string_view folder) {
     }
     return names;
 }
+
+struct Resources::ReadingAhead::Files {
+    std::vector<std::string> AssetPaths;
+    std::vector<AssetFile> Found;
+    std::optional<ReadAhead> Ahead;
+};
+
+Resources::ReadingAhead::ReadingAhead(std::span<const std::string> assetPaths) : _files(std::make_unique<Files>()) {
+    // Only what the folders' listings already hold and checked whole, without a word: any other asset is
+    // found, checked and reported at its own load, as ever.
+    State& s = GetState();
+    _files->AssetPaths.reserve(assetPaths.size());
+    _files->Found.reserve(assetPaths.size());
+    for (const std::string& assetPath : assetPaths) {
+        const std::size_t slash = assetPath.rfind('/');
+        const auto folder = s.folders.find(slash == std::string::npos ? std::string() : assetPath.substr(0, slash));
+        if (folder == s.folders.end() || folder->second.Inside != true) {
+            continue;
+        }
+        const auto file = folder->second.Files.find(assetPath.substr(slash + 1));
+        if (file == folder->second.Files.end() || file->second.Symlink) {
+            continue;
+        }
+        _files->AssetPaths.push_back(assetPath);
+        _files->Found.push_back(file->second);
+    }
+    if (_files->Found.size() < ReadAhead::MinFiles) {
+        return;
+    }
+    std::vector<ReadAhead::Item> items;
+    items.reserve(_files->Found.size());
+    for (std::size_t i = 0; i < _files->Found.size(); ++i) {
+        items.push_back({_files->AssetPaths[i], &_files->Found[i]});
+    }
+    _files->Ahead.emplace(std::move(items));
+}
+
+Resources::ReadingAhead::~ReadingAhead() = default;
 
 void Resources::UnloadAll() {
     GetState().cache.clear();
