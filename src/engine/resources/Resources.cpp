@@ -48,10 +48,21 @@ struct AssetPathLess {
 };
 
 using CacheKey = std::pair<std::string, std::type_index>;
+// What a lookup names, without a copy of the path.
+using CacheKeyView = std::pair<std::string_view, std::type_index>;
 
 // The path alone: an asset is cached as a few kinds at most, and hashing a kind hashes its whole name.
 struct CacheKeyHash {
-    std::size_t operator()(const CacheKey& key) const { return std::hash<std::string>()(key.first); }
+    using is_transparent = void;
+    std::size_t operator()(const CacheKey& key) const { return std::hash<std::string_view>()(key.first); }
+    std::size_t operator()(const CacheKeyView& key) const { return std::hash<std::string_view>()(key.first); }
+};
+
+struct CacheKeyEqual {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
+        return a.second == b.second && std::string_view(a.first) == std::string_view(b.first);
+    }
 };
 
 struct AssetFile {
@@ -82,8 +93,8 @@ struct State {
     bool missingRootLogged = false;
     std::map<std::type_index, std::shared_ptr<const std::function<std::shared_ptr<void>(const TextAsset&)>>> loaders;
     // A null object records that the asset exists but is not of that kind.
-    std::unordered_map<CacheKey, std::shared_ptr<void>, CacheKeyHash> cache;
-    std::unordered_set<CacheKey, CacheKeyHash> loading;
+    std::unordered_map<CacheKey, std::shared_ptr<void>, CacheKeyHash, CacheKeyEqual> cache;
+    std::unordered_set<CacheKey, CacheKeyHash, CacheKeyEqual> loading;
     // Folders as first listed, by folder asset path; dropped with the cache.
     std::map<std::string, Folder> folders;
     // The innermost folder load's (or reading-ahead scope's) files being read ahead, if any.
@@ -483,8 +494,7 @@ private:
 
 std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const AssetFile& file) {
     State& s = GetState();
-    CacheKey key{assetPath, kind};
-    if (auto it = s.cache.find(key); it != s.cache.end()) {
+    if (auto it = s.cache.find(CacheKeyView{assetPath, kind}); it != s.cache.end()) {
         return it->second;
     }
     if (kind == std::type_index(typeid(TextAsset))) {
@@ -499,7 +509,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
             return nullptr;
         }
         auto asset = std::make_shared<TextAsset>(assetPath, std::move(*bytes));
-        s.cache[key] = asset;
+        s.cache.insert_or_assign(CacheKey{assetPath, kind}, asset);
         return asset;
     }
     auto loaderIt = s.loaders.find(kind);
@@ -507,7 +517,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
         Log::Error("[Resources] No loader registered for " + KindName(kind) + " (asset \"" + assetPath + "\")");
         return nullptr;
     }
-    if (s.loading.contains(key)) {
+    if (s.loading.contains(CacheKeyView{assetPath, kind})) {
         Log::Error("[Resources] The loader for " + KindName(kind) + " loads \"" + assetPath +
                    "\" as its own kind again");
         return nullptr;
@@ -518,6 +528,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
     }
     // Held by value: the loader may register loaders or load other kinds while it runs.
     auto loader = loaderIt->second;
+    const CacheKey key{assetPath, kind};
     s.loading.insert(key);
     std::shared_ptr<void> object;
     try {
@@ -532,7 +543,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
         return nullptr;
     }
     s.loading.erase(key);
-    s.cache[key] = object;
+    s.cache.insert_or_assign(key, object);
     return object;
 }
 
@@ -658,7 +669,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index kind, std::string_vi
         return nullptr;
     }
     State& s = GetState();
-    if (auto it = s.cache.find(CacheKey{*assetPath, kind}); it != s.cache.end()) {
+    if (auto it = s.cache.find(CacheKeyView{*assetPath, kind}); it != s.cache.end()) {
         return it->second;
     }
     auto file = FindFile(*assetPath);
@@ -687,8 +698,8 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     std::vector<ReadAhead::Item> unread;
     State& s = GetState();
     for (const auto& [assetPath, asset] : listing.Files) {
-        if (!asset.Symlink && !s.cache.contains(CacheKey{assetPath, kind}) &&
-            !s.cache.contains(CacheKey{assetPath, typeid(TextAsset)})) {
+        if (!asset.Symlink && !s.cache.contains(CacheKeyView{assetPath, kind}) &&
+            !s.cache.contains(CacheKeyView{assetPath, typeid(TextAsset)})) {
             unread.push_back({assetPath, &asset});
         }
     }
