@@ -721,8 +721,11 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
 std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
     std::vector<std::string> paths;
     if (auto listable = ListableFolder(folder)) {
-        for (auto& [assetPath, file] : AssetTree(listable->first, listable->second).Files) {
-            paths.push_back(assetPath);
+        // The listing's own paths, moved out of it.
+        AssetTreeListing listing = AssetTree(listable->first, listable->second);
+        paths.reserve(listing.Files.size());
+        while (!listing.Files.empty()) {
+            paths.push_back(std::move(listing.Files.extract(listing.Files.begin()).key()));
         }
     }
     return paths;
