@@ -41,6 +41,7 @@ LoadedData LoadBuiltInData() {
     LoadedData data;
     std::vector<std::string> paths = Engine::Resources::AssetPaths(DataFolder);
     std::sort(paths.begin(), paths.end());
+    const Engine::Resources::ReadingAhead ahead(paths);
     for (const std::string& path : paths) {
         Engine::LogCapture capture;
         std::shared_ptr<Engine::DataAsset> asset = Engine::Resources::Load<Engine::DataAsset>(path);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -170,6 +171,289 @@ std::size_t Utf8Length(std::string_view text, std::size_t i, unsigned& code) {
     return length;
 }
 
+// Reads well-formed JSON straight into the builder, far faster than the library's lexer (no token buffer,
+// no strtod). It refuses rather than judges whatever is unusual: a byte-order mark, a control character or
+// malformed UTF-8 in a string, a number from_chars does not take whole, a nesting too deep, any syntax
+// error. Such a text is parsed again by the library, whose messages are the ones reported.
+class FastReader {
+public:
+    FastReader(std::string_view text, DomBuilder& builder) : _text(text), _builder(builder) {}
+
+    bool Run() {
+        SkipSpace();
+        if (!Value(0)) {
+            return false;
+        }
+        SkipSpace();
+        return _at == _text.size();
+    }
+
+private:
+    // Beyond this the library's own parser, which does not recurse, takes over.
+    static constexpr int DeepestOwn = 512;
+
+    bool Value(int depth) {
+        if (_at == _text.size()) {
+            return false;
+        }
+        switch (_text[_at]) {
+        case '{':
+            return Container(depth, true);
+        case '[':
+            return Container(depth, false);
+        case '"':
+            return String() && _builder.string(_string);
+        case 't':
+            return Literal("true") && _builder.boolean(true);
+        case 'f':
+            return Literal("false") && _builder.boolean(false);
+        case 'n':
+            return Literal("null") && _builder.null();
+        default:
+            return Number();
+        }
+    }
+
+    // An object or an array at its opening bracket.
+    bool Container(int depth, bool object) {
+        ++_at;
+        const char close = object ? '}' : ']';
+        if (depth >= DeepestOwn ||
+            !(object ? _builder.start_object(std::size_t(-1)) : _builder.start_array(std::size_t(-1)))) {
+            return false;
+        }
+        SkipSpace();
+        if (!Next(close)) {
+            for (;;) {
+                if ((object && !Key()) || !Value(depth + 1)) {
+                    return false;
+                }
+                SkipSpace();
+                if (!Next(',')) {
+                    break;
+                }
+                SkipSpace();
+            }
+            if (!Next(close)) {
+                return false;
+            }
+        }
+        return object ? _builder.end_object() : _builder.end_array();
+    }
+
+    // A member's name and its colon, up to its value.
+    bool Key() {
+        if (_at == _text.size() || _text[_at] != '"' || !String() || !_builder.key(_string)) {
+            return false;
+        }
+        SkipSpace();
+        if (!Next(':')) {
+            return false;
+        }
+        SkipSpace();
+        return true;
+    }
+
+    // The string at the quote into _string.
+    bool String() {
+        _string.clear();
+        ++_at;
+        for (;;) {
+            const std::size_t run = _at;
+            while (_at < _text.size() && Plain(_text[_at])) {
+                ++_at;
+            }
+            _string.append(_text.substr(run, _at - run));
+            if (_at == _text.size()) {
+                return false;
+            }
+            const auto c = static_cast<unsigned char>(_text[_at]);
+            if (c == '"') {
+                ++_at;
+                return true;
+            }
+            if (c == '\\') {
+                if (!Escape()) {
+                    return false;
+                }
+                continue;
+            }
+            unsigned code = 0;
+            const std::size_t length = c < 0x80 ? 0 : Utf8Length(_text, _at, code);
+            if (length == 0) {
+                return false; // a control character or malformed UTF-8
+            }
+            _string.append(_text.substr(_at, length));
+            _at += length;
+        }
+    }
+
+    static bool Plain(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    }
+
+    bool Escape() {
+        if (++_at == _text.size()) {
+            return false;
+        }
+        const char c = _text[_at++];
+        switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            _string += c;
+            return true;
+        case 'b':
+            _string += '\b';
+            return true;
+        case 'f':
+            _string += '\f';
+            return true;
+        case 'n':
+            _string += '\n';
+            return true;
+        case 'r':
+            _string += '\r';
+            return true;
+        case 't':
+            _string += '\t';
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+        }
+        unsigned code = 0;
+        if (!Hex4(code) || (code >= 0xDC00 && code <= 0xDFFF)) {
+            return false;
+        }
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            unsigned low = 0;
+            if (!Next('\\') || !Next('u') || !Hex4(low) || low < 0xDC00 || low > 0xDFFF) {
+                return false;
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        AppendUtf8(code);
+        return true;
+    }
+
+    bool Hex4(unsigned& code) {
+        if (_text.size() - _at < 4) {
+            return false;
+        }
+        const auto result = std::from_chars(_text.data() + _at, _text.data() + _at + 4, code, 16);
+        if (result.ptr != _text.data() + _at + 4 || _text[_at] == '+' || _text[_at] == '-') {
+            return false;
+        }
+        _at += 4;
+        return true;
+    }
+
+    void AppendUtf8(unsigned code) {
+        if (code < 0x80) {
+            _string += static_cast<char>(code);
+        } else if (code < 0x800) {
+            _string += static_cast<char>(0xC0 | (code >> 6));
+            _string += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            _string += static_cast<char>(0xE0 | (code >> 12));
+            _string += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            _string += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            _string += static_cast<char>(0xF0 | (code >> 18));
+            _string += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            _string += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            _string += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // As the library reads numbers: an integer is signed when negative, unsigned otherwise, and a float
+    // when out of range; anything with a fraction or an exponent is a float.
+    bool Number() {
+        const std::size_t start = _at;
+        Next('-');
+        if (!Next('0') && !Digits()) {
+            return false;
+        }
+        bool integer = true;
+        if (Next('.')) {
+            integer = false;
+            if (!Digits()) {
+                return false;
+            }
+        }
+        if (Next('e') || Next('E')) {
+            integer = false;
+            if (!Next('+')) {
+                Next('-');
+            }
+            if (!Digits()) {
+                return false;
+            }
+        }
+        const char* first = _text.data() + start;
+        const char* last = _text.data() + _at;
+        if (integer) {
+            if (*first == '-') {
+                std::int64_t value = 0;
+                if (const auto read = std::from_chars(first, last, value); read.ec == std::errc() && read.ptr == last) {
+                    return _builder.number_integer(value);
+                }
+            } else {
+                std::uint64_t value = 0;
+                if (const auto read = std::from_chars(first, last, value); read.ec == std::errc() && read.ptr == last) {
+                    return _builder.number_unsigned(value);
+                }
+            }
+        }
+        double value = 0;
+        const auto read = std::from_chars(first, last, value);
+        if (read.ec != std::errc() || read.ptr != last || !std::isfinite(value)) {
+            return false;
+        }
+        return _builder.number_float(value, _noText);
+    }
+
+    bool Digits() {
+        const std::size_t start = _at;
+        while (_at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9') {
+            ++_at;
+        }
+        return _at > start;
+    }
+
+    bool Literal(std::string_view word) {
+        if (_text.substr(_at, word.size()) != word) {
+            return false;
+        }
+        _at += word.size();
+        return true;
+    }
+
+    bool Next(char c) {
+        if (_at < _text.size() && _text[_at] == c) {
+            ++_at;
+            return true;
+        }
+        return false;
+    }
+
+    void SkipSpace() {
+        while (_at < _text.size() &&
+               (_text[_at] == ' ' || _text[_at] == '\n' || _text[_at] == '\r' || _text[_at] == '\t')) {
+            ++_at;
+        }
+    }
+
+    std::string_view _text;
+    std::size_t _at = 0;
+    DomBuilder& _builder;
+    std::string _string;
+    const std::string _noText;
+};
+
 void AppendString(std::string& out, std::string_view text) {
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
@@ -318,6 +602,9 @@ void Dump(const JsonNode& node, bool indented, int level, std::string& out) {
 } // namespace
 
 JsonResult<JsonNode> ParseJson(std::string_view text, int maxDepth) {
+    if (DomBuilder fast(maxDepth); FastReader(text, fast).Run()) {
+        return JsonResult<JsonNode>(fast.Take());
+    }
     DomBuilder builder(maxDepth);
     if (JsonNode::sax_parse(text.begin(), text.end(), &builder)) {
         return JsonResult<JsonNode>(builder.Take());

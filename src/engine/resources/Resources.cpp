@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -47,10 +48,21 @@ struct AssetPathLess {
 };
 
 using CacheKey = std::pair<std::string, std::type_index>;
+// What a lookup names, without a copy of the path.
+using CacheKeyView = std::pair<std::string_view, std::type_index>;
 
 // The path alone: an asset is cached as a few kinds at most, and hashing a kind hashes its whole name.
 struct CacheKeyHash {
-    std::size_t operator()(const CacheKey& key) const { return std::hash<std::string>()(key.first); }
+    using is_transparent = void;
+    std::size_t operator()(const CacheKey& key) const { return std::hash<std::string_view>()(key.first); }
+    std::size_t operator()(const CacheKeyView& key) const { return std::hash<std::string_view>()(key.first); }
+};
+
+struct CacheKeyEqual {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
+        return a.second == b.second && std::string_view(a.first) == std::string_view(b.first);
+    }
 };
 
 struct AssetFile {
@@ -81,12 +93,14 @@ struct State {
     bool missingRootLogged = false;
     std::map<std::type_index, std::shared_ptr<const std::function<std::shared_ptr<void>(const TextAsset&)>>> loaders;
     // A null object records that the asset exists but is not of that kind.
-    std::unordered_map<CacheKey, std::shared_ptr<void>, CacheKeyHash> cache;
-    std::unordered_set<CacheKey, CacheKeyHash> loading;
+    std::unordered_map<CacheKey, std::shared_ptr<void>, CacheKeyHash, CacheKeyEqual> cache;
+    std::unordered_set<CacheKey, CacheKeyHash, CacheKeyEqual> loading;
     // Folders as first listed, by folder asset path; dropped with the cache.
     std::map<std::string, Folder> folders;
-    // The innermost folder load's files being read ahead, if any.
+    // The innermost folder load's (or reading-ahead scope's) files being read ahead, if any.
     ReadAhead* readAhead = nullptr;
+    // Counts root changes: bytes read ahead under another root are not handed out.
+    std::uint64_t rootGeneration = 0;
 };
 
 State& GetState() {
@@ -397,21 +411,30 @@ std::optional<std::string> ReadFile(const AssetFile& file) {
     return bytes;
 }
 
-// A folder load's files read ahead of its loaders on one more thread, so that the system calls of the
-// files overlap the parsing of those before them. Only the bytes are read ahead: finding, checking, caching
-// and loading stay on the calling thread, in order. Active for the folder load that made it (and not for
-// the loads its loaders make).
+// A folder load's files (or a reading-ahead scope's) read ahead of their loaders on one more thread, so that
+// the system calls of the files overlap the parsing of those before them. Only the bytes are read ahead:
+// finding, checking, caching and loading stay on the calling thread. Whichever load first asks for a file's
+// text takes its bytes, a loader's nested load included.
 class ReadAhead {
 public:
     // Worth a thread from this many files on.
     static constexpr std::size_t MinFiles = 32;
+    // How far ahead of the file being read a file is still waited for.
+    static constexpr std::size_t WaitWithin = 8;
 
-    explicit ReadAhead(std::vector<const AssetFile*> files) : _files(std::move(files)), _slots(_files.size()) {
-        _index.reserve(_files.size());
-        for (std::size_t i = 0; i < _files.size(); ++i) {
-            _index.emplace(_files[i], i);
+    // A file to read and the asset path it is asked for by; both outlive the object.
+    struct Item {
+        std::string_view AssetPath;
+        const AssetFile* File;
+    };
+
+    explicit ReadAhead(std::vector<Item> items) : _items(std::move(items)), _slots(_items.size()) {
+        _index.reserve(_items.size());
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            _index.emplace(_items[i].AssetPath, i);
         }
         State& s = GetState();
+        _generation = s.rootGeneration;
         _outer = std::exchange(s.readAhead, this);
         _reader = std::thread([this] { Run(); });
     }
@@ -423,19 +446,23 @@ public:
         GetState().readAhead = _outer;
     }
 
-    // The file's bytes (nullopt inside when it could not be read) when it is one read ahead and not yet
-    // taken; nothing otherwise.
-    std::optional<std::optional<std::string>> Take(const AssetFile& file) {
-        const auto found = _index.find(&file);
-        if (found == _index.end()) {
+    // The asset's bytes (nullopt inside when its file could not be read) when it is one read ahead, not yet
+    // taken, under the root it was read from, and the reader is at it or near; nothing otherwise. A file far
+    // ahead of the reader (a loader's nested load, say) is quicker read by the caller than waited for.
+    std::optional<std::optional<std::string>> Take(const std::string& assetPath) {
+        const auto found = _index.find(assetPath);
+        if (found == _index.end() || GetState().rootGeneration != _generation) {
             return std::nullopt;
         }
         Slot& slot = _slots[found->second];
-        slot.Ready.wait(false, std::memory_order_acquire);
         if (slot.Taken) {
             return std::nullopt;
         }
         slot.Taken = true;
+        if (found->second >= _reading.load(std::memory_order_relaxed) + WaitWithin) {
+            return std::nullopt;
+        }
+        slot.Ready.wait(false, std::memory_order_acquire);
         return std::move(slot.Bytes);
     }
 
@@ -447,16 +474,19 @@ private:
     };
 
     void Run() {
-        for (std::size_t i = 0; i < _files.size() && !_stop.load(std::memory_order_relaxed); ++i) {
-            _slots[i].Bytes = ReadFile(*_files[i]);
+        for (std::size_t i = 0; i < _items.size() && !_stop.load(std::memory_order_relaxed); ++i) {
+            _reading.store(i, std::memory_order_relaxed);
+            _slots[i].Bytes = ReadFile(*_items[i].File);
             _slots[i].Ready.store(true, std::memory_order_release);
             _slots[i].Ready.notify_one();
         }
     }
 
-    std::vector<const AssetFile*> _files;
+    std::vector<Item> _items;
     std::vector<Slot> _slots;
-    std::unordered_map<const AssetFile*, std::size_t> _index;
+    std::unordered_map<std::string_view, std::size_t> _index;
+    std::uint64_t _generation = 0;
+    std::atomic<std::size_t> _reading = 0; // the file the reader is at
     ReadAhead* _outer = nullptr;
     std::atomic<bool> _stop = false;
     std::thread _reader;
@@ -464,13 +494,12 @@ private:
 
 std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const AssetFile& file) {
     State& s = GetState();
-    CacheKey key{assetPath, kind};
-    if (auto it = s.cache.find(key); it != s.cache.end()) {
+    if (auto it = s.cache.find(CacheKeyView{assetPath, kind}); it != s.cache.end()) {
         return it->second;
     }
     if (kind == std::type_index(typeid(TextAsset))) {
         std::optional<std::string> bytes;
-        if (auto ahead = s.readAhead ? s.readAhead->Take(file) : std::nullopt) {
+        if (auto ahead = s.readAhead ? s.readAhead->Take(assetPath) : std::nullopt) {
             bytes = std::move(*ahead);
         } else {
             bytes = ReadFile(file);
@@ -480,7 +509,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
             return nullptr;
         }
         auto asset = std::make_shared<TextAsset>(assetPath, std::move(*bytes));
-        s.cache[key] = asset;
+        s.cache.insert_or_assign(CacheKey{assetPath, kind}, asset);
         return asset;
     }
     auto loaderIt = s.loaders.find(kind);
@@ -488,7 +517,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
         Log::Error("[Resources] No loader registered for " + KindName(kind) + " (asset \"" + assetPath + "\")");
         return nullptr;
     }
-    if (s.loading.contains(key)) {
+    if (s.loading.contains(CacheKeyView{assetPath, kind})) {
         Log::Error("[Resources] The loader for " + KindName(kind) + " loads \"" + assetPath +
                    "\" as its own kind again");
         return nullptr;
@@ -499,6 +528,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
     }
     // Held by value: the loader may register loaders or load other kinds while it runs.
     auto loader = loaderIt->second;
+    const CacheKey key{assetPath, kind};
     s.loading.insert(key);
     std::shared_ptr<void> object;
     try {
@@ -513,7 +543,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
         return nullptr;
     }
     s.loading.erase(key);
-    s.cache[key] = object;
+    s.cache.insert_or_assign(key, object);
     return object;
 }
 
@@ -614,6 +644,7 @@ void Resources::SetRoot(std::string path) {
     s.root.reset();
     s.canonicalRoot.reset();
     s.missingRootLogged = false;
+    ++s.rootGeneration;
     s.cache.clear();
     s.folders.clear();
 }
@@ -638,7 +669,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index kind, std::string_vi
         return nullptr;
     }
     State& s = GetState();
-    if (auto it = s.cache.find(CacheKey{*assetPath, kind}); it != s.cache.end()) {
+    if (auto it = s.cache.find(CacheKeyView{*assetPath, kind}); it != s.cache.end()) {
         return it->second;
     }
     auto file = FindFile(*assetPath);
@@ -664,12 +695,12 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     }
     const AssetTreeListing listing = AssetTree(*normal, *dir);
     // What is cached as text needs no reading; symlinked files are checked first, so they are read in turn.
-    std::vector<const AssetFile*> unread;
+    std::vector<ReadAhead::Item> unread;
     State& s = GetState();
     for (const auto& [assetPath, asset] : listing.Files) {
-        if (!asset.Symlink && !s.cache.contains(CacheKey{assetPath, kind}) &&
-            !s.cache.contains(CacheKey{assetPath, typeid(TextAsset)})) {
-            unread.push_back(&asset);
+        if (!asset.Symlink && !s.cache.contains(CacheKeyView{assetPath, kind}) &&
+            !s.cache.contains(CacheKeyView{assetPath, typeid(TextAsset)})) {
+            unread.push_back({assetPath, &asset});
         }
     }
     std::optional<ReadAhead> ahead;
@@ -690,8 +721,11 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
 std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
     std::vector<std::string> paths;
     if (auto listable = ListableFolder(folder)) {
-        for (auto& [assetPath, file] : AssetTree(listable->first, listable->second).Files) {
-            paths.push_back(assetPath);
+        // The listing's own paths, moved out of it.
+        AssetTreeListing listing = AssetTree(listable->first, listable->second);
+        paths.reserve(listing.Files.size());
+        while (!listing.Files.empty()) {
+            paths.push_back(std::move(listing.Files.extract(listing.Files.begin()).key()));
         }
     }
     return paths;
@@ -709,6 +743,44 @@ std::vector<std::string> Resources::TextAssetNames(std::string_view folder) {
     }
     return names;
 }
+
+struct Resources::ReadingAhead::Files {
+    std::vector<std::string> AssetPaths;
+    std::vector<AssetFile> Found;
+    std::optional<ReadAhead> Ahead;
+};
+
+Resources::ReadingAhead::ReadingAhead(std::span<const std::string> assetPaths) : _files(std::make_unique<Files>()) {
+    // Only what the folders' listings already hold and checked whole, without a word: any other asset is
+    // found, checked and reported at its own load, as ever.
+    State& s = GetState();
+    _files->AssetPaths.reserve(assetPaths.size());
+    _files->Found.reserve(assetPaths.size());
+    for (const std::string& assetPath : assetPaths) {
+        const std::size_t slash = assetPath.rfind('/');
+        const auto folder = s.folders.find(slash == std::string::npos ? std::string() : assetPath.substr(0, slash));
+        if (folder == s.folders.end() || folder->second.Inside != true) {
+            continue;
+        }
+        const auto file = folder->second.Files.find(assetPath.substr(slash + 1));
+        if (file == folder->second.Files.end() || file->second.Symlink) {
+            continue;
+        }
+        _files->AssetPaths.push_back(assetPath);
+        _files->Found.push_back(file->second);
+    }
+    if (_files->Found.size() < ReadAhead::MinFiles) {
+        return;
+    }
+    std::vector<ReadAhead::Item> items;
+    items.reserve(_files->Found.size());
+    for (std::size_t i = 0; i < _files->Found.size(); ++i) {
+        items.push_back({_files->AssetPaths[i], &_files->Found[i]});
+    }
+    _files->Ahead.emplace(std::move(items));
+}
+
+Resources::ReadingAhead::~ReadingAhead() = default;
 
 void Resources::UnloadAll() {
     GetState().cache.clear();

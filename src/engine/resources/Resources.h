@@ -52,7 +52,8 @@ private:
 // A loader may load the same path as another kind (a base-kind loader reading the record's own kind and
 // returning it as the base), so one record object can be reached through several kinds.
 //
-// A folder load of many files reads them ahead on one more thread; everything else is on the calling thread.
+// A folder load of many files, and a ReadingAhead scope, read the files ahead on one more thread; everything
+// else is on the calling thread.
 // Main thread only.
 class Resources {
 public:
@@ -89,6 +90,21 @@ public:
     // Every asset path under the folder and its subfolders, in LoadAll's order; loading one checks it as
     // every load does. The empty folder is the root.
     static std::vector<std::string> AssetPaths(std::string_view folder);
+
+    // While it lives, the files of these assets (as AssetPaths lists them) are read ahead in this order on
+    // one more thread, so that loading them one by one overlaps their reading with the loaders' work. An
+    // asset not listed, or a symlink, is read at its load as ever. Scopes nest; the innermost reads ahead.
+    class ReadingAhead {
+    public:
+        explicit ReadingAhead(std::span<const std::string> assetPaths);
+        ReadingAhead(const ReadingAhead&) = delete;
+        ReadingAhead& operator=(const ReadingAhead&) = delete;
+        ~ReadingAhead();
+
+    private:
+        struct Files;
+        std::unique_ptr<Files> _files;
+    };
 
     // The sorted asset names of the files directly in the folder (not its subfolders), each loadable as
     // folder + "/" + name.

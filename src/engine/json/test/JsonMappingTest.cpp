@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -372,14 +373,74 @@ TEST(JsonReader, ParsesIntoTheDomTheLibraryWouldBuild) {
     for (int i = 0; i < 40; ++i) {
         wide += "\"m" + std::to_string(i % 37) + "\":" + std::to_string(i) + (i < 39 ? "," : "}");
     }
-    for (const std::string& text : {std::string(R"({"b":1,"a":[true,null,{"x":"y"},[]],"b":{"c":2.5},"d":{}})"),
-                                    std::string(R"([1,-2,18446744073709551615,"\u00e9\n",{"k":{"k":{"k":0}}}])"),
-                                    std::string("\xEF\xBB\xBF {\"bom\": \"\"} "), wide}) {
+    for (const std::string& text :
+         {std::string(R"({"b":1,"a":[true,null,{"x":"y"},[]],"b":{"c":2.5},"d":{}})"),
+          std::string(R"([1,-2,18446744073709551615,"\u00e9\n",{"k":{"k":{"k":0}}}])"),
+          std::string("\xEF\xBB\xBF {\"bom\": \"\"} "), wide,
+          // numbers at the edges of their kinds: -0, the ends of int64 and uint64 and one past, exponents,
+          // underflow
+          std::string(R"([0,-0,-0.0,9223372036854775807,-9223372036854775808,-9223372036854775809,)"
+                      R"(18446744073709551616,1e2,1E+2,1.5e-3,-2.25E-2,0.1,1e-400,4.9e-324,1.7976931348623157e308])"),
+          // escapes, a surrogate pair, a NUL, UTF-8 of two to four bytes
+          std::string(R"(["\"\\\/\b\f\n\r\t","\u0041\u00DF\u20ac\ud83d\ude00","a\u0000b",)"
+                      "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"]"),
+          std::string(" \t\r\n{ \"a\" : [ 1 , { } , [ ] ] , \"b\" :\"\" } \n"), std::string("\"top\""),
+          std::string("-12"), std::string("true"), std::string(std::size_t(600), '[') + std::string(600, ']')}) {
+        SCOPED_TRACE(text);
+        auto parsed = JsonValue::Parse(text, 1000);
+        ASSERT_TRUE(parsed) << parsed.Error();
+        const JsonNode library = JsonNode::parse(text);
+        EXPECT_EQ(parsed->Node(), library);
+        EXPECT_EQ(parsed->Node().dump(), library.dump()); // its dump tells the kinds of number apart
+    }
+}
+
+// A text that is not well-formed JSON gets the library's own message, whatever part of it is wrong.
+TEST(JsonReader, MalformedTextsGetTheLibrarysMessage) {
+    for (const std::string& text : {std::string(""),
+                                    std::string(" "),
+                                    std::string("{"),
+                                    std::string(R"({"a":1,})"),
+                                    std::string("[1,]"),
+                                    std::string("01"),
+                                    std::string("1."),
+                                    std::string("-"),
+                                    std::string("1e"),
+                                    std::string("+1"),
+                                    std::string("1e400"),
+                                    std::string("tru"),
+                                    std::string("nul"),
+                                    std::string("truex"),
+                                    std::string("[1 2]"),
+                                    std::string(R"({"a" 1})"),
+                                    std::string(R"({1:2})"),
+                                    std::string(R"("a\x")"),
+                                    std::string(R"("\u12")"),
+                                    std::string(R"("\ud800")"),
+                                    std::string(R"("\udc00")"),
+                                    std::string(R"("\ud800\u0041")"),
+                                    std::string("\"a\tb\""),
+                                    std::string("\"\xC0\xAF\""),
+                                    std::string("\"\xED\xA0\x80\""),
+                                    std::string("\"\xF4\x90\x80\x80\""),
+                                    std::string("\"\xE2\x82\""),
+                                    std::string("\"open"),
+                                    std::string("[1] 2"),
+                                    std::string("\xEF\xBB\xBF")}) {
         SCOPED_TRACE(text);
         auto parsed = JsonValue::Parse(text);
-        ASSERT_TRUE(parsed) << parsed.Error();
-        EXPECT_EQ(parsed->Node(), JsonNode::parse(text));
-        EXPECT_EQ(parsed->Dump(), JsonNode::parse(text).dump());
+        ASSERT_FALSE(parsed);
+        std::string message;
+        try {
+            const JsonNode library = JsonNode::parse(text);
+            ADD_FAILURE() << "the library parses it: " << library.dump();
+        } catch (const nlohmann::json::exception& error) {
+            message = error.what();
+        }
+        ASSERT_FALSE(message.empty());
+        message.erase(0, message.find("] ") + 2);
+        message.erase(std::min(message.find("; last read: "), message.size()));
+        EXPECT_EQ(parsed.Error(), "malformed JSON: " + message);
     }
 }
 

@@ -369,6 +369,52 @@ TEST_F(ResourcesTest, AFolderOfManyFilesLoadsEachFileAsItsOwnAsset) {
     }
 }
 
+// Files read ahead for loads one by one, in the caller's order: each asset gets its own file's bytes, a file
+// loaded out of turn too, symlinks are checked at their load as ever, and no bytes outlive a change of root.
+TEST_F(ResourcesTest, ReadingAheadGivesEachLoadItsOwnFile) {
+    TempDir outside;
+    outside.Write("Secret.txt", "kind: card\nid: secret\ncost: 0\n");
+    TempDir root;
+    TempDir other;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = (i % 3 == 0 ? "Data/Sub/Card" : "Data/Card") + std::to_string(i) + ".txt";
+        root.Write(name, "kind: card\nid: c" + std::to_string(i) + "\ncost: " + std::to_string(i) + "\n");
+    }
+    other.Write("Data/Card47.txt", "kind: card\nid: other\ncost: 99\n");
+    fs::create_symlink(outside / "Secret.txt", root / "Data/Leak.txt");
+    Resources::SetRoot(root.Path().string());
+
+    std::vector<std::string> paths = Resources::AssetPaths("Data");
+    std::sort(paths.begin(), paths.end()); // not LoadAll's order
+    ASSERT_EQ(paths.size(), 49u);
+    {
+        const Resources::ReadingAhead ahead(paths);
+        auto last = Resources::Load<Card>("Data/Sub/Card9"); // out of turn, before the rest
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->Cost, 9);
+        for (const std::string& path : paths) {
+            if (path == "Data/Card47") {
+                continue; // read ahead, and left for the other root below
+            }
+            auto card = Resources::Load<Card>(path);
+            if (path == "Data/Leak") {
+                EXPECT_EQ(card, nullptr);
+                continue;
+            }
+            ASSERT_NE(card, nullptr) << path;
+            const std::string folder = card->Cost % 3 == 0 ? "Data/Sub/Card" : "Data/Card";
+            EXPECT_EQ(folder + std::to_string(card->Cost), path);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "lies outside the resource root"));
+
+        Resources::SetRoot(other.Path().string());
+        auto moved = Resources::Load<Card>("Data/Card47");
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->Cost, 99);
+    }
+}
+
 struct Unregistered {};
 struct Throwing {};
 struct Reentrant {};
