@@ -206,12 +206,13 @@ void UILeagueIcon::SetRank(std::int32_t rank) {
 }
 
 void ShowLeagueTextColors(Engine::Text& text, const Engine::Gradient* colors) {
+    // A reused label must not keep the colours of the league it named before.
+    text.setEnableVertexGradient(colors != nullptr);
     if (!colors) {
         return;
     }
     const Engine::Color top = colors->Evaluate(0.0F);
     const Engine::Color bottom = colors->Evaluate(1.0F);
-    text.setEnableVertexGradient(true);
     text.setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
 }
 

@@ -94,7 +94,7 @@ private:
     bool _isArchmageLeague = false;
 };
 
-// A league's name in the league's own colours, top to bottom; without colours the text keeps its own.
+// A league's name in the league's own colours, top to bottom; without colours the text shows in its own colour.
 void ShowLeagueTextColors(Engine::Text& text, const Engine::Gradient* colors);
 
 } // namespace VT::MainMenu

@@ -122,6 +122,10 @@ TEST_F(RatingTest, TheCurrentLeagueIsNamedInItsOwnColoursAndTheHighestLeagueKeep
     uncoloured.SetProfile(player);
     EXPECT_FALSE(uncoloured._currentLeagueText->enableVertexGradient()) << "a league the data lacks";
     EXPECT_EQ(uncoloured._currentLeagueText->text(), "");
+
+    player.LeagueNumber = 1;
+    rating.SetProfile(player);
+    EXPECT_FALSE(current.enableVertexGradient()) << "the next player's league without colours drops the earlier ones";
 }
 
 } // namespace
