@@ -29,6 +29,7 @@
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "platform/client/TutorialPlayer.h"
+#include "testbackend/CollectorRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
@@ -44,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -815,6 +817,38 @@ TEST_F(MenuTutorialEndToEndTest, WhileTheTutorialRunsThePlayScreenAndTheLeagueWi
     Play(1.0);
     EXPECT_EQ(window->SelectedIndex, window->CurrentLeagueIndex());
     window->ForcedHideWindow();
+}
+
+// The steps the running menu reports reach the collector in their order, without a branch where the step has
+// none, each with the touches since the step before as its tries.
+TEST_F(MenuTutorialEndToEndTest, TheHardStepsReachTheCollectorInOrderWithTheTouchesBetweenThem) {
+    const CollectorRoutes collector(backend);
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded", "CurrentChestKeys": 0,)"
+                          R"( "Monet": 250, "Gems": 50, "Chests": [], "CardsIds": [)" + Owned() + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
+    Engine::Transform* speech = Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(speech, nullptr);
+    Play(1.0);
+    TapOn(speech->gameObject());
+    ASSERT_TRUE(Saved("1_1_MainMenu_FirstTome")) << Current();
+
+    const auto hardSteps = [&collector] {
+        std::vector<std::string> steps;
+        for (const CollectorRoutes::Event& event : collector.EventsOfType("tutorial")) {
+            if (event.Value("tutorial_type") == "hard") {
+                const std::optional<std::string> branch = event.Value("branch");
+                steps.push_back(event.Value("step_key").value_or("?") + " tries " +
+                                event.Value("num_try").value_or("?") + (branch ? " branch " + *branch : ""));
+            }
+        }
+        return steps;
+    };
+    ASSERT_TRUE(Until([&hardSteps] { return hardSteps().size() >= 3; }, 30));
+    EXPECT_EQ(hardSteps(), (std::vector<std::string>{"0 tries 0", "1 tries 0", "2 tries 1"}));
 }
 
 } // namespace
