@@ -80,4 +80,15 @@ private:
     bool _finiteOnly = false;
 };
 
+// The header of one frame (NetworkWriter): its own size, the payload's length and the message type.
+struct FrameHeader {
+    std::size_t Size = 0;
+    std::size_t Length = 0;
+    std::uint16_t MessageType = 0;
+};
+// Reads the header at the start of the bytes. None, or why it cannot be read: Short where the bytes end within
+// it, Malformed where it holds what no writer writes (a bad packed prefix, a type over 16 bits), Oversized where
+// the length is over the largest payload. Whether the payload fits in the bytes is the caller's to check.
+ReadError ReadFrameHeader(std::span<const std::uint8_t> bytes, FrameHeader& header);
+
 } // namespace Engine

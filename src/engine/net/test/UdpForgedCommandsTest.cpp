@@ -89,8 +89,8 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
     auto* honestOriginal = server.FindLocalObject(victim)->GetComponent<TestUnit>();
     const std::uint32_t setSpeed = CommandId("TestUnit", "CmdSetSpeed");
     const std::uint32_t say = CommandId("TestUnit", "CmdSay");
-    const std::uint8_t lo = MessageTypes::Command & 0xFF;
-    const std::uint8_t hi = MessageTypes::Command >> 8;
+    // The frame header's packed type: one byte.
+    const std::uint8_t type = MessageTypes::Command;
 
     struct Case {
         const char* Name;
@@ -151,12 +151,12 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
          3, NetworkFault::Oversized, NetworkError::BadMessage},
         {"a frame longer than its packet", 0,
          [&](NetworkClient& a, std::uint32_t) {
-             bytes(a, {9, 0, lo, hi, 1, 2});
+             bytes(a, {9, type, 1, 2});
          },
          3, NetworkFault::Short, NetworkError::BadMessage},
         {"a packed integer cut short", 0,
          [&](NetworkClient& a, std::uint32_t) {
-             bytes(a, {2, 0, lo, hi, 252, 1});
+             bytes(a, {2, type, 252, 1});
          },
          3, NetworkFault::Malformed, NetworkError::BadMessage},
         {"an empty packet", 0, [&](NetworkClient& a, std::uint32_t) { bytes(a, {}); }, 3, NetworkFault::Short,
