@@ -366,12 +366,23 @@ Engine::Task<> AirdropSpawner::StartUp() {
 
 void AirdropSpawner::Update() {
     const GameSession* session = GameSession::Instance();
-    if (!isServer() || !_initialized || !session || session->State.Get() != GameSessionState::InProgress) {
+    if (!session || session->State.Get() != GameSessionState::InProgress) {
         return;
     }
     const float deltaTime = Engine::Time::deltaTime();
+    // Every peer counts the wait down on its own: only a new schedule travels, not each frame's step. A client
+    // counts where the server does, in a mode with airdrops.
+    if (!isServer()) {
+        if (Detail::AirdropsEnabled(session->LocalGameModeType.Get())) {
+            DelayTimer.SetQuietly(DelayTimer.Get() - deltaTime);
+        }
+        return;
+    }
+    if (!_initialized) {
+        return;
+    }
     _elapsedTime += deltaTime;
-    DelayTimer = DelayTimer.Get() - deltaTime;
+    DelayTimer.SetQuietly(DelayTimer.Get() - deltaTime);
     const auto settings = data->Setting ? static_cast<std::int32_t>(data->Setting->size()) : 0;
     if (INITIAL_DELAY <= _elapsedTime && _elapsedTime < data->SpawnTimeLimit && _currentCount < COUNT_LIMIT &&
         _currentIndex < settings) {

@@ -70,9 +70,8 @@ struct PlayerTraffic {
 };
 
 // Today's figures for the seed, exactly: any growth fails the guard. A change that makes the match cheaper lowers
-// them to its own figures, which the guard prints. The upload rose by 5.7 B once updates rode other datagrams: the
-// seeded fight takes another course and its human sends more reliable commands, each of the same size.
-constexpr PlayerTraffic TrafficBudget{.Download = 2173.1, .Upload = 1268.9};
+// them to its own figures, which the guard prints.
+constexpr PlayerTraffic TrafficBudget{.Download = 1893.2, .Upload = 1155.7};
 
 constexpr int GuardSeed = 126;
 constexpr int GuardPort = 9420;
