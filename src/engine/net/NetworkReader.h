@@ -45,6 +45,8 @@ public:
     std::int32_t ReadInt32();
     std::uint32_t ReadPackedUInt32();
     std::int32_t ReadPackedInt32();
+    // What NetworkWriter::WriteOperationId wrote.
+    std::uint32_t ReadOperationId() { return ReadUInt32(); }
     float ReadFloat();
     bool ReadBoolean();
     // A count of 0 reads as the empty string.

@@ -49,6 +49,9 @@ public:
     void WritePackedUInt32(std::uint32_t value);
     // A signed value sends its 32-bit two's-complement pattern packed (so -1 takes five bytes).
     void WritePackedInt32(std::int32_t value);
+    // Operation and list ids are 32-bit hashes, nearly all at or above 2^24: four bytes, where packed they would
+    // take five.
+    void WriteOperationId(std::uint32_t id) { WriteUInt32(id); }
     void WriteFloat(float value);
     void WriteBoolean(bool value);
     // A 16-bit count of UTF-8 bytes, then the bytes. An absent string is written as the empty one.

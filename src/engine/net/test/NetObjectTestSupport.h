@@ -28,13 +28,12 @@ namespace Engine::NetTest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A frame of a command or call as a forger writes it: operation id and net id (packed), then the argument
-// bytes.
+// A frame of a command or call as a forger writes it: operation id and net id, then the argument bytes.
 inline NetworkWriter Frame(std::uint16_t type, std::uint32_t operationId, std::uint32_t netId,
                            const Bytes& arguments = {}) {
     NetworkWriter writer;
     writer.StartMessage(type);
-    writer.WritePackedUInt32(operationId);
+    writer.WriteOperationId(operationId);
     writer.WritePackedUInt32(netId);
     writer.WriteBytes(arguments);
     writer.FinishMessage();

@@ -418,7 +418,7 @@ TEST_F(SyncStateTest, BadListChangesChangeNothingAndCountAsFaults) {
     auto change = [&](std::uint32_t listId, Bytes operation) {
         NetworkWriter payload;
         payload.WritePackedUInt32(copy->netId());
-        payload.WritePackedUInt32(listId);
+        payload.WriteOperationId(listId);
         payload.WriteBytes(operation);
         return Bytes(payload.Data().begin(), payload.Data().end());
     };

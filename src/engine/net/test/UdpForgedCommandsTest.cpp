@@ -156,7 +156,7 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
          3, NetworkFault::Short, NetworkError::BadMessage},
         {"a packed integer cut short", 0,
          [&](NetworkClient& a, std::uint32_t) {
-             bytes(a, {2, type, 252, 1});
+             bytes(a, {6, type, 0, 0, 0, 0, 252, 1}); // the net id's prefix
          },
          3, NetworkFault::Malformed, NetworkError::BadMessage},
         {"an empty packet", 0, [&](NetworkClient& a, std::uint32_t) { bytes(a, {}); }, 3, NetworkFault::Short,
@@ -173,7 +173,7 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
              NetworkWriter flood;
              for (int i = 0; i < 400; ++i) {
                  flood.StartMessage(MessageTypes::Command);
-                 flood.WritePackedUInt32(say);
+                 flood.WriteOperationId(say);
                  flood.WritePackedUInt32(own);
                  flood.WriteBytes(Bytes{1, 1, 0, 'x'});
                  flood.FinishMessage();

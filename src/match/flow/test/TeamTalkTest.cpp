@@ -104,7 +104,7 @@ private:
                 continue;
             }
             Engine::NetworkReader reader(std::span<const std::uint8_t>(packet.data() + body, length));
-            const std::uint32_t operation = reader.ReadPackedUInt32();
+            const std::uint32_t operation = reader.ReadOperationId();
             (void)reader.ReadPackedUInt32(); // the relay's net id
             const auto call = relayCalls.find(operation);
             if (call == relayCalls.end()) {

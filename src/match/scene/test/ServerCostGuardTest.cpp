@@ -71,7 +71,7 @@ struct PlayerTraffic {
 
 // Today's figures for the seed, exactly: any growth fails the guard. A change that makes the match cheaper lowers
 // them to its own figures, which the guard prints.
-constexpr PlayerTraffic TrafficBudget{.Download = 1893.2, .Upload = 1155.7};
+constexpr PlayerTraffic TrafficBudget{.Download = 1857.5, .Upload = 1104.4};
 
 constexpr int GuardSeed = 126;
 constexpr int GuardPort = 9420;
@@ -205,7 +205,7 @@ void CountKinds(DownloadKinds& kinds, std::uint8_t channel, std::span<const std:
         Engine::NetworkReader reader(frames.subspan(offset + header.Size, size - header.Size),
                                      Engine::NetworkReader::Floats::Any);
         if (type == Engine::MessageTypes::Rpc) {
-            const std::uint32_t id = reader.ReadPackedUInt32();
+            const std::uint32_t id = reader.ReadOperationId();
             const std::uint32_t netId = reader.ReadPackedUInt32();
             kind << " call 0x" << std::hex << std::setw(8) << std::setfill('0') << id;
             if (const Engine::NetworkIdentity* identity = FindServerIdentity(netId)) {
