@@ -61,11 +61,6 @@ public:
         }
     }
 
-    // Changes the value without marking it for an update and without the host's hook: for a value that every
-    // peer steps alike on its own (a countdown), where only a write that sets it anew needs to travel. The
-    // object's spawn and full states still carry the value as it is.
-    void SetQuietly(T value) { _value = std::move(value); }
-
 private:
     template <class> friend class NetworkClassBuilder;
 

@@ -366,23 +366,12 @@ Engine::Task<> AirdropSpawner::StartUp() {
 
 void AirdropSpawner::Update() {
     const GameSession* session = GameSession::Instance();
-    if (!session || session->State.Get() != GameSessionState::InProgress) {
+    if (!isServer() || !_initialized || !session || session->State.Get() != GameSessionState::InProgress) {
         return;
     }
     const float deltaTime = Engine::Time::deltaTime();
-    // Every peer counts the wait down on its own: only a new schedule travels, not each frame's step. A client
-    // counts where the server does, in a mode with airdrops.
-    if (!isServer()) {
-        if (Detail::AirdropsEnabled(session->LocalGameModeType.Get())) {
-            DelayTimer.SetQuietly(DelayTimer.Get() - deltaTime);
-        }
-        return;
-    }
-    if (!_initialized) {
-        return;
-    }
     _elapsedTime += deltaTime;
-    DelayTimer.SetQuietly(DelayTimer.Get() - deltaTime);
+    DelayTimer = DelayTimer.Get() - deltaTime;
     const auto settings = data->Setting ? static_cast<std::int32_t>(data->Setting->size()) : 0;
     if (INITIAL_DELAY <= _elapsedTime && _elapsedTime < data->SpawnTimeLimit && _currentCount < COUNT_LIMIT &&
         _currentIndex < settings) {

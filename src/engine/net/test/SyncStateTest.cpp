@@ -80,33 +80,6 @@ TEST_F(SyncStateTest, ChangesReachClientsAndRunTheirHooksForUpdatesOnly) {
     EXPECT_EQ(CopyOf<TestHero>(*clients[1], object)->Health.Get(), 60);
 }
 
-// A quiet write (a value every peer steps on its own) sends nothing; a client that joins later still gets the value
-// with the object, and the next ordinary write carries the variable to everyone.
-TEST_F(SyncStateTest, AQuietWriteSendsNothingYetALateJoinerAndTheNextWriteCarryIt) {
-    AddClient();
-    GameObject& object = Spawn(HeroTemplate);
-    auto* hero = object.GetComponent<TestHero>();
-    RunFrames(2);
-    const std::size_t updatesBefore = CountSent(MessageTypes::UpdateVars);
-
-    hero->Speed.SetQuietly(7.0f);
-    RunFrames(10);
-    EXPECT_EQ(hero->Speed.Get(), 7.0f);
-    EXPECT_EQ(CountSent(MessageTypes::UpdateVars), updatesBefore);
-    EXPECT_EQ(CopyOf<TestHero>(*clients[0], object)->Speed.Get(), 0.0f);
-
-    NetworkClient& late = AddClient();
-    RunFrames(2);
-    EXPECT_EQ(CopyOf<TestHero>(late, object)->Speed.Get(), 7.0f) << "the spawn carries the value as it is";
-
-    hero->Speed = 8.0f;
-    RunFrames(2);
-    EXPECT_EQ(CountSent(MessageTypes::UpdateVars), updatesBefore + 2);
-    for (auto& client : clients) {
-        EXPECT_EQ(CopyOf<TestHero>(*client, object)->Speed.Get(), 8.0f);
-    }
-}
-
 // On a host the server's object is also the host client's: a server write runs the hook once (the hook's
 // own store does not run it again), and the update that comes back changes nothing.
 TEST_F(SyncStateTest, AHostRunsHooksForTheServersOwnWritesOnce) {

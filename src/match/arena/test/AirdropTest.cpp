@@ -177,24 +177,6 @@ TEST_F(AirdropTest, ABoxIsInvulnerableInItsDescentPushesTheNearPlayersAtLandingA
     EXPECT_EQ(*atLater, Sightings{"end " + id}) << "a box that landed is shown landed";
 }
 
-// Only a new schedule of the wait travels; between schedules each peer counts it down on its own while its match is
-// in progress, so a client's copy keeps to the server's (behind by at most the session state's send interval of
-// 0.3 s), and a player who joins in the middle of a wait gets the rest of it.
-TEST_F(AirdropTest, TheWaitForTheNextBoxCountsDownOnTheClientsAsOnTheServer) {
-    Begin();
-    const auto wait = [](Peer& peer) { return peer.Run([] { return AirdropSpawner::Instance()->DelayTimer.Get(); }); };
-    harness->Step(30);
-    const float first = wait(*clients[0]);
-    harness->Step(30);
-    EXPECT_NEAR(wait(*clients[0]), first - 0.5F, 0.05F) << "the client counts down by itself";
-    EXPECT_NEAR(wait(*clients[0]), wait(*server), 0.35F);
-    EXPECT_NEAR(wait(*clients[1]), wait(*server), 0.35F);
-
-    Peer& late = MatchTest::Join(*harness, "u1", "u1 again");
-    harness->Step(30);
-    EXPECT_NEAR(wait(late), wait(*server), 0.35F) << "a joiner gets the rest of the wait";
-}
-
 TEST_F(AirdropTest, APlayersBreakSendsTheTempestThatOpensTheOfferAndTheSunkBoxIsReused) {
     Begin();
     Airdrop* first = WaitForBox();
