@@ -219,7 +219,7 @@ private:
                         const std::decay_t<P>&... args) const {
         NetworkWriter writer;
         writer.StartMessage(messageType);
-        writer.WritePackedUInt32(operation.Id);
+        writer.WriteOperationId(operation.Id);
         writer.WritePackedUInt32(netId());
         (NetworkTraits<std::decay_t<P>>::Write(writer, args), ...);
         writer.FinishMessage();

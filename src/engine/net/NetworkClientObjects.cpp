@@ -455,7 +455,7 @@ void NetworkClient::HandleUpdateVars(NetworkMessage& message) {
 void NetworkClient::HandleSyncList(NetworkMessage& message) {
     NetworkReader& reader = message.Reader;
     std::uint32_t netId = reader.ReadPackedUInt32();
-    std::uint32_t listId = reader.ReadPackedUInt32();
+    std::uint32_t listId = reader.ReadOperationId();
     if (!reader.Ok() || _hostServer) {
         return; // a host's client shares the server's lists
     }
@@ -475,7 +475,7 @@ void NetworkClient::HandleSyncList(NetworkMessage& message) {
 
 void NetworkClient::HandleCall(NetworkMessage& message) {
     NetworkReader& reader = message.Reader;
-    std::uint32_t operationId = reader.ReadPackedUInt32();
+    std::uint32_t operationId = reader.ReadOperationId();
     std::uint32_t netId = reader.ReadPackedUInt32();
     if (!reader.Ok()) {
         return;
@@ -544,7 +544,7 @@ void NetworkClient::HandleScene(NetworkMessage& message) {
 
 // A server sent what only a client sends.
 void NetworkClient::HandleCommandOnClient(NetworkMessage& message) {
-    std::uint32_t operationId = message.Reader.ReadPackedUInt32();
+    std::uint32_t operationId = message.Reader.ReadOperationId();
     std::uint32_t netId = message.Reader.ReadPackedUInt32();
     if (!message.Reader.Ok()) {
         return;

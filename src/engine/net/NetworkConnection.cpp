@@ -66,9 +66,9 @@ double Now() {
 std::uint64_t CountFrames(std::span<const std::uint8_t> packet) {
     std::uint64_t frames = 0;
     std::size_t offset = 0;
-    while (packet.size() - offset >= NetworkWriter::FrameHeaderSize) {
-        std::size_t length = packet[offset] | (packet[offset + 1] << 8);
-        offset += NetworkWriter::FrameHeaderSize + length;
+    FrameHeader header;
+    while (offset < packet.size() && ReadFrameHeader(packet.subspan(offset), header) == ReadError::None) {
+        offset += header.Size + header.Length;
         ++frames;
         if (offset > packet.size()) {
             break;
@@ -222,20 +222,19 @@ void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::
             }
             return;
         }
-        if (rest.size() < NetworkWriter::FrameHeaderSize) {
-            Fault(ReadError::Short, -1);
+        FrameHeader header;
+        if (ReadError error = ReadFrameHeader(rest, header); error != ReadError::None) {
+            Fault(error, -1);
             return;
         }
-        std::size_t length = rest[0] | (rest[1] << 8);
-        auto messageType = static_cast<std::uint16_t>(rest[2] | (rest[3] << 8));
-        if (length > rest.size() - NetworkWriter::FrameHeaderSize) {
+        if (header.Length > rest.size() - header.Size) {
             // The rest of the packet cannot be framed any more: all of it is dropped.
-            Fault(ReadError::Short, messageType);
+            Fault(ReadError::Short, header.MessageType);
             return;
         }
         ++_messagesThisFrame;
-        offset += NetworkWriter::FrameHeaderSize + length;
-        Dispatch(messageType, channel, rest.subspan(NetworkWriter::FrameHeaderSize, length));
+        offset += header.Size + header.Length;
+        Dispatch(header.MessageType, channel, rest.subspan(header.Size, header.Length));
     }
 }
 

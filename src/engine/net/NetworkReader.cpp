@@ -225,4 +225,21 @@ std::vector<std::string> NetworkReader::ReadStringArray() {
     return Ok() ? items : std::vector<std::string>{};
 }
 
+ReadError ReadFrameHeader(std::span<const std::uint8_t> bytes, FrameHeader& header) {
+    NetworkReader reader(bytes);
+    const std::uint32_t length = reader.ReadPackedUInt32();
+    const std::uint32_t type = reader.ReadPackedUInt32();
+    if (!reader.Ok()) {
+        return reader.Error();
+    }
+    if (type > 0xFFFF) {
+        return ReadError::Malformed;
+    }
+    if (length > NetworkWriter::MaxPayloadSize) {
+        return ReadError::Oversized;
+    }
+    header = {reader.Position(), length, static_cast<std::uint16_t>(type)};
+    return ReadError::None;
+}
+
 } // namespace Engine

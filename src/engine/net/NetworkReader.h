@@ -45,6 +45,8 @@ public:
     std::int32_t ReadInt32();
     std::uint32_t ReadPackedUInt32();
     std::int32_t ReadPackedInt32();
+    // What NetworkWriter::WriteOperationId wrote.
+    std::uint32_t ReadOperationId() { return ReadUInt32(); }
     float ReadFloat();
     bool ReadBoolean();
     // A count of 0 reads as the empty string.
@@ -79,5 +81,16 @@ private:
     ReadError _error = ReadError::None;
     bool _finiteOnly = false;
 };
+
+// The header of one frame (NetworkWriter): its own size, the payload's length and the message type.
+struct FrameHeader {
+    std::size_t Size = 0;
+    std::size_t Length = 0;
+    std::uint16_t MessageType = 0;
+};
+// Reads the header at the start of the bytes. None, or why it cannot be read: Short where the bytes end within
+// it, Malformed where it holds what no writer writes (a bad packed prefix, a type over 16 bits), Oversized where
+// the length is over the largest payload. Whether the payload fits in the bytes is the caller's to check.
+ReadError ReadFrameHeader(std::span<const std::uint8_t> bytes, FrameHeader& header);
 
 } // namespace Engine

@@ -138,7 +138,7 @@ void NetworkServer::HandleAddPlayer(NetworkMessage& message) {
 
 void NetworkServer::HandleCommand(NetworkMessage& message) {
     NetworkReader& reader = message.Reader;
-    std::uint32_t operationId = reader.ReadPackedUInt32();
+    std::uint32_t operationId = reader.ReadOperationId();
     std::uint32_t netId = reader.ReadPackedUInt32();
     if (!reader.Ok()) {
         return;
@@ -228,13 +228,15 @@ void NetworkServer::Relay(const NetworkIdentity& identity, const NetworkBehaviou
 // A client sent what only a server sends: a fault, named in the layer's own texts.
 void NetworkServer::HandleWrongSide(NetworkMessage& message) {
     NetworkReader& reader = message.Reader;
-    std::uint32_t first = reader.ReadPackedUInt32();
-    std::uint32_t second = reader.ReadPackedUInt32();
+    // A list change names its object first, a call or an event its operation.
+    const bool list = message.MessageType == MessageTypes::SyncList;
+    std::uint32_t first = list ? reader.ReadPackedUInt32() : reader.ReadOperationId();
+    std::uint32_t second = list ? reader.ReadOperationId() : reader.ReadPackedUInt32();
     if (!reader.Ok()) {
         return;
     }
     std::string text;
-    if (message.MessageType == MessageTypes::SyncList) {
+    if (list) {
         NetworkIdentity* identity = FindIdentity(first);
         const NetworkSyncVarEntry* entry = identity ? FindList(*identity, second) : nullptr;
         text = "SyncList " + (entry ? entry->Name : OperationIds::Hex(second)) + " called on server.";

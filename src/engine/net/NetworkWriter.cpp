@@ -3,7 +3,9 @@
 #include "engine/log/Log.h"
 #include "engine/net/Utf8.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,22 +96,34 @@ void NetworkWriter::WriteInt32(std::int32_t value) {
 void NetworkWriter::WritePackedUInt32(std::uint32_t value) {
     if (value <= 240) {
         WriteByte(static_cast<std::uint8_t>(value));
-    } else if (value <= 2287) {
-        WriteByte(static_cast<std::uint8_t>(241 + ((value - 240) >> 8)));
-        WriteByte(static_cast<std::uint8_t>((value - 240) & 0xFF));
-    } else if (value <= 67823) {
-        WriteByte(249);
-        WriteByte(static_cast<std::uint8_t>((value - 2288) >> 8));
-        WriteByte(static_cast<std::uint8_t>((value - 2288) & 0xFF));
-    } else if (value < (1u << 24)) {
-        WriteByte(250);
-        WriteByte(static_cast<std::uint8_t>(value));
-        WriteByte(static_cast<std::uint8_t>(value >> 8));
-        WriteByte(static_cast<std::uint8_t>(value >> 16));
-    } else {
-        WriteByte(251);
-        WriteUInt32(value);
+        return;
     }
+    std::uint8_t bytes[MaxPackedBytes];
+    WriteBytes({bytes, Pack(value, bytes)});
+}
+
+std::size_t NetworkWriter::Pack(std::uint32_t value, std::uint8_t* out) {
+    if (value <= 240) {
+        out[0] = static_cast<std::uint8_t>(value);
+        return 1;
+    }
+    if (value <= 2287) {
+        out[0] = static_cast<std::uint8_t>(241 + ((value - 240) >> 8));
+        out[1] = static_cast<std::uint8_t>((value - 240) & 0xFF);
+        return 2;
+    }
+    if (value <= 67823) {
+        out[0] = 249;
+        out[1] = static_cast<std::uint8_t>((value - 2288) >> 8);
+        out[2] = static_cast<std::uint8_t>((value - 2288) & 0xFF);
+        return 3;
+    }
+    const std::size_t size = value < (1u << 24) ? 4 : 5;
+    out[0] = size == 4 ? 250 : 251;
+    for (std::size_t i = 1; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>(value >> (8 * (i - 1)));
+    }
+    return size;
 }
 
 void NetworkWriter::WritePackedInt32(std::int32_t value) {
@@ -226,8 +240,9 @@ bool NetworkWriter::StartMessage(std::uint16_t messageType) {
         _buffer.reserve(BufferPool::InitialCapacity);
     }
     _messageStart = _buffer.size();
-    WriteUInt16(0);
-    WriteUInt16(messageType);
+    _buffer.resize(_buffer.size() + LengthRoom);
+    WritePackedUInt32(messageType);
+    _payloadStart = _buffer.size();
     return true;
 }
 
@@ -237,7 +252,7 @@ bool NetworkWriter::FinishMessage() {
         _failed = true;
         return false;
     }
-    std::size_t payload = _buffer.size() - _messageStart - FrameHeaderSize;
+    std::size_t payload = _buffer.size() - _payloadStart;
     std::size_t start = _messageStart;
     _messageStart = NoMessage;
     if (payload > MaxPayloadSize) {
@@ -246,8 +261,15 @@ bool NetworkWriter::FinishMessage() {
         _failed = true;
         return false;
     }
-    _buffer[start] = static_cast<std::uint8_t>(payload);
-    _buffer[start + 1] = static_cast<std::uint8_t>(payload >> 8);
+    // The type and payload move up to the length, which takes less room than was left for it.
+    std::uint8_t length[LengthRoom];
+    const std::size_t lengthBytes = Pack(static_cast<std::uint32_t>(payload), length);
+    const std::size_t body = start + LengthRoom;
+    if (lengthBytes < LengthRoom) {
+        std::memmove(_buffer.data() + start + lengthBytes, _buffer.data() + body, _buffer.size() - body);
+        _buffer.resize(_buffer.size() - (LengthRoom - lengthBytes));
+    }
+    std::copy(length, length + lengthBytes, _buffer.begin() + static_cast<std::ptrdiff_t>(start));
     return true;
 }
 

@@ -14,8 +14,10 @@ namespace Engine {
 
 // Builds the bytes of network messages. All multi-byte values are written low byte first.
 //
-// Frame: StartMessage(type) writes a 16-bit payload length (patched by FinishMessage) and the 16-bit message
-// type; the payload follows. A writer may hold several frames one after another.
+// Frame: the payload's length and the message type, both packed (two bytes for most messages: every message
+// pays its header, and most payloads are short), then the payload. StartMessage(type) leaves room for the
+// longest length; FinishMessage writes the length and closes the gap. A writer may hold several frames one
+// after another; ReadFrameHeader reads a header back.
 //
 // A write that cannot be represented (a string of 32768 bytes or more, or not UTF-8; an array of more than
 // 65535 items; a payload over 65535 bytes) writes nothing, returns false and marks the writer failed; a
@@ -25,7 +27,6 @@ namespace Engine {
 // the same thread left behind, and in steady state writing a message allocates nothing.
 class NetworkWriter {
 public:
-    static constexpr std::size_t FrameHeaderSize = 4;
     static constexpr std::size_t MaxPayloadSize = 0xFFFF;
     static constexpr std::size_t MaxStringBytes = 32767;
     static constexpr std::size_t MaxArrayItems = 0xFFFF;
@@ -48,6 +49,9 @@ public:
     void WritePackedUInt32(std::uint32_t value);
     // A signed value sends its 32-bit two's-complement pattern packed (so -1 takes five bytes).
     void WritePackedInt32(std::int32_t value);
+    // Operation and list ids are 32-bit hashes, nearly all at or above 2^24: four bytes, where packed they would
+    // take five.
+    void WriteOperationId(std::uint32_t id) { WriteUInt32(id); }
     void WriteFloat(float value);
     void WriteBoolean(bool value);
     // A 16-bit count of UTF-8 bytes, then the bytes. An absent string is written as the empty one.
@@ -80,10 +84,17 @@ public:
 
 private:
     static constexpr std::size_t NoMessage = static_cast<std::size_t>(-1);
+    static constexpr std::size_t MaxPackedBytes = 5;
+    // The packed form of the value into out (room for MaxPackedBytes); its size.
+    static std::size_t Pack(std::uint32_t value, std::uint8_t* out);
     bool BeginArray(std::size_t count);
 
     std::vector<std::uint8_t> _buffer;
+    // Packed, a length up to MaxPayloadSize takes at most this many bytes.
+    static constexpr std::size_t LengthRoom = 3;
     std::size_t _messageStart = NoMessage;
+    // Where the open frame's payload starts.
+    std::size_t _payloadStart = 0;
     bool _failed = false;
 };
 

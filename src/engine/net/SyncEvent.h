@@ -67,7 +67,7 @@ public:
         }
         NetworkWriter message;
         message.StartMessage(MessageTypes::SyncEvent);
-        message.WritePackedUInt32(_binding.Operation->Id);
+        message.WriteOperationId(_binding.Operation->Id);
         message.WritePackedUInt32(Detail::SyncEventNetId(*owner));
         (NetworkTraits<Args>::Write(message, args), ...);
         message.FinishMessage();

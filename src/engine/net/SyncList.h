@@ -141,7 +141,7 @@ private:
             NetworkWriter message;
             message.StartMessage(MessageTypes::SyncList);
             message.WritePackedUInt32(Detail::SyncListNetId(*owner));
-            message.WritePackedUInt32(_binding.Entry->ListId);
+            message.WriteOperationId(_binding.Entry->ListId);
             message.WriteByte(static_cast<std::uint8_t>(op));
             message.WritePackedUInt32(static_cast<std::uint32_t>(index));
             if (item) {

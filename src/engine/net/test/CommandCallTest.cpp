@@ -44,7 +44,7 @@ struct CommandCallTest : ObjectsFixture {
     }
 };
 
-// Frames: 16-bit length, 16-bit type, operation id and net id packed, then the
+// Frames: payload length and type (packed), the operation id (four bytes) and net id (packed), then the
 // arguments in declaration order; commands are type 5, calls to all clients type 2, both on channel 0.
 TEST_F(CommandCallTest, CommandAndCallFramesHaveTheLayersWireForm) {
     playerTemplate = CommanderTemplate;
@@ -56,7 +56,7 @@ TEST_F(CommandCallTest, CommandAndCallFramesHaveTheLayersWireForm) {
     own->GetComponent<Commander>()->SendText(3, netId);
     ASSERT_EQ(clientSent->size(), 1u);
     EXPECT_EQ(clientSent->front().Channel, 0);
-    EXPECT_EQ(clientSent->front().Bytes, (Bytes{8, 0, 5, 0, 251, 0x4D, 0x5B, 0x06, 0xC1, netId, 3, netId}));
+    EXPECT_EQ(clientSent->front().Bytes, (Bytes{7, 5, 0x4D, 0x5B, 0x06, 0xC1, netId, 3, netId}));
     RunFrames(2);
     auto* original = server.FindLocalObject(netId)->GetComponent<Commander>();
     EXPECT_EQ(original->texts, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{3, netId}}));
@@ -65,7 +65,7 @@ TEST_F(CommandCallTest, CommandAndCallFramesHaveTheLayersWireForm) {
     server.FindLocalObject(netId)->GetComponent<BaseLava>()->UpdateState(2);
     ASSERT_EQ(serverSent->size(), 1u);
     EXPECT_EQ(serverSent->front().Channel, 0);
-    EXPECT_EQ(serverSent->front().Bytes, (Bytes{7, 0, 2, 0, 251, 0x41, 0xAD, 0x2E, 0x38, netId, 2}));
+    EXPECT_EQ(serverSent->front().Bytes, (Bytes{6, 2, 0x41, 0xAD, 0x2E, 0x38, netId, 2}));
     RunFrames(2);
     EXPECT_EQ(own->GetComponent<BaseLava>()->states, std::vector<std::int32_t>{2});
 }
@@ -222,7 +222,7 @@ TEST_F(CommandCallTest, MessagesOnlyTheOtherSideSendsAreLogged) {
     NetworkWriter list;
     list.StartMessage(MessageTypes::SyncList);
     list.WritePackedUInt32(netId);
-    list.WritePackedUInt32(OperationId("TestUnit:SyncList:Ids"));
+    list.WriteOperationId(OperationId("TestUnit:SyncList:Ids"));
     list.WriteBytes(Bytes{0, 0, 1});
     list.FinishMessage();
     struct Case {

@@ -170,17 +170,21 @@ TEST_F(LoopbackTest, FaultyPacketsAreDroppedAndCounted) {
         const char* Name;
         std::vector<std::uint8_t> Packet;
     };
-    const std::uint8_t lo = SequenceMsg & 0xFF;
-    const std::uint8_t hi = SequenceMsg >> 8;
+    // The frame header: the payload's length, then the type, both packed (1100 takes two bytes).
+    const std::uint8_t t0 = 244;
+    const std::uint8_t t1 = 92;
     const Case cases[] = {
         {"empty packet", {}},
-        {"header cut", {2, 0, lo}},
-        {"length beyond packet", {9, 0, lo, hi, 1, 2}},
-        {"body short", {1, 0, lo, hi, 5}},
-        {"body with trailing bytes", {3, 0, lo, hi, 5, 6, 7}},
-        {"bad packed prefix", {2, 0, lo, hi, 252, 1}},
-        {"bool 2 in a raw handler", {1, 0, 0xB0, 0x04, 2}},
-        {"good frame then a cut one", {2, 0, lo, hi, 5, 6, 4, 0, lo}},
+        {"header cut", {2, t0}},
+        {"bad packed prefix in the header", {252, t0, t1, 5}},
+        {"type over 16 bits", {1, 250, 0, 0, 1, 5}},
+        {"length over the largest payload", {250, 0, 0, 1, t0, t1, 5}},
+        {"length beyond packet", {9, t0, t1, 1, 2}},
+        {"body short", {1, t0, t1, 5}},
+        {"body with trailing bytes", {3, t0, t1, 5, 6, 7}},
+        {"bad packed prefix", {2, t0, t1, 252, 1}},
+        {"bool 2 in a raw handler", {1, 244, 192, 2}},
+        {"good frame then a cut one", {2, t0, t1, 5, 6, 4, t0}},
     };
     LogCapture log;
     std::uint32_t expected = 0;

@@ -176,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(Loss, UnreliableStateTest, ::testing::Values(0.1, 0.2))
 std::map<std::uint32_t, int> UpdatesByNetId(const std::vector<SpyTransport::Packet>& packets) {
     std::map<std::uint32_t, int> updates;
     for (const SpyTransport::Packet& packet : packets) {
-        for (std::size_t at = 0; at + NetworkWriter::FrameHeaderSize <= packet.Bytes.size();) {
-            const std::size_t length = packet.Bytes[at] | (packet.Bytes[at + 1] << 8);
-            if ((packet.Bytes[at + 2] | (packet.Bytes[at + 3] << 8)) == MessageTypes::UpdateVars) {
-                NetworkReader reader(std::span<const std::uint8_t>(packet.Bytes).subspan(at + 4, length));
+        const std::span<const std::uint8_t> bytes(packet.Bytes);
+        FrameHeader header;
+        for (std::size_t at = 0; at < bytes.size() && ReadFrameHeader(bytes.subspan(at), header) == ReadError::None;) {
+            if (header.MessageType == MessageTypes::UpdateVars) {
+                NetworkReader reader(bytes.subspan(at + header.Size, header.Length));
                 ++updates[reader.ReadPackedUInt32()];
             }
-            at += NetworkWriter::FrameHeaderSize + length;
+            at += header.Size + header.Length;
         }
     }
     return updates;

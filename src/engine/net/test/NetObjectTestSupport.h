@@ -7,6 +7,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/LoopbackTransport.h"
@@ -19,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,13 +28,12 @@ namespace Engine::NetTest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A frame of a command or call as a forger writes it: operation id and net id (packed), then the argument
-// bytes.
+// A frame of a command or call as a forger writes it: operation id and net id, then the argument bytes.
 inline NetworkWriter Frame(std::uint16_t type, std::uint32_t operationId, std::uint32_t netId,
                            const Bytes& arguments = {}) {
     NetworkWriter writer;
     writer.StartMessage(type);
-    writer.WritePackedUInt32(operationId);
+    writer.WriteOperationId(operationId);
     writer.WritePackedUInt32(netId);
     writer.WriteBytes(arguments);
     writer.FinishMessage();
@@ -88,7 +89,16 @@ public:
         std::vector<std::uint8_t> Bytes;
         // The message type of the packet's first frame.
         std::uint16_t Type() const {
-            return Bytes.size() >= 4 ? static_cast<std::uint16_t>(Bytes[2] | (Bytes[3] << 8)) : 0;
+            FrameHeader header;
+            return ReadFrameHeader(Bytes, header) == ReadError::None ? header.MessageType : 0;
+        }
+        // The payload of the packet's first frame.
+        std::span<const std::uint8_t> Payload() const {
+            FrameHeader header;
+            if (ReadFrameHeader(Bytes, header) != ReadError::None || header.Size + header.Length > Bytes.size()) {
+                return {};
+            }
+            return std::span<const std::uint8_t>(Bytes).subspan(header.Size, header.Length);
         }
     };
     using Log = std::shared_ptr<std::vector<Packet>>;

@@ -256,7 +256,7 @@ TEST_F(SyncStateTest, AnUpdateCarriesOnlyTheComponentsThatChanged) {
     std::vector<Bytes> updates;
     for (const auto& packet : *serverSent) {
         if (packet.Type() == MessageTypes::UpdateVars) {
-            updates.emplace_back(packet.Bytes.begin() + 4, packet.Bytes.end());
+            updates.emplace_back(packet.Payload().begin(), packet.Payload().end());
         }
     }
     // Net id, one component, its index, the mask of Health, the value.
@@ -391,7 +391,7 @@ TEST_F(SyncStateTest, BadListChangesChangeNothingAndCountAsFaults) {
     auto change = [&](std::uint32_t listId, Bytes operation) {
         NetworkWriter payload;
         payload.WritePackedUInt32(copy->netId());
-        payload.WritePackedUInt32(listId);
+        payload.WriteOperationId(listId);
         payload.WriteBytes(operation);
         return Bytes(payload.Data().begin(), payload.Data().end());
     };

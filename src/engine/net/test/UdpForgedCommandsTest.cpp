@@ -89,8 +89,8 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
     auto* honestOriginal = server.FindLocalObject(victim)->GetComponent<TestUnit>();
     const std::uint32_t setSpeed = CommandId("TestUnit", "CmdSetSpeed");
     const std::uint32_t say = CommandId("TestUnit", "CmdSay");
-    const std::uint8_t lo = MessageTypes::Command & 0xFF;
-    const std::uint8_t hi = MessageTypes::Command >> 8;
+    // The frame header's packed type: one byte.
+    const std::uint8_t type = MessageTypes::Command;
 
     struct Case {
         const char* Name;
@@ -151,12 +151,12 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
          3, NetworkFault::Oversized, NetworkError::BadMessage},
         {"a frame longer than its packet", 0,
          [&](NetworkClient& a, std::uint32_t) {
-             bytes(a, {9, 0, lo, hi, 1, 2});
+             bytes(a, {9, type, 1, 2});
          },
          3, NetworkFault::Short, NetworkError::BadMessage},
         {"a packed integer cut short", 0,
          [&](NetworkClient& a, std::uint32_t) {
-             bytes(a, {2, 0, lo, hi, 252, 1});
+             bytes(a, {6, type, 0, 0, 0, 0, 252, 1}); // the net id's prefix
          },
          3, NetworkFault::Malformed, NetworkError::BadMessage},
         {"an empty packet", 0, [&](NetworkClient& a, std::uint32_t) { bytes(a, {}); }, 3, NetworkFault::Short,
@@ -173,7 +173,7 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
              NetworkWriter flood;
              for (int i = 0; i < 400; ++i) {
                  flood.StartMessage(MessageTypes::Command);
-                 flood.WritePackedUInt32(say);
+                 flood.WriteOperationId(say);
                  flood.WritePackedUInt32(own);
                  flood.WriteBytes(Bytes{1, 1, 0, 'x'});
                  flood.FinishMessage();

@@ -7,8 +7,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,14 +202,48 @@ TEST(WireFormatTest, WriterRefusesWhatTheFormatCannotCarry) {
     }
 }
 
-TEST(WireFormatTest, FrameCarriesPayloadLengthAndTypeLowByteFirst) {
+TEST(WireFormatTest, FrameCarriesPackedPayloadLengthAndType) {
     NetworkWriter writer;
     ASSERT_TRUE(writer.StartMessage(1002));
     writer.WritePackedUInt32(300);
     ASSERT_TRUE(writer.FinishMessage());
     ASSERT_TRUE(writer.StartMessage(5));
     ASSERT_TRUE(writer.FinishMessage());
-    EXPECT_EQ(ToBytes(writer), (Bytes{2, 0, 0xEA, 0x03, 241, 60, 0, 0, 5, 0}));
+    EXPECT_EQ(ToBytes(writer), (Bytes{2, 243, 250, 241, 60, 0, 5}));
+}
+
+// The length takes one, two or three bytes; the payload moves up to it whole, and the header reads back.
+TEST(WireFormatTest, AFramesHeaderGrowsWithItsPayloadAndReadsBack) {
+    struct Case {
+        std::size_t Payload;
+        Bytes Length;
+    };
+    const Case cases[] = {{0, {0}},           {240, {240}},        {241, {241, 1}},
+                          {2287, {248, 255}}, {2288, {249, 0, 0}}, {NetworkWriter::MaxPayloadSize, {249, 0xF7, 0x0F}}};
+    for (const Case& c : cases) {
+        NetworkWriter writer;
+        writer.WriteByte(9); // a frame before it in the writer stays as it was
+        ASSERT_TRUE(writer.StartMessage(1200));
+        for (std::size_t i = 0; i < c.Payload; ++i) {
+            writer.WriteByte(static_cast<std::uint8_t>(i * 7));
+        }
+        ASSERT_TRUE(writer.FinishMessage()) << c.Payload;
+        const Bytes bytes = ToBytes(writer);
+        ASSERT_EQ(bytes.size(), 1 + c.Length.size() + 2 + c.Payload) << c.Payload;
+        EXPECT_EQ(bytes[0], 9);
+        EXPECT_EQ(Bytes(bytes.begin() + 1, bytes.begin() + 1 + static_cast<std::ptrdiff_t>(c.Length.size())), c.Length)
+            << c.Payload;
+        FrameHeader header;
+        ASSERT_EQ(ReadFrameHeader(std::span<const std::uint8_t>(bytes).subspan(1), header), ReadError::None);
+        EXPECT_EQ(header.Size, c.Length.size() + 2) << c.Payload;
+        EXPECT_EQ(header.Length, c.Payload);
+        EXPECT_EQ(header.MessageType, 1200);
+        bool intact = true;
+        for (std::size_t i = 0; i < c.Payload; ++i) {
+            intact = intact && bytes[1 + header.Size + i] == static_cast<std::uint8_t>(i * 7);
+        }
+        EXPECT_TRUE(intact) << c.Payload;
+    }
 }
 
 // Writers draw their buffers from a pool: a new writer never holds what a gone one wrote, and writers alive
@@ -224,8 +260,8 @@ TEST(WireFormatTest, PooledWritersStartEmptyAndKeepTheirOwnBytes) {
         second.StartMessage(5);
         second.FinishMessage();
         NetworkWriter moved = std::move(first);
-        EXPECT_EQ(ToBytes(moved), (Bytes{2, 0, 0xEA, 0x03, 241, static_cast<std::uint8_t>(60 + round)}));
-        EXPECT_EQ(ToBytes(second), (Bytes{0, 0, 5, 0}));
+        EXPECT_EQ(ToBytes(moved), (Bytes{2, 243, 250, 241, static_cast<std::uint8_t>(60 + round)}));
+        EXPECT_EQ(ToBytes(second), (Bytes{0, 5}));
     }
 }
 
@@ -244,8 +280,7 @@ TEST(WireFormatTest, FrameMisuseAndOversizedPayloadFailTheWriter) {
     largest.StartMessage(1);
     largest.WriteBytes(std::vector<std::uint8_t>(NetworkWriter::MaxPayloadSize));
     EXPECT_TRUE(largest.FinishMessage());
-    EXPECT_EQ(largest.Data()[0], 0xFF);
-    EXPECT_EQ(largest.Data()[1], 0xFF);
+    EXPECT_EQ(largest.Size(), 3 + 1 + NetworkWriter::MaxPayloadSize);
 
     NetworkWriter over;
     over.StartMessage(1);

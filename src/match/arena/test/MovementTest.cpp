@@ -240,7 +240,7 @@ TEST_F(MovementTest, ABurstOfAttackDirectionsIsRelayedAsItsLatestAndAnImpossible
         Engine::NetworkWriter writer;
         for (const Vector3& direction : directions) {
             writer.StartMessage(Engine::MessageTypes::Command);
-            writer.WritePackedUInt32(operation->Id);
+            writer.WriteOperationId(operation->Id);
             writer.WritePackedUInt32(netId);
             writer.WriteVector3(direction);
             writer.FinishMessage();

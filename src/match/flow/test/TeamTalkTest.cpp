@@ -94,16 +94,17 @@ private:
             {Engine::RpcId("TauntsManager", "RpcShowPingArrow"), "RpcShowPingArrow"},
             {Engine::RpcId("TauntsManager", "RpcShowPingArrowPerPlayer"), "RpcShowPingArrowPerPlayer"}};
         std::size_t offset = 0;
-        while (offset + Engine::NetworkWriter::FrameHeaderSize <= packet.size()) {
-            const std::size_t length = packet[offset] | (packet[offset + 1] << 8);
-            const auto type = static_cast<std::uint16_t>(packet[offset + 2] | (packet[offset + 3] << 8));
-            const std::size_t body = offset + Engine::NetworkWriter::FrameHeaderSize;
+        Engine::FrameHeader header;
+        while (offset < packet.size() && Engine::ReadFrameHeader(std::span<const std::uint8_t>(packet).subspan(offset),
+                                                                 header) == Engine::ReadError::None) {
+            const std::size_t length = header.Length;
+            const std::size_t body = offset + header.Size;
             offset = body + length;
-            if (type != Engine::MessageTypes::Rpc || offset > packet.size()) {
+            if (header.MessageType != Engine::MessageTypes::Rpc || offset > packet.size()) {
                 continue;
             }
             Engine::NetworkReader reader(std::span<const std::uint8_t>(packet.data() + body, length));
-            const std::uint32_t operation = reader.ReadPackedUInt32();
+            const std::uint32_t operation = reader.ReadOperationId();
             (void)reader.ReadPackedUInt32(); // the relay's net id
             const auto call = relayCalls.find(operation);
             if (call == relayCalls.end()) {

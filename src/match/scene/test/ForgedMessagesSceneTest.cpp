@@ -49,7 +49,7 @@ void WriteCommand(Engine::NetworkWriter& writer, Method method, std::uint32_t ne
         Class::StaticNetworkClass().FindOperation(Engine::MemberKey::Of(method));
     ASSERT_NE(operation, nullptr);
     writer.StartMessage(Engine::MessageTypes::Command);
-    writer.WritePackedUInt32(operation->Id);
+    writer.WriteOperationId(operation->Id);
     writer.WritePackedUInt32(netId);
     (Engine::NetworkTraits<Args>::Write(writer, args), ...);
     writer.FinishMessage();

@@ -10,9 +10,14 @@
 #include "analytics/telemetry/ServerTelemetry.h"
 
 #include "engine/core/Object.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkClass.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/net/WorldNetwork.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/Transport.h"
 #include "match/hud/controls/FingerScript.h"
@@ -65,9 +70,8 @@ struct PlayerTraffic {
 };
 
 // Today's figures for the seed, exactly: any growth fails the guard. A change that makes the match cheaper lowers
-// them to its own figures, which the guard prints. The upload rose by 5.7 B once updates rode other datagrams: the
-// seeded fight takes another course and its human sends more reliable commands, each of the same size.
-constexpr PlayerTraffic TrafficBudget{.Download = 2173.1, .Upload = 1268.9};
+// them to its own figures, which the guard prints.
+constexpr PlayerTraffic TrafficBudget{.Download = 1922.5, .Upload = 1104.4};
 
 constexpr int GuardSeed = 126;
 constexpr int GuardPort = 9420;
@@ -136,25 +140,87 @@ void Fold(std::uint64_t& digest, std::uint8_t channel, std::span<const std::uint
     }
 }
 
-// The bytes the server sent, frame headers included, by message type and channel (calls also by operation id):
-// what a download that grew is made of.
+// The bytes the server sent, frame headers included, by message type and channel, calls also by operation id and
+// name, updates by variable (their ids and masks apart): what a download that grew is made of.
 using DownloadKinds = std::map<std::string, std::uint64_t>;
+
+Engine::NetworkIdentity* FindServerIdentity(std::uint32_t netId) {
+    const auto peers = Engine::Detail::WorldPeers::Current();
+    for (Engine::NetworkServer* server : peers->Servers) {
+        if (Engine::NetworkIdentity* identity = server->FindIdentity(netId)) {
+            return identity;
+        }
+    }
+    return nullptr;
+}
+
+// An update's variables, each counted under its class and name ("var Class.Name"); the ids and masks are left to
+// the caller's kind. False where the object is not the server's (nothing counted).
+bool CountUpdateParts(DownloadKinds& kinds, Engine::NetworkReader& reader, std::uint8_t channel) {
+    const std::size_t start = reader.Position();
+    Engine::NetworkIdentity* identity = FindServerIdentity(reader.ReadPackedUInt32());
+    if (identity == nullptr) {
+        return false;
+    }
+    std::vector<Engine::NetworkBehaviour*> behaviours;
+    for (Engine::NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
+        behaviours.push_back(behaviour);
+    }
+    std::size_t values = 0;
+    const std::uint32_t count = reader.ReadPackedUInt32();
+    for (std::uint32_t part = 0; part < count && reader.Ok(); ++part) {
+        const std::uint32_t index = reader.ReadPackedUInt32();
+        if (index >= behaviours.size()) {
+            return false;
+        }
+        for (const Engine::NetworkClass* level : behaviours[index]->GetNetworkClass().Chain()) {
+            if (!level->HasSyncVars()) {
+                continue;
+            }
+            const std::uint32_t mask = reader.ReadPackedUInt32();
+            for (const Engine::NetworkSyncVarEntry& entry : level->SyncVars()) {
+                if (mask & (1u << entry.Bit)) {
+                    const std::size_t before = reader.Position();
+                    entry.Skip(reader);
+                    kinds["var channel " + std::to_string(channel) + " " + level->Name() + "." + entry.Name] +=
+                        reader.Position() - before;
+                    values += reader.Position() - before;
+                }
+            }
+        }
+    }
+    kinds["type 8 channel " + std::to_string(channel) + " (ids and masks)"] += reader.Position() - start - values;
+    return true;
+}
 
 void CountKinds(DownloadKinds& kinds, std::uint8_t channel, std::span<const std::uint8_t> frames) {
     std::size_t offset = 0;
-    while (frames.size() - offset >= Engine::NetworkWriter::FrameHeaderSize) {
-        const std::size_t length = frames[offset] | (frames[offset + 1] << 8);
-        const auto type = static_cast<std::uint16_t>(frames[offset + 2] | (frames[offset + 3] << 8));
-        const std::size_t size = std::min(Engine::NetworkWriter::FrameHeaderSize + length, frames.size() - offset);
+    Engine::FrameHeader header;
+    while (offset < frames.size() &&
+           Engine::ReadFrameHeader(frames.subspan(offset), header) == Engine::ReadError::None) {
+        const std::uint16_t type = header.MessageType;
+        const std::size_t size = std::min(header.Size + header.Length, frames.size() - offset);
         std::ostringstream kind;
         kind << "type " << type << " channel " << static_cast<int>(channel);
+        Engine::NetworkReader reader(frames.subspan(offset + header.Size, size - header.Size),
+                                     Engine::NetworkReader::Floats::Any);
         if (type == Engine::MessageTypes::Rpc) {
-            Engine::NetworkReader reader(frames.subspan(offset + Engine::NetworkWriter::FrameHeaderSize,
-                                                        size - Engine::NetworkWriter::FrameHeaderSize),
-                                         Engine::NetworkReader::Floats::Any);
-            kind << " call 0x" << std::hex << std::setw(8) << std::setfill('0') << reader.ReadPackedUInt32();
+            const std::uint32_t id = reader.ReadOperationId();
+            const std::uint32_t netId = reader.ReadPackedUInt32();
+            kind << " call 0x" << std::hex << std::setw(8) << std::setfill('0') << id;
+            if (const Engine::NetworkIdentity* identity = FindServerIdentity(netId)) {
+                Engine::NetworkBehaviour* target = nullptr;
+                if (const Engine::NetworkOperation* operation = identity->FindOperation(id, target)) {
+                    kind << " " << operation->Class->Name() << "." << operation->Name;
+                }
+            }
         }
-        kinds[kind.str()] += size;
+        if (type == Engine::MessageTypes::UpdateVars && CountUpdateParts(kinds, reader, channel)) {
+            kind << " (ids and masks)";
+            kinds[kind.str()] += header.Size;
+        } else {
+            kinds[kind.str()] += size;
+        }
         offset += size;
     }
 }
@@ -384,8 +450,8 @@ TEST_F(ServerCostGuardTest, ASixPlaceFightsBytesPerPlayerSecondStayWithinTheBudg
     today << "today: download " << traffic.Download << " B per player-second (" << First().Download.Packets
           << " packets), upload " << traffic.Upload << " (" << First().Upload.Packets << " packets)";
     EXPECT_LE(traffic.Download, TrafficBudget.Download)
-        << "The download (server to client) " << Growth(traffic.Download, TrafficBudget.Download) << "; "
-        << today.str() << "; by kind:\n"
+        << "The download (server to client) " << Growth(traffic.Download, TrafficBudget.Download) << "; " << today.str()
+        << "; by kind:\n"
         << DescribeKinds(First().ServerSent, GuardPlayerSeconds);
     EXPECT_LE(traffic.Upload, TrafficBudget.Upload)
         << "The upload (client to server) " << Growth(traffic.Upload, TrafficBudget.Upload) << "; " << today.str();

@@ -37,7 +37,7 @@ struct PlayerControllerTest : MatchFixture {
         ASSERT_NE(operation, nullptr);
         Engine::NetworkWriter writer;
         writer.StartMessage(Engine::MessageTypes::Command);
-        writer.WritePackedUInt32(operation->Id);
+        writer.WriteOperationId(operation->Id);
         writer.WritePackedUInt32(controllerNetId);
         writer.WritePackedUInt32(avatarNetId);
         writer.FinishMessage();

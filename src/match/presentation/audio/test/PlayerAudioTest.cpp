@@ -63,7 +63,7 @@ TEST_F(PlayerAudioTest, TheServerRefusesSoundsOutsideTheAvatarsListAndAbilitySou
         ASSERT_NE(operation, nullptr);
         Engine::NetworkWriter writer;
         writer.StartMessage(Engine::MessageTypes::Command);
-        writer.WritePackedUInt32(operation->Id);
+        writer.WriteOperationId(operation->Id);
         writer.WritePackedUInt32(netId);
         writer.WriteString(text);
         writer.FinishMessage();

@@ -193,7 +193,7 @@ TEST_F(NetworkAnimatorTest, TheServerRefusesCommandsOutsideTheListOrItsKinds) {
         ASSERT_NE(operation, nullptr);
         Engine::NetworkWriter writer;
         writer.StartMessage(Engine::MessageTypes::Command);
-        writer.WritePackedUInt32(operation->Id);
+        writer.WriteOperationId(operation->Id);
         writer.WritePackedUInt32(netId);
         arguments(writer);
         writer.FinishMessage();
@@ -265,7 +265,7 @@ TEST_F(NetworkAnimatorTest, FramesCarryTheIdsPeersSpeak) {
     const auto command = [&](std::uint32_t id, const std::function<void(Engine::NetworkWriter&)>& arguments) {
         Engine::NetworkWriter writer;
         writer.StartMessage(Engine::MessageTypes::Command);
-        writer.WritePackedUInt32(id);
+        writer.WriteOperationId(id);
         writer.WritePackedUInt32(netId);
         arguments(writer);
         writer.FinishMessage();
