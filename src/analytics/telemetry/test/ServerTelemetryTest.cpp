@@ -12,17 +12,16 @@
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
-#include "engine/resources/Paths.h"
-#include "testbackend/CollectorRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/TempDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/combat/ModifiersBehaviour.h"
+#include "engine/resources/Paths.h"
+#include "match/arena/ManaSphereDropManager.h"
 #include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/chat/TauntsManager.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
@@ -31,6 +30,9 @@
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "testbackend/CollectorRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
 #include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -66,26 +68,75 @@ std::vector<std::string> FirstKeys(const CollectorRoutes::Event& event, std::siz
     return keys;
 }
 
-const std::vector<std::string> MatchInfoKeys = {
-    "match_id",      "version",        "region",          "ip_address", "match_type",   "forced_bot_match",
-    "map_id",        "start_time",     "match_duration",  "firstblood_time", "avg_rating", "players_count"};
+const std::vector<std::string> MatchInfoKeys = {"match_id",       "version",          "region",     "ip_address",
+                                                "match_type",     "forced_bot_match", "map_id",     "start_time",
+                                                "match_duration", "firstblood_time",  "avg_rating", "players_count"};
 
-const std::vector<std::string> MatchReportKeys = {
-    "result",       "mmr_change",     "mmr_value",        "lifetime",        "active_time",     "user_id",
-    "kills",        "assists",        "firstblood",       "rune",            "manasphere",      "manaregen_sphere",
-    "used_mana",    "dmg_dealt",      "dmg_dealt_full",   "dmg_received",    "dmg_received_full", "dmg_zone",
-    "dmg_zone_full", "dmg_blocked",   "heal",             "rune_heal",       "spell_heal",      "mana_spent",
-    "solo_rating",  "group_rating",   "balance_version",  "team",            "lives",           "hitpoint",
-    "movement_speed", "user_level",   "players_count",    "ai_rating",       "forced_bot_match"};
+const std::vector<std::string> MatchReportKeys = {"result",
+                                                  "mmr_change",
+                                                  "mmr_value",
+                                                  "lifetime",
+                                                  "active_time",
+                                                  "user_id",
+                                                  "kills",
+                                                  "assists",
+                                                  "firstblood",
+                                                  "rune",
+                                                  "manasphere",
+                                                  "manaregen_sphere",
+                                                  "used_mana",
+                                                  "dmg_dealt",
+                                                  "dmg_dealt_full",
+                                                  "dmg_received",
+                                                  "dmg_received_full",
+                                                  "dmg_zone",
+                                                  "dmg_zone_full",
+                                                  "dmg_blocked",
+                                                  "heal",
+                                                  "rune_heal",
+                                                  "spell_heal",
+                                                  "mana_spent",
+                                                  "solo_rating",
+                                                  "group_rating",
+                                                  "balance_version",
+                                                  "team",
+                                                  "lives",
+                                                  "hitpoint",
+                                                  "movement_speed",
+                                                  "user_level",
+                                                  "players_count",
+                                                  "ai_rating",
+                                                  "forced_bot_match"};
 
-const std::vector<std::string> GameplayKeys = {
-    "match_id", "timestamp", "local_timestamp", "start_timestamp", "action_type", "user_id", "target_id", "spell",
-    "value_full", "active_modifiers1", "active_modifiers2", "hp1", "hp2", "mp1", "mp2", "x1", "z1", "x2", "z2",
-    "spell_1", "spell_2", "spell_3", "next_spell", "value", "version"};
+const std::vector<std::string> GameplayKeys = {"match_id",
+                                               "timestamp",
+                                               "local_timestamp",
+                                               "start_timestamp",
+                                               "action_type",
+                                               "user_id",
+                                               "target_id",
+                                               "spell",
+                                               "value_full",
+                                               "active_modifiers1",
+                                               "active_modifiers2",
+                                               "hp1",
+                                               "hp2",
+                                               "mp1",
+                                               "mp2",
+                                               "x1",
+                                               "z1",
+                                               "x2",
+                                               "z2",
+                                               "spell_1",
+                                               "spell_2",
+                                               "spell_3",
+                                               "next_spell",
+                                               "value",
+                                               "version"};
 
 std::vector<std::string> PointsKeys() {
-    std::vector<std::string> keys = {"match_id", "version", "balance_version", "timestamp", "match_type", "map_id",
-                                     "match_timer"};
+    std::vector<std::string> keys = {"match_id",   "version", "balance_version", "timestamp",
+                                     "match_type", "map_id",  "match_timer"};
     for (const char* field : {"hp", "mp"}) {
         for (int n = 1; n <= 6; ++n) {
             keys.push_back(field + std::to_string(n));
@@ -100,9 +151,9 @@ std::vector<std::string> PointsKeys() {
 
 // What the hub and the collector sink add to a timed event of a server without a profile: the session's keys,
 // the clock's, the data's versions and the device's identifiers.
-const std::set<std::string> HubKeys = {"session_id",      "event_num",        "event_id",          "local_timestamp",
-                                       "timezone",        "bundle_version",   "p_balance_version", "g_balance_version",
-                                       "client_timestamp", "client_version",  "start_version",     "device_id_vendor",
+const std::set<std::string> HubKeys = {"session_id",       "event_num",      "event_id",          "local_timestamp",
+                                       "timezone",         "bundle_version", "p_balance_version", "g_balance_version",
+                                       "client_timestamp", "client_version", "start_version",     "device_id_vendor",
                                        "device_id_ad"};
 
 // The keys of the event outside its table and what the hub adds.
@@ -193,8 +244,8 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         [&] {
             return server.World->Run([] {
                 const Player* avatar = SceneMatchTest::AvatarOf("u1");
-                const auto* deck = avatar ? avatar->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>()
-                                          : nullptr;
+                const auto* deck =
+                    avatar ? avatar->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>() : nullptr;
                 return deck && deck->CardsIds.Count() >= 4;
             });
         },
@@ -566,8 +617,9 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         EXPECT_EQ(mine->MaxTrueDamage - mineBefore.MaxTrueDamage, 19);
         EXPECT_EQ(theirs->BlockedDamage - blocked, 6);
         const Reports::SpellInfo* hit = spell(*mine, "200003");
-        const auto entry = std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
-                                        [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
+        const auto entry =
+            std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
+                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
         ASSERT_NE(entry, hit->SpellTargets.end());
         EXPECT_EQ(entry->HitCount, 2) << "the lava's hit makes no entry";
         EXPECT_EQ(entry->MaxFullDamage, 15);
@@ -612,8 +664,9 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
             }
             EXPECT_EQ(added, (std::map<Source, std::int32_t>(c.Added.begin(), c.Added.end())));
         }
-        const auto healed = std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
-                                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
+        const auto healed =
+            std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
+                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
         EXPECT_EQ(healed->MaxHeal, 2) << "the modifier's heal on the healer's spell entry for that target";
         HealData stranger;
         stranger.TargetId = 0xFFFFFFU;
@@ -781,8 +834,8 @@ TEST_F(ServerTelemetryTest, ACastReportsItsCardsNominalValueAtTheLevelItsSpellRe
         const ActionReport& cast = reports.back();
         EXPECT_EQ(cast.ActionType, "spell_cast") << c.spell;
         EXPECT_EQ(cast.Spell, std::stoi(c.spell));
-        EXPECT_EQ(cast.ValueFull, c.value) << c.spell << " at profile level " << c.profileLevel << ", card level "
-                                           << c.cardLevel << ": " << c.why;
+        EXPECT_EQ(cast.ValueFull, c.value)
+            << c.spell << " at profile level " << c.profileLevel << ", card level " << c.cardLevel << ": " << c.why;
     }
 }
 
@@ -807,7 +860,8 @@ TEST_F(ServerTelemetryTest, AHandWithoutANextCardIsNotLoggedAsAWrongNextCard) {
         const Seen seen = server.World->Run([&c] {
             Seen now;
             Player* bot = LastBot();
-            auto* hand = bot ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(bot->AbilitiesBehaviour.Get()) : nullptr;
+            auto* hand =
+                bot ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(bot->AbilitiesBehaviour.Get()) : nullptr;
             if (!hand) {
                 return now;
             }
@@ -863,9 +917,9 @@ TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterT
         bool reported;
     };
     const std::vector<Case> cases = {
-        {"200003", {"300030"}, true},           {"200005", {"300030"}, true},
-        {"200002", {"300030"}, false},          {"200003", {"300030", "300013"}, false},
-        {"200003", {"300013"}, false},          {"200003", {}, false},
+        {"200003", {"300030"}, true},  {"200005", {"300030"}, true},
+        {"200002", {"300030"}, false}, {"200003", {"300030", "300013"}, false},
+        {"200003", {"300013"}, false}, {"200003", {}, false},
     };
     for (const Case& c : cases) {
         const std::vector<ActionReport> reports = server.World->Run([&c] {
@@ -911,6 +965,31 @@ TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterT
         });
         EXPECT_EQ(reported, c.reported) << c.spell << " after " << c.carried.size() << " modifiers";
     }
+}
+
+// The arena's managers start after the loggers: a pick of a mana regeneration point and a quick-chat phrase in the
+// running fight still reach the action logger and the chat logger.
+TEST_F(ServerTelemetryTest, TheArenasLaterManagersAreHeardOnceTheFightRuns) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    started->World->Run([] {
+        using namespace Gameplay::Model;
+        Player* me = SceneMatchTest::AvatarOf("u1");
+        ManaSphereDropManager* drops = ManaSphereDropManager::Instance();
+        TauntsManager* taunts = TauntsManager::Instance();
+        const MatchInfoLogger* info = MatchInfoLogger::Instance();
+        ASSERT_TRUE(me && drops && taunts && info && info->_chatInfoLogger);
+        const std::uint32_t picker = me->AsNetId();
+        const std::vector<ActionReport> reports = ReportsOf([&] { drops->OnPickManaRegenPoint.Invoke(picker); });
+        ASSERT_EQ(reports.size(), 1U);
+        EXPECT_EQ(reports.front().ActionType, "manaregen_sphere");
+        EXPECT_EQ(reports.front().User_1, "0");
+        EXPECT_EQ(reports.front().User_2, "u1");
+        taunts->OnChatMessageServer.Invoke(0, picker);
+        const std::vector<Reports::ChatInfo>& chat = info->_chatInfoLogger->GetChatInfoReport();
+        ASSERT_FALSE(chat.empty());
+        EXPECT_EQ(chat.back().Key, "Hello");
+    });
 }
 
 } // namespace
