@@ -10,14 +10,17 @@
 #include "analytics/telemetry/TelemetryPlayers.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "core/lifetime/SyncListExtensions.h"
+#include "core/util/IdHelper.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
+#include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
 #include "match/arena/ManaSphereDropManager.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -990,6 +993,138 @@ TEST_F(ServerTelemetryTest, TheArenasLaterManagersAreHeardOnceTheFightRuns) {
         ASSERT_FALSE(chat.empty());
         EXPECT_EQ(chat.back().Key, "Hello");
     });
+}
+
+// The match info's event loggers in the running fight: the bushes' modifier is left out, a rune's modifier names its
+// carrier on both sides, an applier that is no player is slot 0; only the first death is first blood; a death
+// without a killer names slot 0.
+TEST_F(ServerTelemetryTest, TheMatchInfosLoggersKeepTheirRulesInTheRunningFight) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    started->World->Run([] {
+        using namespace Gameplay::Model;
+        using Status = Reports::ModifiersInfo::ModifierStatus;
+        Player* me = SceneMatchTest::AvatarOf("u2");
+        Player* bot = LastBot();
+        MatchInfoLogger* info = MatchInfoLogger::Instance();
+        ASSERT_TRUE(me && bot && info && info->_modifierInfoLogger && info->_objectivesInfoLogger);
+        ModifierInfoLogger& modifiers = *info->_modifierInfoLogger;
+        const std::int32_t mine = Telemetry::SlotOf(*me);
+        const std::int32_t theirs = Telemetry::SlotOf(*bot);
+        ASSERT_NE(mine, 0);
+        struct Case {
+            const char* id;
+            std::uint32_t sender;
+            bool recorded;
+            std::int32_t applier;
+            std::int32_t modifierId;
+        };
+        const std::string rune(IdHelper::Rune::HASTE);
+        const std::vector<Case> cases = {
+            {"300037", bot->AsNetId(), false, 0, 0},
+            {rune.c_str(), 0, true, mine, std::stoi(rune)},
+            {rune.c_str(), bot->AsNetId(), true, mine, std::stoi(rune)},
+            {"300013", bot->AsNetId(), true, theirs, 300013},
+            {"300013", 0, true, 0, 300013},
+            {"x300013", bot->AsNetId(), true, theirs, 0},
+        };
+        for (const Case& c : cases) {
+            for (const Status status : {Status::start, Status::finish}) {
+                const std::size_t before = modifiers.GetModifiersReport().size();
+                info->SetMatchTimer(42.5F);
+                if (status == Status::start) {
+                    modifiers.OnModifierAddHandler({c.id, 1, c.sender, me->AsNetId(), "200002", 3.0F});
+                } else {
+                    modifiers.OnModifierRemoveHandler(c.sender, me->AsNetId(), c.id, "200002", false, {});
+                }
+                const std::vector<Reports::ModifiersInfo>& list = modifiers.GetModifiersReport();
+                ASSERT_EQ(list.size(), before + (c.recorded ? 1 : 0)) << c.id;
+                if (!c.recorded) {
+                    continue;
+                }
+                EXPECT_EQ(list.back().Status, status) << c.id;
+                EXPECT_EQ(list.back().PlayerSlot, c.applier) << c.id << " from " << c.sender;
+                EXPECT_EQ(list.back().TargetSlot, mine) << c.id;
+                EXPECT_EQ(list.back().ModifierId, c.modifierId) << c.id;
+                EXPECT_EQ(list.back().StartTime, 42) << "the match time, halves to even";
+            }
+        }
+        // An id that names no player is no carrier.
+        const std::size_t before = modifiers.GetModifiersReport().size();
+        modifiers.OnModifierAddHandler({"300013", 1, bot->AsNetId(), 0xFFFFFFU, "200002", 3.0F});
+        EXPECT_EQ(modifiers.GetModifiersReport().size(), before);
+
+        // A death without a killer: the dead one's slot as its key, slot 0 as the killer's.
+        info->SetMatchTimer(61.0F);
+        info->_objectivesInfoLogger->UnBindPlayer(me, nullptr, DamageReason::Weapon);
+        const Reports::ObjectivesInfo& death = info->_objectivesInfoLogger->GetObjectivesInfoReport().back();
+        EXPECT_EQ(death.Type, Reports::ObjectivesInfo::ObjectivesType::player_death);
+        EXPECT_EQ(death.Key, std::to_string(mine));
+        EXPECT_EQ(death.PlayerSlot, 0);
+        EXPECT_EQ(death.StartTime, 61);
+        info->_objectivesInfoLogger->UnBindPlayer(bot, me, DamageReason::Weapon);
+        EXPECT_EQ(info->_objectivesInfoLogger->GetObjectivesInfoReport().back().PlayerSlot, mine)
+            << "the killer's slot";
+
+        // Two deaths in a row: the first one's match time is the first blood's.
+        ASSERT_NE(info->MainReport(), nullptr);
+        ASSERT_EQ(info->MainReport()->FirstBloodTime, 0) << "nobody died in the fight's first second";
+        info->SetMatchTimer(70.0F);
+        Player::OnPlayerDied().Invoke(bot, me, DamageReason::Weapon);
+        info->SetMatchTimer(80.0F);
+        Player::OnPlayerDied().Invoke(me, nullptr, DamageReason::Weapon);
+        EXPECT_EQ(info->MainReport()->FirstBloodTime, 70);
+    });
+}
+
+// A mana sphere's announcement is recorded once the spheres' load time has passed, stamped with the match time then.
+TEST_F(ServerTelemetryTest, AnAnnouncedManasphereIsRecordedAfterItsLoadTime) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    using namespace Gameplay::Model;
+    using Type = Reports::ObjectivesInfo::ObjectivesType;
+    const auto appeared = [] {
+        const MatchInfoLogger* info = MatchInfoLogger::Instance();
+        const ObjectivesInfoLogger* objectives = info ? info->_objectivesInfoLogger.Get() : nullptr;
+        std::vector<std::int32_t> times;
+        for (const Reports::ObjectivesInfo& entry :
+             objectives ? objectives->GetObjectivesInfoReport() : std::vector<Reports::ObjectivesInfo>{}) {
+            if (entry.Type == Type::manasphere_appeared) {
+                times.push_back(entry.StartTime);
+            }
+        }
+        return times;
+    };
+    struct Announced {
+        float at = 0;
+        float load = -1;
+        std::size_t before = 0;
+    };
+    const Announced announced = server.World->Run([&] {
+        Announced now;
+        MatchInfoLogger* info = MatchInfoLogger::Instance();
+        for (const Engine::Ref<ManasphereModel>& sphere : ManasphereModel::ManaSpheres()) {
+            if (const ManasphereModel* live = sphere.Get(); live && live->_data) {
+                now.load = live->_data->LoadTime;
+                break;
+            }
+        }
+        if (!info || !info->_objectivesInfoLogger || now.load < 1) {
+            return now;
+        }
+        now.before = appeared().size();
+        now.at = info->MatchTimerSeconds();
+        info->_objectivesInfoLogger->OnManasphereReadyToAppear();
+        return now;
+    });
+    ASSERT_GE(announced.load, 1.0F) << "the arena's spheres load for a while";
+    match->Step(1);
+    EXPECT_EQ(server.World->Run(appeared).size(), announced.before) << "not before its load time";
+    ASSERT_TRUE(match->StepUntil([&] { return server.World->Run(appeared).size() > announced.before; }, 2000));
+    const std::int32_t stamped = server.World->Run(appeared).back();
+    EXPECT_GE(stamped, static_cast<std::int32_t>(announced.at + announced.load) - 1);
+    EXPECT_LE(stamped, static_cast<std::int32_t>(announced.at + announced.load) + 1);
 }
 
 } // namespace
