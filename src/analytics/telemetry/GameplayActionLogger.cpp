@@ -310,9 +310,7 @@ void GameplayActionLogger::BindEvents() {
     }
     Player::OnPlayerDied() += {this, &GameplayActionLogger::UnBindPlayer};
     ManasphereModel::OnPickup() += {this, &GameplayActionLogger::OnManaSpherePickedHandler};
-    if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance()) {
-        drops->OnPickManaRegenPoint += {this, &GameplayActionLogger::OnPickManaRegenPoint};
-    }
+    BindManaRegenPoints();
     if (GameSession* session = _session.Get()) {
         session->OnGameStartedOnServer += {this, &GameplayActionLogger::OnGameStartedOnServer};
         session->OnGamePreFinishedOnServer += {this, &GameplayActionLogger::OnGamePreFinishedOnServer};
@@ -326,6 +324,17 @@ void GameplayActionLogger::BindEvents() {
     };
 }
 
+// The arena's drop manager starts after this logger: the session's start binds it when the events were bound
+// before it came.
+void GameplayActionLogger::BindManaRegenPoints() {
+    ManaSphereDropManager* drops = ManaSphereDropManager::Instance();
+    if (!_eventsBound || !drops || _manaRegenPoints) {
+        return;
+    }
+    _manaRegenPoints = drops;
+    drops->OnPickManaRegenPoint += {this, &GameplayActionLogger::OnPickManaRegenPoint};
+}
+
 void GameplayActionLogger::UnbindEvents() {
     if (!_eventsBound) {
         return;
@@ -334,9 +343,10 @@ void GameplayActionLogger::UnbindEvents() {
     SessionAvatar::OnPlayerCreated() -= {this, &GameplayActionLogger::BindPlayer};
     Player::OnPlayerDied() -= {this, &GameplayActionLogger::UnBindPlayer};
     ManasphereModel::OnPickup() -= {this, &GameplayActionLogger::OnManaSpherePickedHandler};
-    if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance()) {
+    if (ManaSphereDropManager* drops = _manaRegenPoints.Get()) {
         drops->OnPickManaRegenPoint -= {this, &GameplayActionLogger::OnPickManaRegenPoint};
     }
+    _manaRegenPoints = nullptr;
     if (GameSession* session = _session.Get()) {
         session->OnGameStartedOnServer -= {this, &GameplayActionLogger::OnGameStartedOnServer};
         session->OnGamePreFinishedOnServer -= {this, &GameplayActionLogger::OnGamePreFinishedOnServer};
@@ -440,6 +450,7 @@ void GameplayActionLogger::OnGameStartedOnServer() {
     }
     _startMatchTimestamp = GetLocalTimestamp();
     _sincePoints = 0;
+    BindManaRegenPoints();
 }
 
 void GameplayActionLogger::OnGamePreFinishedOnServer() {

@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace VT {
+class ManaSphereDropManager;
 class ManasphereModel;
 namespace DataContainers {
 class WeaponCardServerData;
@@ -206,6 +207,7 @@ private:
     Engine::Task<> Initialize();
     void BindEvents();
     void UnbindEvents();
+    void BindManaRegenPoints();
     // The match info's id once it has one.
     void RefreshMatchId();
     void Unbind(Player& player);
@@ -248,6 +250,7 @@ private:
     BoundPlayers _players;
     RespawnFollowing _respawns;
     Engine::Ref<GameSession> _session;
+    Engine::Ref<ManaSphereDropManager> _manaRegenPoints;
 };
 
 } // namespace VT::Gameplay::Model

@@ -384,15 +384,15 @@ void ObjectivesInfoLogger::OnManasphereReadyToAppear() {
 }
 
 Engine::Task<> ObjectivesInfoLogger::RecordManasphere() {
-    // The scene's sphere timing, as the spheres themselves load by it.
-    float loadTime = ManasphereLoadTime;
     for (const Engine::Ref<ManasphereModel>& sphere : ManasphereModel::ManaSpheres()) {
-        if (const ManasphereModel* live = sphere.Get(); live && live->_data) {
-            loadTime = live->_data->LoadTime;
+        if (_manasphereData) {
             break;
         }
+        if (const ManasphereModel* live = sphere.Get(); live && live->_data) {
+            _manasphereData = live->_data;
+        }
     }
-    Engine::WaitForSeconds load(loadTime);
+    Engine::WaitForSeconds load(_manasphereData ? _manasphereData->LoadTime : 0.0F);
     co_await load;
     Append(Reports::ObjectivesInfo::ObjectivesType::manasphere_appeared, std::nullopt, 0, {});
 }

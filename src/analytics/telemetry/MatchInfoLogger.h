@@ -17,12 +17,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace VT {
+namespace DataContainers {
+class ManasphereData;
+}
 class Airdrop;
 class AirdropSpawner;
 class GameSession;
@@ -128,8 +132,9 @@ private:
 
 class ObjectivesInfoLogger : public Engine::MonoBehaviour {
 public:
-    // The mana-sphere timing's delay between an announcement and the sphere.
-    float ManasphereLoadTime = 0;
+    // The scene's mana-sphere timing: its load time is the delay between an announcement and the sphere. The
+    // arena's spheres carry it when nothing set it.
+    std::shared_ptr<DataContainers::ManasphereData> _manasphereData;
 
     void OnRuneAppear(std::string guid, Engine::Vector3 position);
     void OnRuneTaken(std::uint32_t playerId, std::string runeId, std::string runeGuid, Engine::Vector3 position);

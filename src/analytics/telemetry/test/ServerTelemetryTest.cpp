@@ -10,19 +10,21 @@
 #include "analytics/telemetry/TelemetryPlayers.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "core/lifetime/SyncListExtensions.h"
+#include "core/util/IdHelper.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
-#include "engine/resources/Paths.h"
-#include "testbackend/CollectorRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/TempDir.h"
+#include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/combat/ModifiersBehaviour.h"
+#include "engine/resources/Paths.h"
+#include "match/arena/ManaSphereDropManager.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/chat/TauntsManager.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
@@ -31,6 +33,9 @@
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "testbackend/CollectorRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
 #include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -66,26 +71,75 @@ std::vector<std::string> FirstKeys(const CollectorRoutes::Event& event, std::siz
     return keys;
 }
 
-const std::vector<std::string> MatchInfoKeys = {
-    "match_id",      "version",        "region",          "ip_address", "match_type",   "forced_bot_match",
-    "map_id",        "start_time",     "match_duration",  "firstblood_time", "avg_rating", "players_count"};
+const std::vector<std::string> MatchInfoKeys = {"match_id",       "version",          "region",     "ip_address",
+                                                "match_type",     "forced_bot_match", "map_id",     "start_time",
+                                                "match_duration", "firstblood_time",  "avg_rating", "players_count"};
 
-const std::vector<std::string> MatchReportKeys = {
-    "result",       "mmr_change",     "mmr_value",        "lifetime",        "active_time",     "user_id",
-    "kills",        "assists",        "firstblood",       "rune",            "manasphere",      "manaregen_sphere",
-    "used_mana",    "dmg_dealt",      "dmg_dealt_full",   "dmg_received",    "dmg_received_full", "dmg_zone",
-    "dmg_zone_full", "dmg_blocked",   "heal",             "rune_heal",       "spell_heal",      "mana_spent",
-    "solo_rating",  "group_rating",   "balance_version",  "team",            "lives",           "hitpoint",
-    "movement_speed", "user_level",   "players_count",    "ai_rating",       "forced_bot_match"};
+const std::vector<std::string> MatchReportKeys = {"result",
+                                                  "mmr_change",
+                                                  "mmr_value",
+                                                  "lifetime",
+                                                  "active_time",
+                                                  "user_id",
+                                                  "kills",
+                                                  "assists",
+                                                  "firstblood",
+                                                  "rune",
+                                                  "manasphere",
+                                                  "manaregen_sphere",
+                                                  "used_mana",
+                                                  "dmg_dealt",
+                                                  "dmg_dealt_full",
+                                                  "dmg_received",
+                                                  "dmg_received_full",
+                                                  "dmg_zone",
+                                                  "dmg_zone_full",
+                                                  "dmg_blocked",
+                                                  "heal",
+                                                  "rune_heal",
+                                                  "spell_heal",
+                                                  "mana_spent",
+                                                  "solo_rating",
+                                                  "group_rating",
+                                                  "balance_version",
+                                                  "team",
+                                                  "lives",
+                                                  "hitpoint",
+                                                  "movement_speed",
+                                                  "user_level",
+                                                  "players_count",
+                                                  "ai_rating",
+                                                  "forced_bot_match"};
 
-const std::vector<std::string> GameplayKeys = {
-    "match_id", "timestamp", "local_timestamp", "start_timestamp", "action_type", "user_id", "target_id", "spell",
-    "value_full", "active_modifiers1", "active_modifiers2", "hp1", "hp2", "mp1", "mp2", "x1", "z1", "x2", "z2",
-    "spell_1", "spell_2", "spell_3", "next_spell", "value", "version"};
+const std::vector<std::string> GameplayKeys = {"match_id",
+                                               "timestamp",
+                                               "local_timestamp",
+                                               "start_timestamp",
+                                               "action_type",
+                                               "user_id",
+                                               "target_id",
+                                               "spell",
+                                               "value_full",
+                                               "active_modifiers1",
+                                               "active_modifiers2",
+                                               "hp1",
+                                               "hp2",
+                                               "mp1",
+                                               "mp2",
+                                               "x1",
+                                               "z1",
+                                               "x2",
+                                               "z2",
+                                               "spell_1",
+                                               "spell_2",
+                                               "spell_3",
+                                               "next_spell",
+                                               "value",
+                                               "version"};
 
 std::vector<std::string> PointsKeys() {
-    std::vector<std::string> keys = {"match_id", "version", "balance_version", "timestamp", "match_type", "map_id",
-                                     "match_timer"};
+    std::vector<std::string> keys = {"match_id",   "version", "balance_version", "timestamp",
+                                     "match_type", "map_id",  "match_timer"};
     for (const char* field : {"hp", "mp"}) {
         for (int n = 1; n <= 6; ++n) {
             keys.push_back(field + std::to_string(n));
@@ -100,9 +154,9 @@ std::vector<std::string> PointsKeys() {
 
 // What the hub and the collector sink add to a timed event of a server without a profile: the session's keys,
 // the clock's, the data's versions and the device's identifiers.
-const std::set<std::string> HubKeys = {"session_id",      "event_num",        "event_id",          "local_timestamp",
-                                       "timezone",        "bundle_version",   "p_balance_version", "g_balance_version",
-                                       "client_timestamp", "client_version",  "start_version",     "device_id_vendor",
+const std::set<std::string> HubKeys = {"session_id",       "event_num",      "event_id",          "local_timestamp",
+                                       "timezone",         "bundle_version", "p_balance_version", "g_balance_version",
+                                       "client_timestamp", "client_version", "start_version",     "device_id_vendor",
                                        "device_id_ad"};
 
 // The keys of the event outside its table and what the hub adds.
@@ -193,8 +247,8 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         [&] {
             return server.World->Run([] {
                 const Player* avatar = SceneMatchTest::AvatarOf("u1");
-                const auto* deck = avatar ? avatar->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>()
-                                          : nullptr;
+                const auto* deck =
+                    avatar ? avatar->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>() : nullptr;
                 return deck && deck->CardsIds.Count() >= 4;
             });
         },
@@ -566,8 +620,9 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         EXPECT_EQ(mine->MaxTrueDamage - mineBefore.MaxTrueDamage, 19);
         EXPECT_EQ(theirs->BlockedDamage - blocked, 6);
         const Reports::SpellInfo* hit = spell(*mine, "200003");
-        const auto entry = std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
-                                        [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
+        const auto entry =
+            std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
+                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
         ASSERT_NE(entry, hit->SpellTargets.end());
         EXPECT_EQ(entry->HitCount, 2) << "the lava's hit makes no entry";
         EXPECT_EQ(entry->MaxFullDamage, 15);
@@ -612,8 +667,9 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
             }
             EXPECT_EQ(added, (std::map<Source, std::int32_t>(c.Added.begin(), c.Added.end())));
         }
-        const auto healed = std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
-                                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
+        const auto healed =
+            std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
+                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
         EXPECT_EQ(healed->MaxHeal, 2) << "the modifier's heal on the healer's spell entry for that target";
         HealData stranger;
         stranger.TargetId = 0xFFFFFFU;
@@ -781,8 +837,8 @@ TEST_F(ServerTelemetryTest, ACastReportsItsCardsNominalValueAtTheLevelItsSpellRe
         const ActionReport& cast = reports.back();
         EXPECT_EQ(cast.ActionType, "spell_cast") << c.spell;
         EXPECT_EQ(cast.Spell, std::stoi(c.spell));
-        EXPECT_EQ(cast.ValueFull, c.value) << c.spell << " at profile level " << c.profileLevel << ", card level "
-                                           << c.cardLevel << ": " << c.why;
+        EXPECT_EQ(cast.ValueFull, c.value)
+            << c.spell << " at profile level " << c.profileLevel << ", card level " << c.cardLevel << ": " << c.why;
     }
 }
 
@@ -807,7 +863,8 @@ TEST_F(ServerTelemetryTest, AHandWithoutANextCardIsNotLoggedAsAWrongNextCard) {
         const Seen seen = server.World->Run([&c] {
             Seen now;
             Player* bot = LastBot();
-            auto* hand = bot ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(bot->AbilitiesBehaviour.Get()) : nullptr;
+            auto* hand =
+                bot ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(bot->AbilitiesBehaviour.Get()) : nullptr;
             if (!hand) {
                 return now;
             }
@@ -863,9 +920,9 @@ TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterT
         bool reported;
     };
     const std::vector<Case> cases = {
-        {"200003", {"300030"}, true},           {"200005", {"300030"}, true},
-        {"200002", {"300030"}, false},          {"200003", {"300030", "300013"}, false},
-        {"200003", {"300013"}, false},          {"200003", {}, false},
+        {"200003", {"300030"}, true},  {"200005", {"300030"}, true},
+        {"200002", {"300030"}, false}, {"200003", {"300030", "300013"}, false},
+        {"200003", {"300013"}, false}, {"200003", {}, false},
     };
     for (const Case& c : cases) {
         const std::vector<ActionReport> reports = server.World->Run([&c] {
@@ -911,6 +968,163 @@ TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterT
         });
         EXPECT_EQ(reported, c.reported) << c.spell << " after " << c.carried.size() << " modifiers";
     }
+}
+
+// The arena's managers start after the loggers: a pick of a mana regeneration point and a quick-chat phrase in the
+// running fight still reach the action logger and the chat logger.
+TEST_F(ServerTelemetryTest, TheArenasLaterManagersAreHeardOnceTheFightRuns) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    started->World->Run([] {
+        using namespace Gameplay::Model;
+        Player* me = SceneMatchTest::AvatarOf("u1");
+        ManaSphereDropManager* drops = ManaSphereDropManager::Instance();
+        TauntsManager* taunts = TauntsManager::Instance();
+        const MatchInfoLogger* info = MatchInfoLogger::Instance();
+        ASSERT_TRUE(me && drops && taunts && info && info->_chatInfoLogger);
+        const std::uint32_t picker = me->AsNetId();
+        const std::vector<ActionReport> reports = ReportsOf([&] { drops->OnPickManaRegenPoint.Invoke(picker); });
+        ASSERT_EQ(reports.size(), 1U);
+        EXPECT_EQ(reports.front().ActionType, "manaregen_sphere");
+        EXPECT_EQ(reports.front().User_1, "0");
+        EXPECT_EQ(reports.front().User_2, "u1");
+        taunts->OnChatMessageServer.Invoke(0, picker);
+        const std::vector<Reports::ChatInfo>& chat = info->_chatInfoLogger->GetChatInfoReport();
+        ASSERT_FALSE(chat.empty());
+        EXPECT_EQ(chat.back().Key, "Hello");
+    });
+}
+
+// The match info's event loggers in the running fight: the bushes' modifier is left out, a rune's modifier names its
+// carrier on both sides, an applier that is no player is slot 0; only the first death is first blood; a death
+// without a killer names slot 0.
+TEST_F(ServerTelemetryTest, TheMatchInfosLoggersKeepTheirRulesInTheRunningFight) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    started->World->Run([] {
+        using namespace Gameplay::Model;
+        using Status = Reports::ModifiersInfo::ModifierStatus;
+        Player* me = SceneMatchTest::AvatarOf("u2");
+        Player* bot = LastBot();
+        MatchInfoLogger* info = MatchInfoLogger::Instance();
+        ASSERT_TRUE(me && bot && info && info->_modifierInfoLogger && info->_objectivesInfoLogger);
+        ModifierInfoLogger& modifiers = *info->_modifierInfoLogger;
+        const std::int32_t mine = Telemetry::SlotOf(*me);
+        const std::int32_t theirs = Telemetry::SlotOf(*bot);
+        ASSERT_NE(mine, 0);
+        struct Case {
+            const char* id;
+            std::uint32_t sender;
+            bool recorded;
+            std::int32_t applier;
+            std::int32_t modifierId;
+        };
+        const std::string rune(IdHelper::Rune::HASTE);
+        const std::vector<Case> cases = {
+            {"300037", bot->AsNetId(), false, 0, 0},
+            {rune.c_str(), 0, true, mine, std::stoi(rune)},
+            {rune.c_str(), bot->AsNetId(), true, mine, std::stoi(rune)},
+            {"300013", bot->AsNetId(), true, theirs, 300013},
+            {"300013", 0, true, 0, 300013},
+            {"x300013", bot->AsNetId(), true, theirs, 0},
+        };
+        for (const Case& c : cases) {
+            for (const Status status : {Status::start, Status::finish}) {
+                const std::size_t before = modifiers.GetModifiersReport().size();
+                info->SetMatchTimer(42.5F);
+                if (status == Status::start) {
+                    modifiers.OnModifierAddHandler({c.id, 1, c.sender, me->AsNetId(), "200002", 3.0F});
+                } else {
+                    modifiers.OnModifierRemoveHandler(c.sender, me->AsNetId(), c.id, "200002", false, {});
+                }
+                const std::vector<Reports::ModifiersInfo>& list = modifiers.GetModifiersReport();
+                ASSERT_EQ(list.size(), before + (c.recorded ? 1 : 0)) << c.id;
+                if (!c.recorded) {
+                    continue;
+                }
+                EXPECT_EQ(list.back().Status, status) << c.id;
+                EXPECT_EQ(list.back().PlayerSlot, c.applier) << c.id << " from " << c.sender;
+                EXPECT_EQ(list.back().TargetSlot, mine) << c.id;
+                EXPECT_EQ(list.back().ModifierId, c.modifierId) << c.id;
+                EXPECT_EQ(list.back().StartTime, 42) << "the match time, halves to even";
+            }
+        }
+        // An id that names no player is no carrier.
+        const std::size_t before = modifiers.GetModifiersReport().size();
+        modifiers.OnModifierAddHandler({"300013", 1, bot->AsNetId(), 0xFFFFFFU, "200002", 3.0F});
+        EXPECT_EQ(modifiers.GetModifiersReport().size(), before);
+
+        // A death without a killer: the dead one's slot as its key, slot 0 as the killer's.
+        info->SetMatchTimer(61.0F);
+        info->_objectivesInfoLogger->UnBindPlayer(me, nullptr, DamageReason::Weapon);
+        const Reports::ObjectivesInfo& death = info->_objectivesInfoLogger->GetObjectivesInfoReport().back();
+        EXPECT_EQ(death.Type, Reports::ObjectivesInfo::ObjectivesType::player_death);
+        EXPECT_EQ(death.Key, std::to_string(mine));
+        EXPECT_EQ(death.PlayerSlot, 0);
+        EXPECT_EQ(death.StartTime, 61);
+        info->_objectivesInfoLogger->UnBindPlayer(bot, me, DamageReason::Weapon);
+        EXPECT_EQ(info->_objectivesInfoLogger->GetObjectivesInfoReport().back().PlayerSlot, mine)
+            << "the killer's slot";
+
+        // Two deaths in a row: the first one's match time is the first blood's.
+        ASSERT_NE(info->MainReport(), nullptr);
+        ASSERT_EQ(info->MainReport()->FirstBloodTime, 0) << "nobody died in the fight's first second";
+        info->SetMatchTimer(70.0F);
+        Player::OnPlayerDied().Invoke(bot, me, DamageReason::Weapon);
+        info->SetMatchTimer(80.0F);
+        Player::OnPlayerDied().Invoke(me, nullptr, DamageReason::Weapon);
+        EXPECT_EQ(info->MainReport()->FirstBloodTime, 70);
+    });
+}
+
+// A mana sphere's announcement is recorded once the spheres' load time has passed, stamped with the match time then.
+TEST_F(ServerTelemetryTest, AnAnnouncedManasphereIsRecordedAfterItsLoadTime) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    using namespace Gameplay::Model;
+    using Type = Reports::ObjectivesInfo::ObjectivesType;
+    const auto appeared = [] {
+        const MatchInfoLogger* info = MatchInfoLogger::Instance();
+        const ObjectivesInfoLogger* objectives = info ? info->_objectivesInfoLogger.Get() : nullptr;
+        std::vector<std::int32_t> times;
+        for (const Reports::ObjectivesInfo& entry :
+             objectives ? objectives->GetObjectivesInfoReport() : std::vector<Reports::ObjectivesInfo>{}) {
+            if (entry.Type == Type::manasphere_appeared) {
+                times.push_back(entry.StartTime);
+            }
+        }
+        return times;
+    };
+    struct Announced {
+        float at = 0;
+        float load = -1;
+        std::size_t before = 0;
+    };
+    const Announced announced = server.World->Run([&] {
+        Announced now;
+        MatchInfoLogger* info = MatchInfoLogger::Instance();
+        for (const Engine::Ref<ManasphereModel>& sphere : ManasphereModel::ManaSpheres()) {
+            if (const ManasphereModel* live = sphere.Get(); live && live->_data) {
+                now.load = live->_data->LoadTime;
+                break;
+            }
+        }
+        if (!info || !info->_objectivesInfoLogger || now.load < 1) {
+            return now;
+        }
+        now.before = appeared().size();
+        now.at = info->MatchTimerSeconds();
+        info->_objectivesInfoLogger->OnManasphereReadyToAppear();
+        return now;
+    });
+    ASSERT_GE(announced.load, 1.0F) << "the arena's spheres load for a while";
+    match->Step(1);
+    EXPECT_EQ(server.World->Run(appeared).size(), announced.before) << "not before its load time";
+    ASSERT_TRUE(match->StepUntil([&] { return server.World->Run(appeared).size() > announced.before; }, 2000));
+    const std::int32_t stamped = server.World->Run(appeared).back();
+    EXPECT_GE(stamped, static_cast<std::int32_t>(announced.at + announced.load) - 1);
+    EXPECT_LE(stamped, static_cast<std::int32_t>(announced.at + announced.load) + 1);
 }
 
 } // namespace
