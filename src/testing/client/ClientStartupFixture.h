@@ -115,6 +115,11 @@ protected:
         unsetenv("VT_GEO_LOCATION_URL");
         unsetenv("VT_CONNECTIVITY_CHECK_URL");
         Engine::Paths::SetPersistentDataPath({});
+        // A run's end leaves the application quitting (and quit asked, by a run of the run loop), and the
+        // start-up past its first time: a later run in this process, RunClient's included, starts as the
+        // process's first, or its singletons are never handed out and its loop ends at once.
+        Engine::Application::Reset();
+        InitializationToReady::IsFirstTime = true;
     }
 
     // A data record of the built-in data, as the editor writes one.

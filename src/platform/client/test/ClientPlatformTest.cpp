@@ -102,6 +102,8 @@ struct ClientPlatformTest : ::testing::Test {
         Engine::Resources::UnloadAll();
         Engine::Resources::SetRoot({});
         Engine::Paths::SetPersistentDataPath({});
+        // Not quitting any more: a later case's run, which resets nothing first, would hand out no singleton.
+        Engine::Application::Reset();
     }
     // The start-up's persistent objects that the platform adds to, as its object steps make them.
     void LoadPersistentObjects() {
