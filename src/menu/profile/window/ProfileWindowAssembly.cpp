@@ -9,6 +9,8 @@
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ActivitiesTab.h"
+#include "menu/friends/FriendsUnit.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -87,8 +89,22 @@ void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
     profileWindow.OnClose.Subscribe(leave);
 }
 
+// The last tab: a friend's activities, which the friends unit serves; only a friend's profile offers it.
+void AddActivityFeedTab(Engine::GameObject& window, ProfileWindow& profileWindow, Engine::GameObject& friends) {
+    Engine::GameObject& tabObject = Engine::CreateUIChild(window, "ActivityFeedTab");
+    tabObject.AddComponent<Engine::Image>();
+    auto* tab = tabObject.AddComponent<SettingsWindowClasses::SettingTab>();
+    tab->_button = tabObject.AddComponent<Engine::Button>();
+    Engine::CanvasGroup* panel = AddContent(window, "ActivityFeedPanel");
+    panel->setAlpha(0.0F);
+    panel->setBlocksRaycasts(false);
+    profileWindow._panels.push_back({.Tab = tab, .Type = ProfilePanelType::ActivityFeed, .CanvasGroup = panel});
+    profileWindow._friendsPlayerObjects.push_back(&tabObject);
+    profileWindow._activityFeed = &MainMenu::Friend::AddFriendFeed(panel->gameObject(), friends);
+}
+
 ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAccess* top,
-                         MainMenu::ILeagueInfoWindowPresenter* league) {
+                         MainMenu::ILeagueInfoWindowPresenter* league, Engine::GameObject* friends) {
     Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ProfileWindow");
     // Built whole before it wakes: the window takes its animator and tabs when it does.
     holder.SetActive(false);
@@ -209,6 +225,9 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     });
     profileWindow->_localPlayerObjects.push_back(&historyTabObject);
     AddInboxTab(window, *profileWindow);
+    if (friends) {
+        AddActivityFeedTab(window, *profileWindow, *friends);
+    }
 
     AddButton(window, "CloseButton", profileWindow, static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
     profileWindow->_loading = &AddPanelSpinner(window, "Loading");
@@ -231,10 +250,13 @@ Rating& AddRating(Engine::GameObject& object) {
 ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
     auto* top = menuCanvas.GetComponentInChildren<MainMenu::TopSystemAccess>(true);
     auto* league = menuCanvas.GetComponentInChildren<MainMenu::LeagueInfoWindowPresenter>(true);
+    // The friends unit, when built before the windows, serves their activity feeds.
+    auto* friendsUnit = menuCanvas.GetComponentInChildren<MainMenu::Friend::FriendsUnitInstaller>(true);
+    Engine::GameObject* friends = friendsUnit ? &friendsUnit->gameObject() : nullptr;
     Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "ProfileWindowManager");
     auto* manager = object.AddComponent<ProfileWindowManager>();
     for (int i = 0; i < ChainLength; ++i) {
-        manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league));
+        manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league, friends));
     }
     object.AddComponent<ProfileTipPresenter>()->_windowManager = manager;
     // Leaving the nickname window for the store's gems also closes the profile window behind it.
