@@ -29,6 +29,8 @@
 #include "profile/model/ProfileModel.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VT::MainMenuClasses::View::ProfileWindowClasses {
 
@@ -56,18 +58,28 @@ Engine::CanvasGroup* AddContent(Engine::GameObject& parent, const char* name) {
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
-// The third tab: the own profile's inbox. Entering it loads the list and shows its top; leaving it, or closing
-// the window on it, marks the newest message read, after the player has seen the list.
-void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
-    Engine::GameObject& tabObject = Engine::CreateUIChild(window, "InboxTab");
+// A tab after the first, with its panel hidden until the tab is chosen; `shownFor` lists the tab's button with the
+// objects that show only for some profiles.
+std::pair<SettingsWindowClasses::SettingTab*, Engine::CanvasGroup*>
+AddHiddenTab(Engine::GameObject& window, ProfileWindow& profileWindow, const char* name, ProfilePanelType type,
+             std::vector<Engine::Ref<Engine::GameObject>>& shownFor) {
+    Engine::GameObject& tabObject = Engine::CreateUIChild(window, std::string(name) + "Tab");
     tabObject.AddComponent<Engine::Image>();
     auto* tab = tabObject.AddComponent<SettingsWindowClasses::SettingTab>();
     tab->_button = tabObject.AddComponent<Engine::Button>();
-    Engine::CanvasGroup* panel = AddContent(window, "InboxPanel");
+    Engine::CanvasGroup* panel = AddContent(window, (std::string(name) + "Panel").c_str());
     panel->setAlpha(0.0F);
     panel->setBlocksRaycasts(false);
-    profileWindow._panels.push_back({.Tab = tab, .Type = ProfilePanelType::Inbox, .CanvasGroup = panel});
-    profileWindow._localPlayerObjects.push_back(&tabObject);
+    profileWindow._panels.push_back({.Tab = tab, .Type = type, .CanvasGroup = panel});
+    shownFor.push_back(&tabObject);
+    return {tab, panel};
+}
+
+// The third tab: the own profile's inbox. Entering it loads the list and shows its top; leaving it, or closing
+// the window on it, marks the newest message read, after the player has seen the list.
+void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
+    auto [tab, panel] =
+        AddHiddenTab(window, profileWindow, "Inbox", ProfilePanelType::Inbox, profileWindow._localPlayerObjects);
     const Engine::Ref<InboxPanel> inbox = &AddInboxPanel(panel->gameObject());
     tab->OnSelectTabEvent.AddListener([inbox, shown = Engine::Ref<ProfileWindow>(&profileWindow)] {
         InboxPanel* live = inbox.Get();
@@ -91,15 +103,9 @@ void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
 
 // The last tab: a friend's activities, which the friends unit serves; only a friend's profile offers it.
 void AddActivityFeedTab(Engine::GameObject& window, ProfileWindow& profileWindow, Engine::GameObject& friends) {
-    Engine::GameObject& tabObject = Engine::CreateUIChild(window, "ActivityFeedTab");
-    tabObject.AddComponent<Engine::Image>();
-    auto* tab = tabObject.AddComponent<SettingsWindowClasses::SettingTab>();
-    tab->_button = tabObject.AddComponent<Engine::Button>();
-    Engine::CanvasGroup* panel = AddContent(window, "ActivityFeedPanel");
-    panel->setAlpha(0.0F);
-    panel->setBlocksRaycasts(false);
-    profileWindow._panels.push_back({.Tab = tab, .Type = ProfilePanelType::ActivityFeed, .CanvasGroup = panel});
-    profileWindow._friendsPlayerObjects.push_back(&tabObject);
+    Engine::CanvasGroup* panel = AddHiddenTab(window, profileWindow, "ActivityFeed", ProfilePanelType::ActivityFeed,
+                                              profileWindow._friendsPlayerObjects)
+                                     .second;
     profileWindow._activityFeed = &MainMenu::Friend::AddFriendFeed(panel->gameObject(), friends);
 }
 
