@@ -772,17 +772,33 @@ TrayNotification& AddTrayNotification(Engine::GameObject& parent) {
     return *notification;
 }
 
-ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
+namespace {
+
+ActivitiesTabView& BuildActivitiesTab(Engine::GameObject& parent, bool opensFullFeed) {
     Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialActivitiesTab"));
     auto* view = tab.AddComponent<ActivitiesTabView>();
     auto* handler = tab.AddComponent<FriendsActivityHandler>();
     handler->_infinityScrollRect = &BuildSocialTab(tab, *view);
-    handler->_opensFullFeed = true;
+    handler->_opensFullFeed = opensFullFeed;
     Engine::GameObject& noFriends = Engine::CreateUIChild(tab, "NoFriendsAtAll");
     noFriends.AddComponent<Engine::Text>();
     noFriends.SetActive(false);
     view->_realNoFriendsPlaceHolder = &noFriends;
     return *view;
+}
+
+} // namespace
+
+ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
+    return BuildActivitiesTab(parent, true);
+}
+
+ActivitiesTabView& AddFriendFeed(Engine::GameObject& parent, Engine::GameObject& unit) {
+    ActivitiesTabView& view = BuildActivitiesTab(parent, false);
+    auto* installer = view.gameObject().AddComponent<ForeignFeedInstaller>();
+    installer->_unit = unit.GetComponent<FriendsUnitInstaller>();
+    view.gameObject().AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    return view;
 }
 
 void RegisterFriendTemplates(const LeagueViewMaker& leagueView) {
@@ -1044,8 +1060,33 @@ void FriendInviteButtonInstaller::InstallBindings() {
 }
 
 Shell::IFriendTipPresenter* FriendsUnitInstaller::FriendTips() const {
-    return _unitContainer && !_unitContainer->IsDisposed() ? _unitContainer->Resolve<Shell::IFriendTipPresenter>()
-                                                           : nullptr;
+    Engine::DiContainer* container = UnitContainer();
+    return container ? container->Resolve<Shell::IFriendTipPresenter>() : nullptr;
+}
+
+Engine::DiContainer* FriendsUnitInstaller::UnitContainer() const {
+    return _unitContainer && !_unitContainer->IsDisposed() ? _unitContainer : nullptr;
+}
+
+namespace {
+
+template <class T> void BindFromUnit(Engine::DiContainer& c, const Engine::Ref<FriendsUnitInstaller>& unit) {
+    c.Bind<T>().FromMethod([unit]() -> T* {
+        const FriendsUnitInstaller* live = unit.Get();
+        Engine::DiContainer* container = live ? live->UnitContainer() : nullptr;
+        return container ? container->Resolve<T>() : nullptr;
+    });
+}
+
+} // namespace
+
+void ForeignFeedInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    // What the tab and its feed handler take.
+    BindFromUnit<IFriends>(c, _unit);
+    BindFromUnit<IActivityService>(c, _unit);
+    BindFromUnit<IInboxService>(c, _unit);
+    BindFromUnit<IProfileService>(c, _unit);
 }
 
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel,

@@ -86,6 +86,8 @@ public:
     void InstallBindings() override;
     // The unit's friend tips, once the unit's container is installed.
     Shell::IFriendTipPresenter* FriendTips() const;
+    // The unit's container while it serves; null before it is installed and once disposed.
+    Engine::DiContainer* UnitContainer() const;
 
 private:
     ShortProfileModel _nobody;
@@ -182,6 +184,13 @@ public:
     void InstallBindings() override;
 };
 
+// A feed on another screen, under a container of its own: what its parts ask for comes from the unit's container,
+// which is set up first as the unit comes earlier in the menu.
+class ForeignFeedInstaller : public FriendUnitPartInstaller {
+public:
+    void InstallBindings() override;
+};
+
 class FakeFriendSystemInstaller : public FriendUnitPartInstaller {
 public:
     void InstallBindings() override;
@@ -226,6 +235,9 @@ using RatingPanelMaker = std::function<Engine::MonoBehaviour&(Engine::GameObject
 // its activity tab with the feed handler, under the parent.
 FriendsTabView& AddFriendsTab(Engine::GameObject& parent, RatingPanelMaker ratingPanel = {});
 ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent);
+// One friend's feed without gifts on another screen, under the parent, served by the unit (its root, as
+// AddFriends returns it). Opened by the caller with ActivitiesTabView::Init and the friend's profile.
+ActivitiesTabView& AddFriendFeed(Engine::GameObject& parent, Engine::GameObject& unit);
 // The tray pop-up with its card, sound player and animations, hidden.
 TrayNotification& AddTrayNotification(Engine::GameObject& parent);
 

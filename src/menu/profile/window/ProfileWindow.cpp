@@ -18,6 +18,7 @@
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ActivitiesTab.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/profile/ChangeAvatarWindow.h"
@@ -153,6 +154,9 @@ void ProfileWindow::OpenById(const std::string& userId) {
                 if (success && profiles && !profiles->empty()) {
                     window->_profileLoaded = true;
                     window->SetProfile(profiles->front());
+                } else if (MainMenu::Friend::ActivitiesTabView* feed = window->_activityFeed.Get()) {
+                    // No earlier player's activities under a profile that never came.
+                    feed->ClearFriendsView();
                 }
             });
     }
@@ -338,6 +342,9 @@ void ProfileWindow::Refresh(std::uint64_t run) {
     }
     if (ProfileMatchHistory* history = _matchHistory.Get(); history && current && shown.UserId == current->UserId) {
         history->Enable(_profile);
+    }
+    if (MainMenu::Friend::ActivitiesTabView* feed = _activityFeed.Get(); feed && IsFriend(shown.UserId)) {
+        feed->Init(_profile);
     }
     bool anyCard = false;
     bool copyable = true;

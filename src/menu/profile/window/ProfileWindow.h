@@ -37,6 +37,10 @@ class ILeagueInfoWindowPresenter;
 class ITopSystemAccess;
 } // namespace VT::MainMenu
 
+namespace VT::MainMenu::Friend {
+class ActivitiesTabView;
+}
+
 namespace VT::Shell {
 class IWindowAnimator;
 class LoadingAnimation;
@@ -78,6 +82,8 @@ public:
     Engine::Ref<ProfileBattleDeck> _profileBattleDeck;
     // The own profile's history tab.
     Engine::Ref<ProfileMatchHistory> _matchHistory;
+    // A friend's feed; absent where no friends unit serves it.
+    Engine::Ref<MainMenu::Friend::ActivitiesTabView> _activityFeed;
     std::vector<ProfileWindowPanel> _panels;
     Engine::Ref<Engine::Button> _changeAvatarBtn;
     Engine::Ref<Engine::Button> _leagueBtn;

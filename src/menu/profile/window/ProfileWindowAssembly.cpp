@@ -9,6 +9,8 @@
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ActivitiesTab.h"
+#include "menu/friends/FriendsUnit.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -27,6 +29,8 @@
 #include "profile/model/ProfileModel.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VT::MainMenuClasses::View::ProfileWindowClasses {
 
@@ -54,18 +58,28 @@ Engine::CanvasGroup* AddContent(Engine::GameObject& parent, const char* name) {
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
-// The third tab: the own profile's inbox. Entering it loads the list and shows its top; leaving it, or closing
-// the window on it, marks the newest message read, after the player has seen the list.
-void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
-    Engine::GameObject& tabObject = Engine::CreateUIChild(window, "InboxTab");
+// A tab after the first, with its panel hidden until the tab is chosen; `shownFor` lists the tab's button with the
+// objects that show only for some profiles.
+std::pair<SettingsWindowClasses::SettingTab*, Engine::CanvasGroup*>
+AddHiddenTab(Engine::GameObject& window, ProfileWindow& profileWindow, const char* name, ProfilePanelType type,
+             std::vector<Engine::Ref<Engine::GameObject>>& shownFor) {
+    Engine::GameObject& tabObject = Engine::CreateUIChild(window, std::string(name) + "Tab");
     tabObject.AddComponent<Engine::Image>();
     auto* tab = tabObject.AddComponent<SettingsWindowClasses::SettingTab>();
     tab->_button = tabObject.AddComponent<Engine::Button>();
-    Engine::CanvasGroup* panel = AddContent(window, "InboxPanel");
+    Engine::CanvasGroup* panel = AddContent(window, (std::string(name) + "Panel").c_str());
     panel->setAlpha(0.0F);
     panel->setBlocksRaycasts(false);
-    profileWindow._panels.push_back({.Tab = tab, .Type = ProfilePanelType::Inbox, .CanvasGroup = panel});
-    profileWindow._localPlayerObjects.push_back(&tabObject);
+    profileWindow._panels.push_back({.Tab = tab, .Type = type, .CanvasGroup = panel});
+    shownFor.push_back(&tabObject);
+    return {tab, panel};
+}
+
+// The third tab: the own profile's inbox. Entering it loads the list and shows its top; leaving it, or closing
+// the window on it, marks the newest message read, after the player has seen the list.
+void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
+    auto [tab, panel] =
+        AddHiddenTab(window, profileWindow, "Inbox", ProfilePanelType::Inbox, profileWindow._localPlayerObjects);
     const Engine::Ref<InboxPanel> inbox = &AddInboxPanel(panel->gameObject());
     tab->OnSelectTabEvent.AddListener([inbox, shown = Engine::Ref<ProfileWindow>(&profileWindow)] {
         InboxPanel* live = inbox.Get();
@@ -87,8 +101,16 @@ void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
     profileWindow.OnClose.Subscribe(leave);
 }
 
+// The last tab: a friend's activities, which the friends unit serves; only a friend's profile offers it.
+void AddActivityFeedTab(Engine::GameObject& window, ProfileWindow& profileWindow, Engine::GameObject& friends) {
+    Engine::CanvasGroup* panel = AddHiddenTab(window, profileWindow, "ActivityFeed", ProfilePanelType::ActivityFeed,
+                                              profileWindow._friendsPlayerObjects)
+                                     .second;
+    profileWindow._activityFeed = &MainMenu::Friend::AddFriendFeed(panel->gameObject(), friends);
+}
+
 ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAccess* top,
-                         MainMenu::ILeagueInfoWindowPresenter* league) {
+                         MainMenu::ILeagueInfoWindowPresenter* league, Engine::GameObject* friends) {
     Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ProfileWindow");
     // Built whole before it wakes: the window takes its animator and tabs when it does.
     holder.SetActive(false);
@@ -209,6 +231,9 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     });
     profileWindow->_localPlayerObjects.push_back(&historyTabObject);
     AddInboxTab(window, *profileWindow);
+    if (friends) {
+        AddActivityFeedTab(window, *profileWindow, *friends);
+    }
 
     AddButton(window, "CloseButton", profileWindow, static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
     profileWindow->_loading = &AddPanelSpinner(window, "Loading");
@@ -231,10 +256,13 @@ Rating& AddRating(Engine::GameObject& object) {
 ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
     auto* top = menuCanvas.GetComponentInChildren<MainMenu::TopSystemAccess>(true);
     auto* league = menuCanvas.GetComponentInChildren<MainMenu::LeagueInfoWindowPresenter>(true);
+    // The friends unit, when built before the windows, serves their activity feeds.
+    auto* friendsUnit = menuCanvas.GetComponentInChildren<MainMenu::Friend::FriendsUnitInstaller>(true);
+    Engine::GameObject* friends = friendsUnit ? &friendsUnit->gameObject() : nullptr;
     Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "ProfileWindowManager");
     auto* manager = object.AddComponent<ProfileWindowManager>();
     for (int i = 0; i < ChainLength; ++i) {
-        manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league));
+        manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league, friends));
     }
     object.AddComponent<ProfileTipPresenter>()->_windowManager = manager;
     // Leaving the nickname window for the store's gems also closes the profile window behind it.

@@ -26,6 +26,7 @@
 #include "match/results/ResultsMenuHooks.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ActivitiesTab.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/match/MatchHistoryWindow.h"
@@ -721,6 +722,7 @@ struct ProfileFriendButtonsTest : ProfileWindowEndToEndTest {
     void WriteMoreData() override {
         friendRoutes = std::make_unique<FriendRoutes>(backend, sockets.get());
         friendRoutes->Befriend(Me, "player-2");
+        friendRoutes->AddActivity("player-2", static_cast<int>(Models::FriendActivityType::ReachedMaxLevel));
         resources.Write("Localization/English.json",
                         R"({"Culture": "en-US", "UI_SOCIAL_FRIENDS_TXT_REMOVESURE": "Remove {0}?"})");
     }
@@ -755,7 +757,40 @@ struct ProfileFriendButtonsTest : ProfileWindowEndToEndTest {
         return nullptr;
     }
     static bool ListsPlayerTwo() { return Friends::Instance()->GetFriend("player-2") != nullptr; }
+    static MainMenu::Friend::ActivitiesTabView& Feed() { return *Window(0)._activityFeed; }
+    static bool FeedTabShown() {
+        Engine::Transform* tab = Window(0).transform().Find("Window/ActivityFeedTab");
+        return tab && tab->gameObject().activeSelf();
+    }
 };
+
+TEST_F(ProfileFriendButtonsTest, OnlyAFriendsProfileOffersItsFeedAndAFailedLoadEmptiesIt) {
+    OpenOther("player-2");
+    EXPECT_TRUE(FeedTabShown());
+    ASSERT_TRUE(Until([] { return !Feed().IsEmpty(); }, 10)) << "the friend's activity is listed";
+    for (const auto& row : Feed().InfinityScrollData) {
+        ASSERT_TRUE(row.Profile && row.ActivityView);
+        EXPECT_EQ(row.Profile->UserId, "player-2");
+        EXPECT_FALSE(MainMenu::Friend::IsGiftRow(row)) << "a profile's feed has no gifts";
+    }
+    Window(0).HideWindow();
+    Play(0.5);
+
+    const std::size_t feeds = Sent("GET", "/activity/v1/");
+    OpenOther("player-3");
+    EXPECT_FALSE(FeedTabShown()) << "no feed on a stranger's profile";
+    Play(1);
+    EXPECT_EQ(Sent("GET", "/activity/v1/"), feeds) << "nor a request for one";
+    Window(0).HideWindow();
+    Play(0.5);
+
+    backend.Route("GET", "/profile/v1", [](const BackendRequest&) { return JsonReply(404); });
+    const std::size_t lookups = Lookups();
+    Manager().Open("player-2");
+    ASSERT_TRUE(Until([&] { return Lookups() > lookups; }, 10));
+    EXPECT_TRUE(Until([] { return Feed().IsEmpty(); }, 10)) << "no earlier activities under a failed load";
+    EXPECT_TRUE(Window(0).Loading()) << "the window keeps waiting";
+}
 
 TEST_F(ProfileFriendButtonsTest, TheButtonsFollowWhoseProfileEachOpeningShowsAndCloseHidesBoth) {
     struct Case {
