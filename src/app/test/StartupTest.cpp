@@ -1581,9 +1581,10 @@ TEST_F(StartupTest, TheHomeScreensSquadPanelShowsAJoinedMateFromTheServedProfile
         container->Resolve<Shell::ISquadsWindowPresenter>(),
         static_cast<Shell::ISquadsWindowPresenter*>(MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance()))
         << "the real squad window, not the stand-in";
+    auto* manager = Engine::Object::FindObjectOfType<MainMenu::Squad::Presenter::SquadManagerPresenter>(true);
+    ASSERT_NE(manager, nullptr) << "the client's assembly adds the squad manager";
     EXPECT_EQ(container->Resolve<MainMenu::Squad::Presenter::ISquadManagerPresenter>(),
-              static_cast<MainMenu::Squad::Presenter::ISquadManagerPresenter*>(
-                  Engine::Object::FindObjectOfType<MainMenu::Squad::Presenter::SquadManagerPresenter>(true)));
+              static_cast<MainMenu::Squad::Presenter::ISquadManagerPresenter*>(manager));
     EXPECT_EQ(container->Resolve<MainMenu::Squad::Presenter::ISquadPanelPresenter>(),
               static_cast<MainMenu::Squad::Presenter::ISquadPanelPresenter*>(
                   panel->gameObject().GetComponent<MainMenu::Squad::Presenter::SquadPanelPresenter>()));
