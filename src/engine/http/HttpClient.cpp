@@ -62,6 +62,8 @@ std::string_view TrimSpace(std::string_view text) {
 struct UrlParts {
     std::string Scheme;
     std::string Host;
+    // The URL's port, or its scheme's.
+    std::string Port;
 };
 
 std::optional<UrlParts> ParseUrl(const std::string& url) {
@@ -72,13 +74,18 @@ std::optional<UrlParts> ParseUrl(const std::string& url) {
     std::optional<UrlParts> parts;
     char* scheme = nullptr;
     char* host = nullptr;
+    char* port = nullptr;
     if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
         curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
-        parts = UrlParts{scheme, host};
+        parts = UrlParts{scheme, host, {}};
+        if (curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            parts->Port = port;
+        }
     }
     curl_free(scheme);
     curl_free(host);
+    curl_free(port);
     curl_url_cleanup(handle);
     return parts;
 }
@@ -510,23 +517,11 @@ struct HttpClient::Impl {
 
     // "https://host:port" of a TLS request's URL; empty for any other.
     static std::string TlsHost(const std::string& url) {
-        std::string key;
-        CURLU* parsed = curl_url();
-        if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-            char* scheme = nullptr;
-            char* host = nullptr;
-            char* port = nullptr;
-            if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && EqualsIgnoreCase(scheme, "https") &&
-                curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-                curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-                key = std::string("https://") + ToLowerAscii(host) + ":" + port;
-            }
-            curl_free(scheme);
-            curl_free(host);
-            curl_free(port);
+        const auto parts = ParseUrl(url);
+        if (!parts || !EqualsIgnoreCase(parts->Scheme, "https") || parts->Port.empty()) {
+            return {};
         }
-        curl_url_cleanup(parsed);
-        return key;
+        return "https://" + ToLowerAscii(parts->Host) + ":" + parts->Port;
     }
 
     using ActiveTransfers = std::map<CURL*, std::unique_ptr<Transfer>>;
