@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 #include "engine/math/Uuid.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Paths.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -67,22 +68,6 @@ void RemoveQuietly(const std::string& path) {
 // Spare path texts kept for the chunks to come: more than the few a round holds at once is never needed.
 constexpr std::size_t SparePathRoom = 4;
 constexpr std::size_t CopyBufferSize = 64 * 1024;
-
-// Writes all of the bytes, resuming after an interruption.
-bool WriteAll(int file, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(file, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Reads one block, resuming after an interruption; -1 on a failure.
 ssize_t ReadSome(int file, char* data, std::size_t size) {
@@ -241,7 +226,7 @@ bool KStats::WriteChunk(const std::string& path) {
             written = read == 0;
             break;
         }
-        written = WriteAll(chunk, _copyBuffer.data(), static_cast<std::size_t>(read));
+        written = Engine::WriteAll(chunk, {_copyBuffer.data(), static_cast<std::size_t>(read)});
     }
     return ::close(chunk) == 0 && written;
 }

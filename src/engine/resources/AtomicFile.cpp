@@ -73,6 +73,20 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 } // namespace
 
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 std::optional<std::string> WriteAtomically(const std::string& path, std::string_view text,
                                            std::string_view temporarySuffix) {
     std::error_code ec;
@@ -86,16 +100,8 @@ std::optional<std::string> WriteAtomically(const std::string& path, std::string_
         return ErrnoText("cannot create \"" + temp + "\"");
     }
     std::optional<std::string> failure;
-    for (std::size_t written = 0; written < text.size() && !failure;) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            failure = ErrnoText("cannot write \"" + temp + "\"");
-        } else {
-            written += static_cast<std::size_t>(n);
-        }
+    if (!WriteAll(fd, text)) {
+        failure = ErrnoText("cannot write \"" + temp + "\"");
     }
     if (!failure && ::fsync(fd) != 0) {
         failure = ErrnoText("cannot flush \"" + temp + "\"");
