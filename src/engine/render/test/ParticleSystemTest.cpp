@@ -117,6 +117,8 @@ TEST_F(ParticleSystemTest, ARepeatingBurstGoesAgainEveryIntervalOfTheCycle) {
         {"without end, to the cycle's end", {0.0F, 2, 0, 0.25F}, false, 1.5F, 8},
         {"without end, again in the next cycle", {0.0F, 2, 0, 0.25F}, true, 1.1F, 10},
         {"three times", {0.1F, 1, 3, 0.2F}, false, 0.9F, 3},
+        {"without end and no interval: once", {0.0F, 2, 0, 0.0F}, false, 0.9F, 2},
+        {"twice and no interval: once", {0.0F, 2, 2, 0.0F}, false, 0.9F, 2},
     };
     for (const auto& c : cases) {
         ParticleSystem& system = MakeSystem(c.Name);
