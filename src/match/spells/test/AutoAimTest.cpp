@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "match/arena/Maneken.h"
-#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 
@@ -24,8 +23,7 @@ struct AutoAimTest : SpellFixture {
     AutoAimTest() { cardFiles = {"200002_Fireball"}; }
 
     void Listen() {
-        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(PlayerOf(Owner)->AbilitiesBehaviour.Get());
-        ASSERT_NE(hand, nullptr);
+        HandTest::ScriptedHand* hand = HandIn(*server, Owner);
         OnServer([&] {
             hand->OnAbilityCast.Subscribe([this](Vector3, Vector3 at, bool, std::uint32_t) {
                 aimed = std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.z));
