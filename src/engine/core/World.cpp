@@ -1035,6 +1035,9 @@ void World::CompactDropped(PassList& list) {
 // changes in the list, the pass goes on from the place after the behaviour it called. One found to inherit
 // the base's empty body leaves the pass's list for good.
 template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, std::uint8_t pass, const char* method) {
+    // Those an outer run of this pass dropped lie only behind its place, where this one starts: closed up first,
+    // the list holds none ahead of any run (the outer one finds its place again by the change).
+    CompactDropped(list);
     const std::uint64_t lastOrder = _lastPassOrder;
     const auto& entries = list.Entries;
     std::size_t i = 0;
@@ -1042,10 +1045,6 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
         const PassEntry entry = entries[i];
         if (entry.Order > lastOrder) {
             break;
-        }
-        if (!entry.Behaviour) {
-            ++i;
-            continue;
         }
         const std::uint64_t changes = list.Changes;
         MonoBehaviour* behaviour = entry.Behaviour;

@@ -243,8 +243,8 @@ private:
     // inherit the pass, in the order they were added. Kept as their state changes, so that a pass touches
     // only the behaviours it calls; Changes counts the insertions and removals, which a pass running
     // through the list looks for after each call. A behaviour found to inherit the pass is dropped in place (a
-    // null entry, counted in Dropped) and the list closed up once at the pass's end: a first frame finds
-    // thousands, and erasing each moved the rest of the list.
+    // null entry behind the pass's place, counted in Dropped) and the list closed up once at the pass's end: a
+    // first frame finds thousands, and erasing each moved the rest of the list.
     struct PassEntry {
         std::uint64_t Order = 0; // MonoBehaviour::_passOrder
         MonoBehaviour* Behaviour = nullptr;
