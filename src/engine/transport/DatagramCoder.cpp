@@ -29,22 +29,35 @@ struct Model {
     std::array<std::array<std::uint16_t, 256>, 256> Frequency{};
     std::array<std::array<std::uint16_t, 257>, 256> Below{};
 
+    // Integers only: every build of every peer must make the same model from the same counts.
     Model() {
-        std::array<std::array<std::uint32_t, 256>, 256> counts{};
+        std::array<std::array<std::uint64_t, 256>, 256> counts{};
+        std::array<std::uint64_t, 256> overall{};
+        std::uint64_t all = 0;
         for (const PairCount& entry : PairCounts) {
             counts[entry.Pair >> 8][entry.Pair & 0xFF] = entry.Count;
+            overall[entry.Pair & 0xFF] += entry.Count;
+            all += entry.Count;
         }
+        constexpr std::uint64_t Spare = Total - 256;
         for (std::size_t context = 0; context < 256; ++context) {
             const auto& seen = counts[context];
             std::uint64_t sum = 0;
-            for (std::uint32_t count : seen) {
+            std::uint64_t distinct = 0;
+            for (std::uint64_t count : seen) {
                 sum += count;
+                distinct += count != 0 ? 1 : 0;
             }
             auto& frequency = Frequency[context];
             std::uint32_t given = 0;
             for (std::size_t byte = 0; byte < 256; ++byte) {
-                frequency[byte] = static_cast<std::uint16_t>(
-                    sum == 0 ? Total / 256 : 1 + static_cast<std::uint64_t>(seen[byte]) * (Total - 256) / sum);
+                // A context's own counts, and for what it has not shown (a share that grows with the bytes it
+                // has shown at all) how often each byte comes anywhere: 1 + Spare * (count * (2 all + 256) +
+                // 2 distinct * (2 overall + 1)) / ((sum + 2 distinct) * (2 all + 256)). The shares add up to
+                // Spare at most.
+                const std::uint64_t below = (sum + 2 * distinct) * (2 * all + 256);
+                const std::uint64_t share = seen[byte] * (2 * all + 256) + 2 * distinct * (2 * overall[byte] + 1);
+                frequency[byte] = static_cast<std::uint16_t>(sum == 0 ? Total / 256 : 1 + Spare * share / below);
                 given += frequency[byte];
             }
             const auto likeliest = std::max_element(seen.begin(), seen.end()) - seen.begin();

@@ -55,12 +55,9 @@ size_t ENET_CALLBACK CompressDatagram(void* context, const ENetBuffer* in, size_
             parts[kept++] = {static_cast<const std::uint8_t*>(in[i].data), in[i].dataLength};
         }
     }
+    // Whichever is shorter: the fixed model knows the match's usual datagrams from their first byte, the coder that
+    // learns as it goes does better on the unusual ones (long runs of like bytes, objects' full states).
     const size_t coded = DatagramCoder::Compress(std::span(parts.data(), kept), {out, outLimit});
-    // The fixed model takes a third or more off the match's traffic; where it does not, the datagram may be one
-    // that a coder learning as it goes does better on.
-    if (coded != 0 && coded * 4 <= limit * 3) {
-        return coded;
-    }
     const size_t ranged = enet_range_coder_compress(compression.RangeCoder, buffers.data(), kept, limit,
                                                     compression.Scratch.data(), compression.Scratch.size());
     const size_t best = coded != 0 ? coded : limit;
