@@ -25,9 +25,13 @@ constexpr std::uint32_t Top = 1u << 24;
 constexpr std::uint32_t Bottom = 1u << 16;
 
 struct Model {
-    // Per context (the previous byte): each byte's frequency, and the frequencies of the bytes below it summed.
-    std::array<std::array<std::uint16_t, 256>, 256> Frequency{};
+    // Per context (the previous byte): the frequencies of the bytes below each byte summed (a byte's own is the
+    // step to the next one's).
     std::array<std::array<std::uint16_t, 257>, 256> Below{};
+
+    std::uint32_t Frequency(std::uint8_t context, std::size_t byte) const {
+        return static_cast<std::uint32_t>(Below[context][byte + 1] - Below[context][byte]);
+    }
 
     // Integers only: every build of every peer must make the same model from the same counts.
     Model() {
@@ -48,7 +52,7 @@ struct Model {
                 sum += count;
                 distinct += count != 0 ? 1 : 0;
             }
-            auto& frequency = Frequency[context];
+            std::array<std::uint16_t, 256> frequency{};
             std::uint32_t given = 0;
             for (std::size_t byte = 0; byte < 256; ++byte) {
                 // A context's own counts, and for what it has not shown (a share that grows with the bytes it
@@ -121,7 +125,7 @@ std::size_t Compress(std::span<const std::span<const std::uint8_t>> in, std::spa
         for (std::uint8_t byte : part) {
             range >>= TotalBits;
             low += model.Below[previous][byte] * range;
-            range *= model.Frequency[previous][byte];
+            range *= model.Frequency(previous, byte);
             while (Settled(low, range)) {
                 if (!put(static_cast<std::uint8_t>(low >> 24))) {
                     return 0;
@@ -184,7 +188,7 @@ std::size_t Decompress(std::span<const std::uint8_t> in, std::span<std::uint8_t>
         const auto byte =
             static_cast<std::size_t>(std::upper_bound(below.begin() + 1, below.end(), target) - below.begin() - 1);
         low += below[byte] * range;
-        range *= model.Frequency[previous][byte];
+        range *= model.Frequency(previous, byte);
         while (Settled(low, range)) {
             code = code << 8 | next();
             low <<= 8;
