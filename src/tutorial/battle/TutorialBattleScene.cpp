@@ -252,10 +252,14 @@ void AddTapChecker(Engine::GameObject& root) {
     Engine::GameObject& prompt = Engine::CreateUIObject("TapToContinue", &object.transform());
     checker->_tapToContinueGroup = prompt.AddComponent<Engine::CanvasGroup>();
     checker->_tapToContinueGroup->setAlpha(0);
-    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &object.transform());
+    checker->_text = prompt.AddComponent<Engine::Text>();
+    checker->_text->setText(Localization::GetText(TapPromptKey));
+    Engine::GameObject& ring = Engine::CreateUIObject("Ring", &object.transform());
+    checker->_timerTransform = &ring.transform();
+    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &ring.transform());
     checker->_timerText = timer.AddComponent<Engine::Text>();
     timer.SetActive(false);
-    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &object.transform());
+    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &ring.transform());
     checker->_progressImage = progress.AddComponent<Engine::Image>();
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }
