@@ -40,7 +40,7 @@ struct TapCheckerTest : ::testing::Test {
         runtime.Run([this] {
             ResetUtility::Reset();
             Engine::Time::setFixedDeltaTime(static_cast<float>(GateFrame));
-            BuildTutorialBattle(R"({"Runners": [{"Index": 0, "Steps": [{"Name": "Tapped", "Trigger": "Tap"}]}]})");
+            BuildTutorialBattle(Script());
             Engine::GameObject::Find("Runner0")->GetComponent<StepsRunner>()->setEnabled(true);
         });
         Frames(1);
@@ -48,6 +48,9 @@ struct TapCheckerTest : ::testing::Test {
         ASSERT_NE(checker, nullptr);
     }
     void TearDown() override { Engine::Resources::SetRoot({}); }
+    virtual std::string Script() const {
+        return R"({"Runners": [{"Index": 0, "Steps": [{"Name": "Tapped", "Trigger": "Tap"}]}]})";
+    }
     void Frames(int count) { runtime.RunFrames(count, GateFrame); }
     void Tap() {
         runtime.Run([this] {
@@ -159,6 +162,28 @@ TEST_F(TapCheckerTest, ASecondGateIsASpare) {
     Frames(1);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of TutorialTapChecker singleton!"));
     EXPECT_EQ(runtime.Run([] { return TutorialTapChecker::Instance(); }), checker);
+}
+
+// The script's data: a runner's start calls run before its first step (here holding "Go" for it), and a step may
+// wait for the empty name, which a gate armed with a delay only fires.
+struct TutorialScriptDataTest : TapCheckerTest {
+    std::string Script() const override {
+        return R"({"Runners": [{"Index": 0,
+                                "OnStart": [{"Call": "EventFireer.FireProlongated", "Argument": "Go"}],
+                                "Steps": [{"Name": "Started", "Trigger": "Go"},
+                                          {"Name": "Tapped", "HasTrigger": true}]}]})";
+    }
+};
+
+TEST_F(TutorialScriptDataTest, TheStartCallsRunFirstAndAStepMayWaitForTheEmptyName) {
+    Frames(5);
+    EXPECT_TRUE(runtime.Run([] { return Engine::GameObject::Find("StartedDONE") != nullptr; }));
+    EXPECT_FALSE(Tapped()) << "waits for its trigger";
+    runtime.Run([this] { checker->Activate(0.1F); });
+    Frames(6);
+    Tap();
+    Frames(1);
+    EXPECT_TRUE(Tapped());
 }
 
 } // namespace
