@@ -194,12 +194,15 @@ void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     std::string trigger;
     std::string description;
     float wait = 0;
+    bool hasTrigger = false;
     try {
         name = data.value("Name", std::string("Step"));
         id = data.value("Id", std::string());
         trigger = data.value("Trigger", std::string());
         wait = data.value("WaitTime", 0.0F);
         description = data.value("Description", std::string());
+        // A step may wait for the empty name, which a tap gate armed without a trigger fires.
+        hasTrigger = data.value("HasTrigger", !trigger.empty());
     } catch (const nlohmann::json::exception& error) {
         KLogger::LogError("[Tutorial] A step " + data.dump() + " is not valid (" + error.what() + "); left out");
         return;
@@ -209,7 +212,7 @@ void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     auto* step = object.AddComponent<Step>();
     step->Id = std::move(id);
     step->Trigger = std::move(trigger);
-    step->HasTrigger = !step->Trigger.empty();
+    step->HasTrigger = hasTrigger;
     step->WaitTime = wait;
     step->DeveloperDescription = std::move(description);
     BindCalls(step->OnTriggerEvent, data.value("OnTrigger", nlohmann::json()), name);
@@ -227,7 +230,9 @@ void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
     Engine::GameObject& object = Engine::GameObject::Create("Runner" + std::to_string(index));
     object.transform().SetParent(&root.transform(), false);
     object.AddComponent<Runner>()->index = index;
-    object.AddComponent<StepsRunner>()->setEnabled(false);
+    auto* runner = object.AddComponent<StepsRunner>();
+    runner->setEnabled(false);
+    BindCalls(runner->OnStart, data.value("OnStart", nlohmann::json()), object.name());
     const auto steps = data.find("Steps");
     if (steps == data.end() || !steps->is_array()) {
         return;
@@ -280,10 +285,14 @@ void AddTapChecker(Engine::GameObject& root) {
     Engine::GameObject& prompt = Engine::CreateUIObject("TapToContinue", &object.transform());
     checker->_tapToContinueGroup = prompt.AddComponent<Engine::CanvasGroup>();
     checker->_tapToContinueGroup->setAlpha(0);
-    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &object.transform());
+    checker->_text = prompt.AddComponent<Engine::Text>();
+    checker->_text->setText(Localization::GetText(TapPromptKey));
+    Engine::GameObject& ring = Engine::CreateUIObject("Ring", &object.transform());
+    checker->_timerTransform = &ring.transform();
+    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &ring.transform());
     checker->_timerText = timer.AddComponent<Engine::Text>();
     timer.SetActive(false);
-    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &object.transform());
+    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &ring.transform());
     checker->_progressImage = progress.AddComponent<Engine::Image>();
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }
