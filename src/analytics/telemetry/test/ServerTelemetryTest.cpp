@@ -983,8 +983,9 @@ TEST_F(ServerTelemetryTest, AnActionReportsEveryActiveModifierOfItsPlayers) {
         std::size_t carried; // the caster's active modifiers, the shield and the slow by turns
         std::size_t casts;
     };
+    // Room / 96 by 96 casts fills the room exactly, the next modifier more overflows it.
     const std::vector<Case> cases = {
-        {0, 1}, {12, 1}, {13, 1}, {200, 1}, {Room / 90, 100}, {Room + 1, 1},
+        {0, 1}, {12, 1}, {13, 1}, {200, 1}, {Room / 96, 96}, {Room / 96 + 1, 96}, {Room + 1, 1},
     };
     for (const Case& c : cases) {
         struct Seen {
@@ -1022,6 +1023,7 @@ TEST_F(ServerTelemetryTest, AnActionReportsEveryActiveModifierOfItsPlayers) {
             const std::uint32_t caster = bot->AsNetId();
             result.reports = ReportsOf([&] {
                 auto* actions = Gameplay::Model::GameplayActionLogger::Instance();
+                actions->Flush();
                 for (std::size_t i = 0; i < c.casts; ++i) {
                     actions->OnAbilityCastHandler(caster, "200002", false);
                 }
@@ -1043,8 +1045,10 @@ TEST_F(ServerTelemetryTest, AnActionReportsEveryActiveModifierOfItsPlayers) {
             EXPECT_TRUE(report.ActiveModifiers_1 == expected) << c.carried << " modifiers";
             EXPECT_EQ(report.ActiveModifiers_2, "0") << "a cast has no target";
         }
-        if (c.casts > 1) {
+        if (c.casts > 1 && c.casts * c.carried > Room) {
             EXPECT_LT(seen.keptAfter, c.casts) << "the actions before a full room went out at once";
+        } else {
+            EXPECT_EQ(seen.keptAfter, c.casts) << c.carried << " modifiers: kept while the room holds them";
         }
     }
 }
