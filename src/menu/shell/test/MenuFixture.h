@@ -13,20 +13,13 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiChild.h"
-#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "menu/shell/test/MatchmakingSystemBinding.h"
 #include "testing/TempDir.h"
 
 #include <string>
 
 namespace VT::Shell::Testing {
-
-// The play area's matchmaking system, which the shell alone does not build: the real one, over the application's
-// search.
-struct MatchmakingSystemBinding : Engine::MonoInstaller {
-    MainMenu::MatchmakingSystem* System = nullptr;
-    void InstallBindings() override { Container().Bind<MainMenu::IMatchmakingSystem>().FromInstance(*System); }
-};
 
 // The dialog layer and the main menu's scene as the client's start-up builds them, with preferences of
 // their own.
@@ -52,9 +45,7 @@ struct MenuFixture : ShellFixture {
             auto* bindings = canvas->AddComponent<GameModePopupDoubleInstaller>();
             bindings->Popup = &popup;
             canvas->GetComponent<Engine::SceneContext>()->AddInstaller(*bindings);
-            auto* matchmaking = canvas->AddComponent<MatchmakingSystemBinding>();
-            matchmaking->System = canvas->AddComponent<MainMenu::MatchmakingSystem>();
-            canvas->GetComponent<Engine::SceneContext>()->AddInstaller(*matchmaking);
+            MatchmakingSystemBinding::Add(*canvas);
         });
     }
     ~MenuFixture() override {
