@@ -49,7 +49,7 @@ public:
         enet_address_set_host_ip(&local, "127.0.0.2");
         _host = enet_host_create(&local, 1, 3, 0, 0);
         EXPECT_NE(_host, nullptr);
-        enet_host_compress_with_range_coder(_host);
+        Engine::UseDatagramCompression(_host);
         Connect();
     }
     ~LoopingSocket() { enet_host_destroy(_host); }
