@@ -4,16 +4,16 @@
 #include "app/ApplicationStageController.h"
 #include "app/StageTransitions.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
-#include "engine/ui/Text.h"
-#include "data/profile/ProfileData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
@@ -52,10 +52,10 @@ TEST(HeroChoiceStageTest, TheCameraTakesLongerForAJumpThanForAStep) {
 // The camera turns about the vertical axis only, keeping its tilt and roll, to face the target across the ground.
 TEST(HeroChoiceStageTest, LookingTurnsOnlyAboutTheVerticalAxis) {
     const Engine::Vector3 tilted{10, 30, 5};
-    for (const auto& [target, yaw] : {std::pair{Engine::Vector3(0, 0, 4), 0.0F}, std::pair{Engine::Vector3(3, 9, 3), 45.0F},
-                                      std::pair{Engine::Vector3(2, -5, 0), 90.0F},
-                                      std::pair{Engine::Vector3(-2, 0, 0), -90.0F},
-                                      std::pair{Engine::Vector3(0, 1, -1), 180.0F}}) {
+    for (const auto& [target, yaw] :
+         {std::pair{Engine::Vector3(0, 0, 4), 0.0F}, std::pair{Engine::Vector3(3, 9, 3), 45.0F},
+          std::pair{Engine::Vector3(2, -5, 0), 90.0F}, std::pair{Engine::Vector3(-2, 0, 0), -90.0F},
+          std::pair{Engine::Vector3(0, 1, -1), 180.0F}}) {
         const Engine::Vector3 angles = TutorialSelectorCamera::LookAngles({0, 1, 0}, tilted, target);
         EXPECT_FLOAT_EQ(angles.x, 10) << target.x << ", " << target.z;
         EXPECT_FLOAT_EQ(angles.y, yaw) << target.x << ", " << target.z;
@@ -84,13 +84,21 @@ TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
         float x, y, seconds;
         std::optional<D> direction;
     } cases[] = {
-        {-1000, 20, 0.2F, D::LEFT}, {1000, -20, 0.2F, D::RIGHT}, {20, 1000, 0.2F, D::UP}, {20, -1000, 0.2F, D::DOWN},
+        {-1000, 20, 0.2F, D::LEFT},
+        {1000, -20, 0.2F, D::RIGHT},
+        {20, 1000, 0.2F, D::UP},
+        {20, -1000, 0.2F, D::DOWN},
         // Longer than an eighth of the width, not as long.
-        {-255, 0, 0.1F, std::nullopt}, {-256, 0, 0.1F, std::nullopt}, {-257, 0, 0.1F, D::LEFT},
+        {-255, 0, 0.1F, std::nullopt},
+        {-256, 0, 0.1F, std::nullopt},
+        {-257, 0, 0.1F, D::LEFT},
         // Faster than half a width a second, not as fast.
-        {-1024, 0, 1.01F, std::nullopt}, {-1024, 0, 1.0F, std::nullopt}, {-1024, 0, 0.99F, D::LEFT},
+        {-1024, 0, 1.01F, std::nullopt},
+        {-1024, 0, 1.0F, std::nullopt},
+        {-1024, 0, 0.99F, D::LEFT},
         // As far up as across is vertical.
-        {600, 600, 0.2F, D::UP}, {600, -600, 0.2F, D::DOWN},
+        {600, 600, 0.2F, D::UP},
+        {600, -600, 0.2F, D::DOWN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TutorialUISwipeHandler::Classify({c.x, c.y}, c.seconds, 2048, 0.125F, 0.5F), c.direction)
@@ -138,17 +146,25 @@ struct HeroChoiceTest : testing::Test {
     }
 };
 
-// Stepping past either end wraps around the six heroes unless the steps are bound to the ends.
+// Stepping past either end wraps around the six heroes unless the steps are bound to the ends; each step taken
+// reports the hero it lands on, the wrapped one too.
 TEST_F(HeroChoiceTest, SteppingPastTheEndsWrapsUnlessBound) {
     for (const auto& [bound, from, offset, to] :
-         {std::tuple{false, 0, -1, 5}, std::tuple{false, 5, 1, 0}, std::tuple{true, 0, -1, 0},
-          std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3}, std::tuple{true, 1, -1, 0},
-          std::tuple{true, 4, 1, 5}}) {
+         {std::tuple{false, 0, -1, 5}, std::tuple{false, 5, 1, 0}, std::tuple{false, 4, 1, 5},
+          std::tuple{false, 1, -1, 0}, std::tuple{true, 0, -1, 0}, std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3},
+          std::tuple{true, 1, -1, 0}, std::tuple{true, 4, 1, 5}, std::tuple{true, -1, 1, 0},
+          std::tuple{true, -1, -1, -1}}) {
         runtime.Run([&, bound = bound, from = from, offset = offset, to = to] {
             selector->BoundIndex = bound;
             selector->Index = from;
+            reports.clear();
             selector->SetCharacterFocusOffset(offset);
             EXPECT_EQ(selector->Index, to) << "bound " << bound << ", " << from << " by " << offset;
+            using R = std::tuple<std::string, std::string, int>;
+            const std::vector<R> expected =
+                from == to ? std::vector<R>{}
+                           : std::vector<R>{R{"1", TutorialUICharacterSelector::AnalyticsName(to), 1}};
+            EXPECT_EQ(reports, expected) << "bound " << bound << ", " << from << " by " << offset;
             if (from != to) {
                 EXPECT_EQ(camera->FocusTransform(), camera->Pivots[static_cast<std::size_t>(to)].Get());
                 for (std::size_t i = 0; i < selector->CharacterMannekens.size(); ++i) {
@@ -208,8 +224,8 @@ TEST_F(HeroChoiceTest, TheCountdownWarnsInItsEndingColour) {
         timer->_endingColor = {1, 0, 0, 1};
         timer->Initializie();
     });
-    for (const char* label : {"<color=#FFFFFF>00:11</color>", "<color=#FF0000>00:10</color>",
-                              "<color=#FF0000>00:09</color>"}) {
+    for (const char* label :
+         {"<color=#FFFFFF>00:11</color>", "<color=#FF0000>00:10</color>", "<color=#FF0000>00:09</color>"}) {
         EXPECT_EQ(runtime.Run([&] { return timer->_countdownTM->text(); }), label);
         runtime.RunFrames(4, 0.25);
     }
@@ -351,6 +367,22 @@ TEST_F(HeroChoiceTest, AReporterWithoutItsScreenStartsAndEndsQuietly) {
     runtime.RunFrames(1, 0.1);
 }
 
+// A reporter gone before its screen hears none of the screen's events, the opening included.
+TEST_F(HeroChoiceTest, AScreenThatOutlivesItsReporterOpensWithoutIt) {
+    runtime.Run([this] {
+        Engine::Object::Destroy(Engine::Object::FindObjectOfType<TutorialCharacterSelectionAnalyticsMediator>());
+    });
+    runtime.RunFrames(1, 0.1);
+    runtime.Run([this] {
+        reports.clear();
+        selector->Initialize();
+        selector->SetCharacterFocus(1);
+        selector->Confirm();
+        EXPECT_TRUE(selector->IsConfirmed());
+    });
+    EXPECT_TRUE(reports.empty());
+}
+
 // A selector made on a profile of the given big state, beside the stage machine's holder.
 struct OpeningFixture {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
@@ -394,8 +426,7 @@ TEST(HeroChoiceStartTest, TheChoiceOpensOnlyBeforeTheFirstBattleIsWon) {
         OpeningFixture f(state);
         f.runtime.RunFrames(2, 0.1);
         EXPECT_EQ(f.opened, opens ? 1 : 0) << "big state " << state;
-        EXPECT_EQ(f.runtime.Run([&] { return f.selector->gameObject().activeSelf(); }), opens)
-            << "big state " << state;
+        EXPECT_EQ(f.runtime.Run([&] { return f.selector->gameObject().activeSelf(); }), opens) << "big state " << state;
     }
 }
 
