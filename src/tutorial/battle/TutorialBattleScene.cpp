@@ -428,7 +428,10 @@ void AddHeroChoice(Engine::GameObject& root) {
     reports->_tutorialUICharacterSelector = selector;
     reports->_gameplayTutorialAnalytics = screen.GetComponent<GameplayTutorialAnalytics>();
 
+    // Built off, so that the camera and the countdown wake with their parts set: the field of view and the
+    // label's start are theirs to set when they wake.
     Engine::GameObject& stage = Engine::GameObject::Create("HeroStage");
+    stage.SetActive(false);
     stage.transform().SetParent(&root.transform(), false);
     Engine::GameObject& lens = Engine::GameObject::Create("HeroStageCamera");
     lens.transform().SetParent(&stage.transform(), false);
@@ -538,9 +541,12 @@ void AddHeroChoice(Engine::GameObject& root) {
     });
 
     Engine::GameObject& countdown = Engine::CreateUIObject("HeroCountdown", &screen.transform());
+    countdown.SetActive(false);
     auto* timer = countdown.AddComponent<TutorialSelectTimer>();
     timer->_countdownTM = countdown.AddComponent<Engine::Text>();
     timer->_canvasGroup = countdown.AddComponent<Engine::CanvasGroup>();
+    timer->_canvasGroup->setAlpha(0);
+    countdown.SetActive(true);
     timer->_onTimeOver.AddListener([chooser] {
         if (chooser && !chooser->IsConfirmed()) {
             chooser->ConfirmDefault();
@@ -600,6 +606,7 @@ void AddHeroChoice(Engine::GameObject& root) {
             hub->ProlongedFire(HeroChosen);
         }
     });
+    stage.SetActive(true);
 }
 
 // The first battle's lessons act on the match's HUD: its buttons, the next-card display (given a cover and a

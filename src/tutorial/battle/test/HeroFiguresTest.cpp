@@ -10,16 +10,21 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace VT::Tutorial {
@@ -54,7 +59,9 @@ struct HeroFiguresTest : ::testing::Test {
         ASSERT_NE(camera, nullptr);
     }
     void TearDown() override { Engine::Resources::SetRoot({}); }
-    void Seconds(double seconds) { runtime.RunFrames(static_cast<int>(std::lround(seconds / FigureFrame)), FigureFrame); }
+    void Seconds(double seconds) {
+        runtime.RunFrames(static_cast<int>(std::lround(seconds / FigureFrame)), FigureFrame);
+    }
     std::string State(std::size_t figure) {
         return runtime.Run([this, figure] {
             const Engine::AnimatorStateInfo info = figures[figure]->_animator->GetCurrentAnimatorStateInfo(0);
@@ -200,6 +207,38 @@ TEST_F(HeroFiguresTest, TheCameraLooksWithoutLockingAndKeepsAPivotMovesTravel) {
         EXPECT_LT((lens.position() - pivot->position()).magnitude(), 0.01F) << "the move's travel ended on the pivot";
         EXPECT_NEAR(lens.eulerAngles().y, 270, 0.01F) << "the look's turn, not the pivot's";
     });
+}
+
+// The stage camera of the built scene takes the screen's field of view, and the countdown starts with an empty
+// label whose group fades in over 2 s.
+TEST(HeroStageBuiltTest, TheCameraFitsTheScreenAndTheCountdownFadesIn) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    for (const auto& [width, height, degrees] : {std::tuple{1024, 768, 29.33F}, std::tuple{1920, 1080, 22.0F}}) {
+        Engine::Screen::SetResolution(width, height);
+        auto clock = std::make_shared<Engine::ManualClock>();
+        Engine::Runtime runtime{clock};
+        const auto fading = [&runtime] {
+            return runtime.Run(
+                [] { return Engine::Object::FindObjectOfType<TutorialSelectTimer>(true)->_canvasGroup->alpha(); });
+        };
+        runtime.Run([&, degrees = degrees] {
+            ResetUtility::Reset();
+            BuildTutorialBattle("{}");
+            const auto* camera = Engine::Object::FindObjectOfType<TutorialSelectorCamera>(true);
+            ASSERT_NE(camera, nullptr);
+            EXPECT_NEAR(camera->Camera->fieldOfView(), degrees, 0.01F) << width << "x" << height;
+            const auto* timer = Engine::Object::FindObjectOfType<TutorialSelectTimer>(true);
+            EXPECT_EQ(timer->_countdownTM->text(), "") << "until the countdown's first second";
+        });
+        runtime.RunFrames(10, 0.1);
+        const float halfway = fading();
+        EXPECT_GT(halfway, 0.1F);
+        EXPECT_LT(halfway, 0.9F) << "2 s to fade in";
+        runtime.RunFrames(11, 0.1);
+        EXPECT_EQ(fading(), 1);
+    }
+    Engine::Screen::SetResolution(1920, 1080);
+    Engine::Resources::SetRoot({});
 }
 
 } // namespace
