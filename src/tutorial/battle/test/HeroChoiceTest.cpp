@@ -77,6 +77,18 @@ TEST(HeroChoiceStageTest, TheCountdownReadsMinutesAndSecondsInItsColour) {
     }
 }
 
+// The hero table by index: its ends, and past either end the fallback skin and no name.
+TEST(HeroChoiceStageTest, TheHeroTableGivesSkinsAndNamesWithinItsSixEntries) {
+    for (const auto& [index, skin, name] :
+         {std::tuple{-1, "skin_01_01_01", ""}, std::tuple{0, "skin_03_01_01", "skin_03"},
+          std::tuple{1, "skin_06_01_01", "skin_06"}, std::tuple{2, "skin_02_01_01", "skin_02"},
+          std::tuple{3, "skin_05_01_01", "skin_05"}, std::tuple{4, "skin_01_01_01", "skin_01"},
+          std::tuple{5, "skin_04_01_01", "skin_04"}, std::tuple{6, "skin_01_01_01", ""}}) {
+        EXPECT_EQ(TutorialUICharacterSelector::GetSelectedCharacter(index), skin) << index;
+        EXPECT_EQ(TutorialUICharacterSelector::AnalyticsName(index), name) << index;
+    }
+}
+
 // Long and fast enough, a drag is a swipe in its main direction; short or slow, it is nothing.
 TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
     using D = TutorialUISwipeHandler::Direction;
