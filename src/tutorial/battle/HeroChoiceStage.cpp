@@ -249,8 +249,9 @@ void TutorialUISwipeHandler::OnBeginDrag(Engine::PointerEventData& data) {
     if (_isDrag) {
         return;
     }
+    // The last drag position stays: the event system sends the first drag with the press's own position, which
+    // would read as a rest.
     _startPoint = data.position;
-    _lastPoint = data.position;
     _startTime = Engine::Time::unscaledTime();
     _isDrag = true;
 }

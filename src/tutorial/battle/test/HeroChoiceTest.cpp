@@ -6,12 +6,15 @@
 #include "core/lifetime/ResetUtility.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
@@ -24,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace VT::Tutorial {
@@ -221,6 +225,101 @@ TEST_F(HeroChoiceTest, RequestsWhileTheCameraIsLockedAreReportedAndIgnored) {
     });
     using R = std::tuple<std::string, std::string, int>;
     EXPECT_EQ(reports, (std::vector<R>{R{"1", "skin_01", 0}, R{"2", "skin_06", 2}, R{"2", "skin_06", 2}}));
+}
+
+// A position or rotation task locks the camera until its time is up, then sets its target exactly; a second call
+// during a task only stops it, where it stands; a turn of no time is made at once.
+TEST_F(HeroChoiceTest, TheCamerasTasksLockItUntilTheirTargetIsReached) {
+    const Engine::Vector3 target{4, 2, -8};
+    const auto state = [this] {
+        return runtime.Run([this] { return std::pair{camera->Locked(), camera->Camera->transform().position()}; });
+    };
+    runtime.Run([&] {
+        camera->Camera->transform().setPosition({0, 0, 0});
+        camera->SetCameraPosition(target, 1);
+        EXPECT_TRUE(camera->Locked());
+    });
+    std::vector<bool> locked;
+    for (int frame = 0; frame < 6; ++frame) {
+        runtime.RunFrames(1, 0.25);
+        const auto [lock, at] = state();
+        locked.push_back(lock);
+        if (lock) {
+            EXPECT_NE(at, target) << "frame " << frame;
+        } else {
+            EXPECT_EQ(at, target) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(locked, (std::vector<bool>{true, true, true, false, false, false})) << "a second's moves at 0.25 s";
+
+    runtime.Run([&] { camera->SetCameraPosition({0, 0, 0}, 1); });
+    runtime.RunFrames(1, 0.25);
+    const Engine::Vector3 halfway = state().second;
+    runtime.Run([&] {
+        camera->SetCameraPosition(target, 1);
+        EXPECT_FALSE(camera->Locked()) << "stopped, not started again";
+    });
+    runtime.RunFrames(8, 0.25);
+    EXPECT_EQ(state().second, halfway);
+
+    const Engine::Quaternion turned = Engine::Quaternion::Euler({0, 90, 0});
+    runtime.Run([&] {
+        camera->SetCameraRotation({0, 90, 0}, 0);
+        EXPECT_FALSE(camera->Locked());
+        EXPECT_EQ(camera->Camera->transform().rotation(), turned) << "at once";
+        camera->SetCameraRotation({0, 0, 0}, 1);
+        EXPECT_TRUE(camera->Locked());
+    });
+    runtime.RunFrames(3, 0.25);
+    EXPECT_TRUE(runtime.Run([this] { return camera->Locked(); }));
+    runtime.RunFrames(1, 0.25);
+    runtime.Run([&] {
+        EXPECT_FALSE(camera->Locked());
+        EXPECT_EQ(camera->Camera->transform().rotation(), Engine::Quaternion::Euler({0, 0, 0}));
+    });
+}
+
+// A swipe is judged from the press to the release: a fast long one to either side steps, an upward one does not,
+// and a finger that rested on the way is no swipe at all.
+TEST_F(HeroChoiceTest, OnlyAFastSidewaysDragWithoutARestSwipes) {
+    struct Case {
+        std::vector<Engine::Vector2> path;
+        int left, right;
+    };
+    const Case cases[] = {
+        {{{1500, 500}, {1000, 500}, {500, 500}}, 1, 0},
+        {{{500, 500}, {1000, 500}, {1500, 500}}, 0, 1},
+        {{{500, 100}, {500, 500}, {500, 900}}, 0, 0},
+        {{{1500, 500}, {1000, 500}, {1000, 500}, {500, 500}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int left = 0;
+        int right = 0;
+        TutorialUISwipeHandler* swipes = runtime.Run([&] {
+            auto* handler = Engine::GameObject::Create("Swipes").AddComponent<TutorialUISwipeHandler>();
+            handler->OnLeftSwipe.AddListener([&left] { ++left; });
+            handler->OnRightSwipe.AddListener([&right] { ++right; });
+            return handler;
+        });
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            runtime.Run([&] {
+                Engine::PointerEventData data;
+                data.position = c.path[i];
+                if (i == 0) {
+                    swipes->OnBeginDrag(data);
+                }
+                swipes->OnDrag(data);
+                if (i + 1 == c.path.size()) {
+                    swipes->OnEndDrag(data);
+                }
+            });
+            runtime.RunFrames(1, 0.05);
+        }
+        EXPECT_EQ(std::pair(left, right), std::pair(c.left, c.right))
+            << c.path.size() << " points to " << c.path.back().x;
+        runtime.Run([&] { Engine::Object::Destroy(&swipes->gameObject()); });
+        runtime.RunFrames(1, 0.05);
+    }
 }
 
 // The label turns to the ending colour once the seconds left are down to the warning time.
