@@ -133,6 +133,11 @@ void TutorialSelectorCamera::SetCameraRotation(Engine::Vector3 angles, float dur
     _rotating = StartCoroutine(MoveRotation(angles, duration));
 }
 
+void TutorialSelectorCamera::SetCameraTransform(Engine::Vector3 position, Engine::Vector3 angles, float duration) {
+    SetCameraPosition(position, duration);
+    SetCameraRotation(angles, duration);
+}
+
 Engine::Task<> TutorialSelectorCamera::MovePosition(Engine::Vector3 target, float duration) {
     _lockMove = true;
     const float start = Engine::Time::time();

@@ -276,6 +276,14 @@ TEST_F(HeroChoiceTest, TheCamerasTasksLockItUntilTheirTargetIsReached) {
     runtime.Run([&] {
         EXPECT_FALSE(camera->Locked());
         EXPECT_EQ(camera->Camera->transform().rotation(), Engine::Quaternion::Euler({0, 0, 0}));
+        camera->SetCameraTransform(target, {0, 90, 0}, 0.5F);
+        EXPECT_TRUE(camera->Locked()) << "both tasks";
+    });
+    runtime.RunFrames(2, 0.25);
+    runtime.Run([&] {
+        EXPECT_FALSE(camera->Locked());
+        EXPECT_EQ(camera->Camera->transform().position(), target);
+        EXPECT_EQ(camera->Camera->transform().rotation(), turned);
     });
 }
 
