@@ -419,14 +419,16 @@ void AddHeroChoice(Engine::GameObject& root) {
     rect.setAnchorMax({1, 1});
     rect.setSizeDelta({0, 0});
     screen.AddComponent<Engine::Image>()->setRaycastTarget(true);
+    // The reporter starts ahead of the screen, which may open in its own start: the opening is reported too.
+    auto* analytics = screen.AddComponent<GameplayTutorialAnalytics>();
+    analytics->AnalyticsData.TutorialType = "character_selection";
+    screen.AddComponent<TutorialEventHandler>();
+    auto* reports = screen.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
     auto* selector = screen.AddComponent<TutorialUICharacterSelector>();
     auto* quality = screen.AddComponent<TutorialQualitySetter>();
     auto* swipes = screen.AddComponent<TutorialUISwipeHandler>();
-    screen.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData.TutorialType = "character_selection";
-    screen.AddComponent<TutorialEventHandler>();
-    auto* reports = screen.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
     reports->_tutorialUICharacterSelector = selector;
-    reports->_gameplayTutorialAnalytics = screen.GetComponent<GameplayTutorialAnalytics>();
+    reports->_gameplayTutorialAnalytics = analytics;
 
     // Built off, so that the camera and the countdown wake with their parts set: the field of view and the
     // label's start are theirs to set when they wake.

@@ -1,7 +1,9 @@
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 
+#include "app/ApplicationStageController.h"
 #include "core/lifetime/ResetUtility.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -211,7 +213,7 @@ TEST_F(HeroFiguresTest, TheCameraLooksWithoutLockingAndKeepsAPivotMovesTravel) {
 
 // The stage camera of the built scene takes the screen's field of view, and the countdown starts with an empty
 // label whose group fades in over 2 s.
-TEST(HeroStageBuiltTest, TheCameraFitsTheScreenAndTheCountdownFadesIn) {
+TEST(HeroStageBuiltTest, TheCameraFitsTheScreenTheCountdownFadesInAndTheOpeningIsReported) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     for (const auto& [width, height, degrees] : {std::tuple{1024, 768, 29.33F}, std::tuple{1920, 1080, 22.0F}}) {
         Engine::Screen::SetResolution(width, height);
@@ -221,9 +223,18 @@ TEST(HeroStageBuiltTest, TheCameraFitsTheScreenAndTheCountdownFadesIn) {
             return runtime.Run(
                 [] { return Engine::Object::FindObjectOfType<TutorialSelectTimer>(true)->_canvasGroup->alpha(); });
         };
+        std::vector<std::string> keys;
         runtime.Run([&, degrees = degrees] {
             ResetUtility::Reset();
+            // The stage machine with no transition running: the choice opens as its screen starts.
+            Engine::GameObject& stages = Engine::GameObject::Create("Stages");
+            stages.AddComponent<ApplicationStageController>();
+            stages.AddComponent<ApplicationStageControllerSingleton>();
             BuildTutorialBattle("{}");
+            Engine::GameObject::Find("HeroChoice")
+                ->GetComponent<GameplayTutorialAnalytics>()
+                ->OnAnalyticsSended.Subscribe([&keys](const std::string&, const std::string& key, const std::string&,
+                                                      int) { keys.push_back(key); });
             const auto* camera = Engine::Object::FindObjectOfType<TutorialSelectorCamera>(true);
             ASSERT_NE(camera, nullptr);
             EXPECT_NEAR(camera->Camera->fieldOfView(), degrees, 0.01F) << width << "x" << height;
@@ -236,6 +247,7 @@ TEST(HeroStageBuiltTest, TheCameraFitsTheScreenAndTheCountdownFadesIn) {
         EXPECT_LT(halfway, 0.9F) << "2 s to fade in";
         runtime.RunFrames(11, 0.1);
         EXPECT_EQ(fading(), 1);
+        EXPECT_EQ(keys, std::vector<std::string>{"0"}) << "the choice opened at once, and was reported";
     }
     Engine::Screen::SetResolution(1920, 1080);
     Engine::Resources::SetRoot({});
