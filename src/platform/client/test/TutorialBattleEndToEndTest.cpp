@@ -4,6 +4,7 @@
 // melee button, and brings the scripted bot in;
 // the bot's death wins the battle, saves big state 1 to the backend and leaves for the main menu, stopping the
 // host.
+#include "testbackend/CollectorRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -161,6 +162,7 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
 };
 
 TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
+    const CollectorRoutes collector(backend);
     profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1})", 1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] {
@@ -445,6 +447,22 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
     });
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1) << "saved once, not raised again";
+
+    // The player's choice reached the collector in its order: the tap on the fourth hero, the step to its right and
+    // the confirmation after two heroes seen, each with its given tries.
+    const auto choiceReports = [&collector] {
+        std::vector<std::string> reports;
+        for (const CollectorRoutes::Event& event : collector.EventsOfType("tutorial")) {
+            if (event.Value("tutorial_type") == "character_selection" && event.Value("step_key") != "0") {
+                reports.push_back(event.Value("step_key").value_or("?") + " " + event.Value("branch").value_or("") +
+                                  " tries " + event.Value("num_try").value_or("?"));
+            }
+        }
+        return reports;
+    };
+    EXPECT_TRUE(UntilOnDevice([&choiceReports] { return choiceReports().size() >= 3; }, 60));
+    EXPECT_EQ(choiceReports(),
+              (std::vector<std::string>{"1 skin_05 tries 0", "1 skin_01 tries 1", "2 skin_01 tries 2"}));
 }
 
 // From the optional menu part, the battle stage starts the second battle on a plain local host: a duel against
