@@ -29,20 +29,24 @@ struct HeroChoiceEffectsTest : ::testing::Test {
         runtime.Run([] { ResetUtility::Reset(); });
     }
     void Frames(int count) { runtime.RunFrames(count, 0.1); }
+    // A vignette woken with both its images set.
+    TutorialUIVignetteController* Vignette() {
+        return runtime.Run([] {
+            Engine::GameObject& object = Engine::GameObject::Create("Vignette");
+            object.SetActive(false);
+            auto* controller = object.AddComponent<TutorialUIVignetteController>();
+            controller->_highQualityImage = Engine::GameObject::Create("High").AddComponent<Engine::Image>();
+            controller->_lowQualityImage = Engine::GameObject::Create("Low").AddComponent<Engine::Image>();
+            object.SetActive(true);
+            return controller;
+        });
+    }
 };
 
 // A fade reaches its value exactly; a new one replaces a running fade and goes on from the value reached, in the
 // material's three properties, or in the image's alpha once the device is weak.
 TEST_F(HeroChoiceEffectsTest, TheVignetteFadesFromWhereItStands) {
-    TutorialUIVignetteController* vignette = runtime.Run([] {
-        Engine::GameObject& object = Engine::GameObject::Create("Vignette");
-        object.SetActive(false);
-        auto* controller = object.AddComponent<TutorialUIVignetteController>();
-        controller->_highQualityImage = Engine::GameObject::Create("High").AddComponent<Engine::Image>();
-        controller->_lowQualityImage = Engine::GameObject::Create("Low").AddComponent<Engine::Image>();
-        object.SetActive(true);
-        return controller;
-    });
+    TutorialUIVignetteController* vignette = Vignette();
     const auto properties = [&] {
         return runtime.Run([&] {
             const auto& material = *vignette->Material();
@@ -82,15 +86,8 @@ TEST_F(HeroChoiceEffectsTest, TheVignetteFadesFromWhereItStands) {
 // Each frame the fade moves from the value it wrote last towards its target by its timer, which grows by the frame
 // time over the duration: at 0.1 s frames of a 1 s fade, the share of the rest taken grows by a tenth a frame.
 TEST_F(HeroChoiceEffectsTest, TheVignetteMovesFromItsLastValueByItsTimer) {
-    TutorialUIVignetteController* vignette = runtime.Run([] {
-        Engine::GameObject& object = Engine::GameObject::Create("Vignette");
-        object.SetActive(false);
-        auto* controller = object.AddComponent<TutorialUIVignetteController>();
-        controller->_highQualityImage = Engine::GameObject::Create("High").AddComponent<Engine::Image>();
-        object.SetActive(true);
-        controller->Set(1, 1);
-        return controller;
-    });
+    TutorialUIVignetteController* vignette = Vignette();
+    runtime.Run([&] { vignette->Set(1, 1); });
     std::vector<float> values{0};
     for (int frame = 0; frame < 6; ++frame) {
         Frames(1);
