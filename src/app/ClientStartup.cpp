@@ -89,6 +89,10 @@
 #include "profile/services/SpecialOfferServices.h"
 #include "profile/services/TrophyRoadService.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -354,6 +358,11 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     // The loader is done with the program's and its libraries' relocation tables: the start-up's peak is lower by
     // their pages.
     Engine::ReleaseRelocationPages();
+#if defined(__GLIBC__)
+    // One heap for all of the client's few threads: a heap of its own per thread (the transfers', the data's
+    // read-ahead) kept what those threads had freed out of the others' reach, a megabyte at the start-up's peak.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     Engine::Runtime runtime;
     // The menu is thousands of UI objects, most asked for a component or two, or never.
     runtime.SetComponentLookupRoom(0);

@@ -101,6 +101,15 @@ bool IsStatNamed(std::string_view name) {
            name == "UI_CARDS_INFO_TXT_INVDMGBONUS";
 }
 
+std::size_t ActiveModifierCount(const Player* player) {
+    const ModifiersBehaviour* behaviour = player ? Telemetry::ModifiersOf(*player) : nullptr;
+    if (!behaviour) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count_if(behaviour->ActiveModifiers.begin(), behaviour->ActiveModifiers.end(),
+                                                  [](const auto* modifier) { return modifier != nullptr; }));
+}
+
 } // namespace
 
 Engine::PerWorld<Engine::Ref<GameplayActionLogger>> GameplayActionLogger::_instance =
@@ -269,6 +278,7 @@ std::int32_t GameplayActionLogger::GetMatchTimer() const {
 void GameplayActionLogger::Awake() {
     _instance = this;
     _actions.resize(ActionRoom);
+    _modifierIds.reserve(ModifierRoom);
 }
 
 void GameplayActionLogger::Start() {
@@ -460,10 +470,9 @@ void GameplayActionLogger::OnGamePreFinishedOnServer() {
 // ---- samples ----
 
 void GameplayActionLogger::Snapshot(const Player* player, std::int32_t& hp, std::int32_t& mp, std::int32_t& x,
-                                    std::int32_t& z, Modifiers& modifiers) const {
+                                    std::int32_t& z) const {
     if (!player) {
         hp = mp = x = z = 0;
-        modifiers.Count = -1;
         return;
     }
     const DamageAgent* agent = Telemetry::AgentOf(*player);
@@ -473,11 +482,20 @@ void GameplayActionLogger::Snapshot(const Player* player, std::int32_t& hp, std:
     const Engine::Vector3 position = Telemetry::PositionOf(*player);
     x = PositionValue(position.x, _levelOffset.x);
     z = PositionValue(position.z, _levelOffset.z);
+}
+
+void GameplayActionLogger::KeepModifiers(const Player* player, Modifiers& modifiers) {
+    modifiers.First = static_cast<std::uint32_t>(_modifierIds.size());
+    if (!player) {
+        modifiers.Count = -1;
+        return;
+    }
     modifiers.Count = 0;
     if (const ModifiersBehaviour* behaviour = Telemetry::ModifiersOf(*player)) {
         for (const ::VT::Gameplay::Model::Modifiers::Experimental::Modifier* modifier : behaviour->ActiveModifiers) {
-            if (modifier && static_cast<std::size_t>(modifiers.Count) < ModifierRoom) {
-                modifiers.Ids[static_cast<std::size_t>(modifiers.Count++)] = Reports::ModifierIdNumber(modifier->Id());
+            if (modifier) {
+                _modifierIds.push_back(Reports::ModifierIdNumber(modifier->Id()));
+                ++modifiers.Count;
             }
         }
     }
@@ -545,12 +563,17 @@ void GameplayActionLogger::Record(Action kind, std::uint32_t targetId, std::uint
     if (!Keeping()) {
         return;
     }
-    if (_actionCount == _actions.size()) {
-        Flush();
-    }
-    Sample& sample = _actions[_actionCount++];
     const Player* caster = Telemetry::PlayerOf(casterId);
     const Player* target = Telemetry::PlayerOf(targetId);
+    const std::size_t carried = ActiveModifierCount(caster) + ActiveModifierCount(target);
+    if (_actionCount == _actions.size() || _modifierIds.size() + carried > _modifierIds.capacity()) {
+        Flush();
+    }
+    // More modifiers than the whole room: it grows once rather than the lists being cut.
+    if (carried > _modifierIds.capacity()) {
+        _modifierIds.reserve(carried);
+    }
+    Sample& sample = _actions[_actionCount++];
     sample.Kind = kind;
     sample.Spell = Number(reasonId);
     sample.ValueFull = valueFull;
@@ -560,15 +583,17 @@ void GameplayActionLogger::Record(Action kind, std::uint32_t targetId, std::uint
     sample.User2 = TargetName(targetId, target);
     sample.Timestamp = GetTimestamp();
     sample.LocalTimestamp = GetLocalTimestamp();
-    Snapshot(caster, sample.HP1, sample.MP1, sample.X1, sample.Z1, sample.Modifiers1);
-    Snapshot(target, sample.HP2, sample.MP2, sample.X2, sample.Z2, sample.Modifiers2);
+    Snapshot(caster, sample.HP1, sample.MP1, sample.X1, sample.Z1);
+    Snapshot(target, sample.HP2, sample.MP2, sample.X2, sample.Z2);
+    KeepModifiers(caster, sample.Modifiers1);
+    KeepModifiers(target, sample.Modifiers2);
     const Player* handOwner = caster ? caster : target;
     if (handOwner && FillHand(*handOwner, _lastHand)) {
         sample.Hand = _lastHand;
     } else {
         sample.Hand = _lastHand;
     }
-    _lastModifiers1 = sample.Modifiers1;
+    _lastShieldAlone = sample.Modifiers1.Count == 1 && _modifierIds[sample.Modifiers1.First] == 300030;
 }
 
 std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std::string& spellId) const {
@@ -660,8 +685,7 @@ void GameplayActionLogger::ReportDamage(const AttackData& attack) {
     std::uint32_t attacker = attack.AttackerId;
     std::int32_t full = attack.DamageAttempted;
     if (full == 0) {
-        const bool stored = _lastModifiers1.Count == 1 && _lastModifiers1.Ids[0] == 300030;
-        if ((attack.AbilityId != "200003" && attack.AbilityId != "200005") || !stored) {
+        if ((attack.AbilityId != "200003" && attack.AbilityId != "200005") || !_lastShieldAlone) {
             return;
         }
         if (const auto meta = RecordsRegistryData::GetCardMetaDataById(attack.AbilityId)) {
@@ -793,8 +817,7 @@ void GameplayActionLogger::SendGameplayPointsReport() {
             report.HP[index] = report.MP[index] = report.X[index] = report.Z[index] = -1;
             continue;
         }
-        Modifiers unused;
-        Snapshot(player, report.HP[index], report.MP[index], report.X[index], report.Z[index], unused);
+        Snapshot(player, report.HP[index], report.MP[index], report.X[index], report.Z[index]);
     }
     if (!OnGameplayPointsReport.Empty()) {
         OnGameplayPointsReport.Invoke(report);
@@ -839,16 +862,17 @@ void GameplayActionLogger::NameInto(std::int16_t who, std::string& name) const {
     }
 }
 
-void GameplayActionLogger::ModifiersInto(const Modifiers& modifiers, std::string& text) {
+void GameplayActionLogger::ModifiersInto(const Modifiers& modifiers, std::string& text) const {
     if (modifiers.Count < 0) {
         text.assign("0");
         return;
     }
     text.clear();
-    for (std::int8_t i = 0; i < modifiers.Count; ++i) {
+    for (std::int32_t i = 0; i < modifiers.Count; ++i) {
         std::array<char, 12> digits{};
-        const auto end =
-            std::to_chars(digits.data(), digits.data() + digits.size(), modifiers.Ids[static_cast<std::size_t>(i)]).ptr;
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                       _modifierIds[modifiers.First + static_cast<std::size_t>(i)])
+                             .ptr;
         text.append(digits.data(), end);
         text += '.';
     }
@@ -902,6 +926,7 @@ void GameplayActionLogger::Flush() {
         report.Version.assign(_version);
         SendGameplayActionReport(report);
     }
+    _modifierIds.clear();
 }
 
 } // namespace VT::Gameplay::Model

@@ -46,8 +46,9 @@ public:
     static constexpr float GAMEPLAY_POINTS_SENDRATE = 5.0F;
     // Samples kept before they go out.
     static constexpr std::size_t ActionRoom = 4096;
-    // Active modifiers a sample keeps of each player.
-    static constexpr std::size_t ModifierRoom = 12;
+    // Modifier ids kept for the samples in room, made before the fight: a player's whole list goes in, and a
+    // sample that finds the room full sends the samples before it out first.
+    static constexpr std::size_t ModifierRoom = ActionRoom * 24;
     static constexpr int PointsPlayers = 6;
 
     struct GameplayActionReport {
@@ -183,10 +184,11 @@ private:
     static constexpr std::int16_t RuneName = -2;
     static constexpr std::int16_t SuperspellBox = -3;
 
+    // A player's active modifiers: a run of _modifierIds.
     struct Modifiers {
         // -1: no player ("0").
-        std::int8_t Count = -1;
-        std::array<std::int32_t, ModifierRoom> Ids{};
+        std::int32_t Count = -1;
+        std::uint32_t First = 0;
     };
     struct Sample {
         Action Kind = Action::SpellCast;
@@ -213,15 +215,15 @@ private:
     void Unbind(Player& player);
     void Record(Action kind, std::uint32_t targetId, std::uint32_t casterId, std::int32_t valueFull,
                 std::string_view reasonId, std::int32_t value, std::int16_t user1Override = 0);
-    void Snapshot(const Player* player, std::int32_t& hp, std::int32_t& mp, std::int32_t& x, std::int32_t& z,
-                  Modifiers& modifiers) const;
+    void Snapshot(const Player* player, std::int32_t& hp, std::int32_t& mp, std::int32_t& x, std::int32_t& z) const;
+    void KeepModifiers(const Player* player, Modifiers& modifiers);
     bool FillHand(const Player& player, std::array<std::int32_t, 4>& hand) const;
     std::int16_t TargetName(std::uint32_t targetId, const Player* target) const;
     std::int32_t NominalValue(const Player& caster, const std::string& spellId) const;
     // By reference: a copy of the record copies its texts, in the server's tick.
     void ReportDamage(const AttackData& attack);
     void NameInto(std::int16_t who, std::string& name) const;
-    static void ModifiersInto(const Modifiers& modifiers, std::string& text);
+    void ModifiersInto(const Modifiers& modifiers, std::string& text) const;
     static std::string_view ActionText(Action kind);
     bool Keeping() const { return !OnGameplayActionReport.Empty(); }
 
@@ -241,12 +243,14 @@ private:
     std::array<std::string, Telemetry::MaxSlots> _userIds;
     std::vector<Sample> _actions;
     std::size_t _actionCount = 0;
+    std::vector<std::int32_t> _modifierIds;
     // One record for every action and one for every period: their texts keep their room from one report to the
     // next.
     GameplayActionReport _actionReport;
     GameplayPointsReport _pointsReport;
     std::array<std::int32_t, 4> _lastHand{};
-    Modifiers _lastModifiers1;
+    // Player 1 of the last action carried the reflective shield alone.
+    bool _lastShieldAlone = false;
     BoundPlayers _players;
     RespawnFollowing _respawns;
     Engine::Ref<GameSession> _session;

@@ -566,7 +566,14 @@ struct StartupTest : Testing::AppFixture {
     // with (the matchmaker's too, for squad pushes).
     void BindSockets(const std::string& player, const AccountRoutes& account, MatchmakerRoutes* matchmaker = nullptr) {
         std::optional<std::uint64_t> connection;
-        ASSERT_TRUE(Until([&] { return (connection = OpenSocketOf(account.Session())).has_value(); }, 30))
+        // A mate's socket opens at the pace of its own process: the clock here keeps to real time meanwhile, or a
+        // ping of the backend's wall clock missed closes this client's socket and the bound one is gone.
+        ASSERT_TRUE(Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return (connection = OpenSocketOf(account.Session())).has_value();
+            },
+            30))
             << player << " has no open push socket";
         sockets->Bind(player, account.Session());
         if (matchmaker) {
@@ -1779,21 +1786,25 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
     const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
     squads->InvitePlayer(Mate, nullptr);
-    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2 || !mate.Runs(); }, 120))
+    // Waits on the mate pace the clock to real time: the backend pings on the wall clock, and a clock racing ahead
+    // closes the push socket for a missed ping while the mate is busy, the squad's pushes then lost.
+    ASSERT_TRUE(UntilTheOther([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2 || !mate.Runs(); }))
         << mate.Output();
     ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
     chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
     // The mate's line, like its gift below, may be pushed after the mate has ended: only a failed mate ends the wait.
-    ASSERT_TRUE(Until([&] { return heard.size() == 2 || (!mate.Runs() && mate.Status() != 0); }, 120)) << mate.Output();
+    ASSERT_TRUE(UntilTheOther([&] { return heard.size() == 2 || (!mate.Runs() && mate.Status() != 0); }))
+        << mate.Output();
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
     EXPECT_EQ(chats->Items("squad", squadId).size(), 3u)
         << "the squad's chat, open to its members: the mate's joining and both messages";
 
     // The gift's push may come after the mate has ended: only a failed mate ends the wait.
-    ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mate.Runs() && mate.Status() != 0); }, 120)) << mate.Output();
+    ASSERT_TRUE(UntilTheOther([&] { return !accepted.empty() || (!mate.Runs() && mate.Status() != 0); }))
+        << mate.Output();
     EXPECT_EQ(accepted, (std::vector<std::string>{Mate}));
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
-    ASSERT_TRUE(Until([&] { return !mate.Runs(); }, 120));
+    ASSERT_TRUE(UntilTheOther([&] { return !mate.Runs(); }));
     EXPECT_EQ(mate.Status(), 0) << mate.Output();
     EXPECT_EQ(mate.Profile.Member("SentGiftToFriends"), R"(["player-1"])") << "the mate's own count of its gifts";
 }

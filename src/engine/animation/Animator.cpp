@@ -60,17 +60,21 @@ struct AnimatorPass {
     }
     static void Run() {
         auto& animators = Animators();
-        animators.erase(std::remove_if(animators.begin(), animators.end(), [](const Ref<Animator>& a) { return !a; }),
-                        animators.end());
         // Only those registered when the pass began run, by index: an animator enabled during the pass (by a
         // state behaviour or a clip event) waits for the next one, one destroyed meanwhile reads null, and the
-        // list, which only grows until the next pass, is not copied.
+        // list, which only grows until the next pass, is not copied. One found destroyed is dropped after the
+        // walk, so while none goes the list is walked once a frame.
         const float scaled = Time::deltaTime();
         const float unscaled = Time::unscaledDeltaTime();
         const std::size_t count = animators.size();
+        bool dropped = false;
         for (std::size_t i = 0; i < count && i < animators.size(); ++i) {
             Animator* animator = animators[i].Get();
-            if (!animator || !animator->isActiveAndEnabled() || !animator->_controller) {
+            if (!animator) {
+                dropped = true;
+                continue;
+            }
+            if (!animator->isActiveAndEnabled() || !animator->_controller) {
                 continue;
             }
             const float dt = animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled;
@@ -79,6 +83,10 @@ struct AnimatorPass {
             } else {
                 animator->Update(dt);
             }
+        }
+        if (dropped) {
+            auto& list = Animators();
+            list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Animator>& a) { return !a; }), list.end());
         }
     }
 };

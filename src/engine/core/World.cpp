@@ -1009,11 +1009,35 @@ void World::Unlist(PassList& list, MonoBehaviour& behaviour) {
     }
 }
 
+void World::Drop(PassList& list, MonoBehaviour& behaviour) {
+    auto& entries = list.Entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), behaviour._passOrder,
+                               [](const PassEntry& e, std::uint64_t order) { return e.Order < order; });
+    if (at != entries.end() && at->Behaviour == &behaviour) {
+        at->Behaviour = nullptr;
+        ++list.Dropped;
+    }
+}
+
+void World::CompactDropped(PassList& list) {
+    if (list.Dropped == 0) {
+        return;
+    }
+    auto& entries = list.Entries;
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const PassEntry& e) { return !e.Behaviour; }),
+                  entries.end());
+    list.Dropped = 0;
+    ++list.Changes;
+}
+
 // A behaviour takes a switch made during the pass at its turn, as it is then: switched on before its turn
 // comes it runs, switched off it does not; one added during the pass waits for the next. Whatever a call
 // changes in the list, the pass goes on from the place after the behaviour it called. One found to inherit
 // the base's empty body leaves the pass's list for good.
 template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, std::uint8_t pass, const char* method) {
+    // Those an outer run of this pass dropped lie only behind its place, where this one starts: closed up first,
+    // the list holds none ahead of any run (the outer one finds its place again by the change).
+    CompactDropped(list);
     const std::uint64_t lastOrder = _lastPassOrder;
     const auto& entries = list.Entries;
     std::size_t i = 0;
@@ -1029,7 +1053,7 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
         Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
         // The call may have destroyed it, but its memory stays until the end of the frame.
         if (std::exchange(_inheritedCall, outer) && (behaviour->_listedPasses & pass) != 0) {
-            Unlist(list, *behaviour);
+            Drop(list, *behaviour);
             behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
         }
         if (list.Changes == changes) {
@@ -1041,6 +1065,7 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
                 entries.begin());
         }
     }
+    CompactDropped(list);
 }
 
 void World::RunFixedUpdate() {
@@ -1555,6 +1580,7 @@ void World::Shutdown() {
     _behaviours.clear();
     for (PassList* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
         list->Entries.clear();
+        list->Dropped = 0;
         ++list->Changes;
     }
     _startQueue.clear();

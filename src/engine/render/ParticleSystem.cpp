@@ -183,6 +183,29 @@ void ParticleSystem::EmitOne() {
     _particles.push_back(particle);
 }
 
+// The burst's times that fall in the slice (from, to] of the cycle, the cycle's start included.
+void ParticleSystem::EmitBurst(const Burst& burst, float from, float to) {
+    const auto falls = [from, to](float at) { return (at > from || (from == 0.0F && at == 0.0F)) && at <= to; };
+    if (burst.cycleCount == 1 || burst.repeatInterval <= 0.0F) {
+        if (falls(burst.time)) {
+            Emit(burst.count);
+        }
+        return;
+    }
+    // The first repeat that may fall in the slice, then each one up to its end.
+    int k = from > burst.time ? static_cast<int>((from - burst.time) / burst.repeatInterval) : 0;
+    for (; burst.cycleCount <= 0 || k < burst.cycleCount; ++k) {
+        const float at = burst.time + static_cast<float>(k) * burst.repeatInterval;
+        // A repeat at the cycle's end is the next cycle's first.
+        if (at > to || (k > 0 && at >= _main.duration)) {
+            break;
+        }
+        if (falls(at)) {
+            Emit(burst.count);
+        }
+    }
+}
+
 void ParticleSystem::Advance(float dt) {
     if (_state == State::Paused || dt <= 0.0F) {
         return;
@@ -214,9 +237,7 @@ void ParticleSystem::Advance(float dt) {
                 _emitCarry -= static_cast<float>(whole);
                 Emit(whole);
                 for (const Burst& burst : _emission.bursts) {
-                    if ((burst.time > from || (from == 0.0F && burst.time == 0.0F)) && burst.time <= to) {
-                        Emit(burst.count);
-                    }
+                    EmitBurst(burst, from, to);
                 }
             }
             _time = to;

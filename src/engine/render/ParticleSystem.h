@@ -74,9 +74,13 @@ public:
         float ringBufferLoopStart = 0.0F;
         float ringBufferLoopEnd = 1.0F;
     };
+    // count particles at time into the cycle, then again every repeatInterval seconds of the cycle, cycleCount
+    // times in all (0: until the cycle ends).
     struct Burst {
         float time = 0.0F;
         int count = 0;
+        int cycleCount = 1;
+        float repeatInterval = 0.01F;
     };
     struct EmissionModule {
         bool enabled = true;
@@ -90,6 +94,8 @@ public:
         bool enabled = true;
         float radius = 1.0F;
         float radiusThickness = 1.0F;
+        // Births only at steps of this share of the radius (0: anywhere); for whoever reads it.
+        float radiusSpread = 0.0F;
         // The shape's offset from the system, in its local space.
         Vector3 position;
         // A skinned mesh the particles are born on instead (none: the circle).
@@ -181,6 +187,7 @@ private:
 
     std::vector<ParticleSystem*> Targets(bool withChildren);
     void Advance(float dt);
+    void EmitBurst(const Burst& burst, float from, float to);
     void EmitOne();
     float NextRandom();
 

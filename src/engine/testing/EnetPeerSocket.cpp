@@ -28,7 +28,7 @@ EnetPeerSocket::EnetPeerSocket(std::uint16_t port, Options options) : _port(port
         throw std::runtime_error(std::string("EnetPeerSocket: cannot bind on ") + _options.From);
     }
     if (_options.Compressed) {
-        enet_host_compress_with_range_coder(_host);
+        UseDatagramCompression(_host);
     }
     for (std::size_t i = 0; i < _options.Connections; ++i) {
         Connect();

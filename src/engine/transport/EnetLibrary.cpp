@@ -2,10 +2,17 @@
 
 #include "engine/log/Log.h"
 #include "engine/memory/RecycledBlocks.h"
+#include "engine/transport/DatagramCoder.h"
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <span>
 
 namespace Engine {
 
@@ -25,6 +32,58 @@ void EnetRelease(void* block) {
     RecycledBlocks::Release(block);
 }
 
+// A host's compressor: ENet's range coder and the room for what it makes, kept for the host's life.
+struct DatagramCompression {
+    void* RangeCoder = nullptr;
+    std::array<std::uint8_t, ENET_PROTOCOL_MAXIMUM_MTU> Scratch{};
+};
+
+// The mark of a datagram that ENet's range coder made.
+constexpr std::uint8_t RangeCoded = 0;
+
+size_t ENET_CALLBACK CompressDatagram(void* context, const ENetBuffer* in, size_t count, size_t limit, enet_uint8* out,
+                                      size_t outLimit) {
+    auto& compression = *static_cast<DatagramCompression*>(context);
+    std::array<std::span<const std::uint8_t>, ENET_BUFFER_MAXIMUM> parts;
+    // ENet's range coder reads a byte past an empty buffer (a zero-length packet's, whose data is null) as if it
+    // held one: neither coder is given the empty ones, which hold nothing to compress.
+    std::array<ENetBuffer, ENET_BUFFER_MAXIMUM> buffers;
+    size_t kept = 0;
+    for (size_t i = 0; i < count && kept < parts.size(); ++i) {
+        if (in[i].dataLength > 0) {
+            buffers[kept] = in[i];
+            parts[kept++] = {static_cast<const std::uint8_t*>(in[i].data), in[i].dataLength};
+        }
+    }
+    // Whichever is shorter: the fixed model knows the match's usual datagrams from their first byte, the coder that
+    // learns as it goes does better on the unusual ones (long runs of like bytes, objects' full states).
+    const size_t coded = DatagramCoder::Compress(std::span(parts.data(), kept), {out, outLimit});
+    const size_t ranged = enet_range_coder_compress(compression.RangeCoder, buffers.data(), kept, limit,
+                                                    compression.Scratch.data(), compression.Scratch.size());
+    const size_t best = coded != 0 ? coded : limit;
+    if (ranged == 0 || ranged + 1 >= best || ranged + 1 > outLimit) {
+        return coded;
+    }
+    out[0] = RangeCoded;
+    std::memcpy(out + 1, compression.Scratch.data(), ranged);
+    return ranged + 1;
+}
+
+size_t ENET_CALLBACK DecompressDatagram(void* context, const enet_uint8* in, size_t inLimit, enet_uint8* out,
+                                        size_t outLimit) {
+    if (inLimit > 0 && in[0] == RangeCoded) {
+        return enet_range_coder_decompress(static_cast<DatagramCompression*>(context)->RangeCoder, in + 1, inLimit - 1,
+                                           out, outLimit);
+    }
+    return DatagramCoder::Decompress({in, inLimit}, {out, outLimit});
+}
+
+void ENET_CALLBACK DestroyCompression(void* context) {
+    auto* compression = static_cast<DatagramCompression*>(context);
+    enet_range_coder_destroy(compression->RangeCoder);
+    delete compression;
+}
+
 } // namespace
 
 bool EnsureEnetInitialized() {
@@ -39,6 +98,21 @@ bool EnsureEnetInitialized() {
         return true;
     }();
     return initialized;
+}
+
+bool UseDatagramCompression(ENetHost* host) {
+    auto compression = std::make_unique<DatagramCompression>();
+    compression->RangeCoder = enet_range_coder_create();
+    if (compression->RangeCoder == nullptr) {
+        return false;
+    }
+    ENetCompressor compressor{};
+    compressor.context = compression.release();
+    compressor.compress = &CompressDatagram;
+    compressor.decompress = &DecompressDatagram;
+    compressor.destroy = &DestroyCompression;
+    enet_host_compress(host, &compressor);
+    return true;
 }
 
 } // namespace Engine

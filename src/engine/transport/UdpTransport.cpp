@@ -141,20 +141,6 @@ std::string AddressText(enet_uint32 host) {
     return enet_address_get_host_ip(&address, text, sizeof text) == 0 ? std::string(text) : std::string();
 }
 
-// ENet's range coder reads a byte past an empty buffer (a zero-length packet's, whose data is null) as if it held
-// one: it is given the datagram's buffers without the empty ones, which hold nothing to compress.
-size_t ENET_CALLBACK CompressSkippingEmpty(void* context, const ENetBuffer* in, size_t count, size_t limit,
-                                           enet_uint8* out, size_t outLimit) {
-    ENetBuffer buffers[ENET_BUFFER_MAXIMUM];
-    size_t kept = 0;
-    for (size_t i = 0; i < count && kept < ENET_BUFFER_MAXIMUM; ++i) {
-        if (in[i].dataLength > 0) {
-            buffers[kept++] = in[i];
-        }
-    }
-    return enet_range_coder_compress(context, buffers, kept, limit, out, outLimit);
-}
-
 // Fills the caller's event in place: the room its packet buffer holds is kept for the packets that follow.
 void Report(TransportEvent& event, TransportEventType type, TransportConnectionId connection, NetworkError error) {
     event.Type = type;
@@ -603,18 +589,11 @@ struct UdpTransport::Impl {
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
         Host->intercept = &Impl::Intercept;
-        // Datagrams are small and repetitive (frame headers, net ids, positions): ENet's range coder takes a third
-        // to a half off them for a few microseconds each, and ENet sends one uncompressed where that is not
-        // smaller. Both ends are this transport, so both read it.
-        ENetCompressor compressor{};
-        compressor.context = enet_range_coder_create();
-        compressor.compress = &CompressSkippingEmpty;
-        compressor.decompress = &enet_range_coder_decompress;
-        compressor.destroy = &enet_range_coder_destroy;
-        if (compressor.context != nullptr) {
-            enet_host_compress(Host, &compressor);
-        } else {
-            Log::Warning("UdpTransport: ENet's compressor could not be set up; datagrams go uncompressed");
+        // Datagrams are small and repetitive (frame headers, net ids, ENet's command headers): the datagram coder
+        // takes a third or more off them, and ENet sends one uncompressed where that is not smaller. Both ends
+        // are this transport, so both read it.
+        if (!UseDatagramCompression(Host)) {
+            Log::Warning("UdpTransport: the datagrams' compression could not be set up; they go uncompressed");
         }
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
         Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);

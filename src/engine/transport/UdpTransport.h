@@ -36,8 +36,9 @@ namespace Engine {
 // SendDelay says: a frame that reads reliable data and answers it costs the peer one datagram, not two. A
 // disconnect sends what the peer holds first.
 //
-// Datagrams are compressed with ENet's range coder where that makes them smaller; both ends must use it (a
-// peer without it drops compressed datagrams).
+// Datagrams are compressed where that makes them smaller, by the datagram coder's fixed model of the match's
+// traffic or ENet's range coder (UseDatagramCompression); both ends must use it (a peer without it drops
+// compressed datagrams).
 //
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
 // reading the datagrams behind it, and logs the failures at most once a second (timed by the clock). A round of

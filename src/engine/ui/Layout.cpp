@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <unordered_set>
 
 namespace Engine {
 
@@ -92,8 +93,16 @@ void Control(RectTransform& rect, bool horizontal) {
     }
 }
 
-std::vector<Ref<RectTransform>>& Pending() {
-    static PerWorld<std::vector<Ref<RectTransform>>> pending;
+// The layout roots waiting for a rebuild, in the order they were marked, and the ids of those marked since the
+// last rebuild took them: a menu's build marks thousands of roots before its first frame, and a scan of the list
+// per mark made that quadratic.
+struct PendingRebuilds {
+    std::vector<Ref<RectTransform>> Roots;
+    std::unordered_set<InstanceId> Marked;
+};
+
+PendingRebuilds& Pending() {
+    static PerWorld<PendingRebuilds> pending;
     return pending.Get();
 }
 
@@ -134,12 +143,19 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
          parent = AsRect(parent->parent())) {
         root = parent;
     }
-    Detail::AddUnique(Pending(), root);
+    PendingRebuilds& pending = Pending();
+    if (pending.Marked.insert(root->GetInstanceID()).second) {
+        pending.Roots.emplace_back(root);
+    }
 }
 
 bool LayoutRebuilder::HasPendingRebuilds() {
-    Detail::Prune(Pending());
-    return !Pending().empty();
+    PendingRebuilds& pending = Pending();
+    Detail::Prune(pending.Roots);
+    if (pending.Roots.empty()) {
+        pending.Marked.clear();
+    }
+    return !pending.Roots.empty();
 }
 
 void LayoutRebuilder::RebuildPending() {
@@ -147,7 +163,8 @@ void LayoutRebuilder::RebuildPending() {
     // settle every layout the frame has.
     for (int round = 0; round < 4 && HasPendingRebuilds(); ++round) {
         std::vector<Ref<RectTransform>> batch;
-        batch.swap(Pending());
+        batch.swap(Pending().Roots);
+        Pending().Marked.clear();
         for (const Ref<RectTransform>& rect : batch) {
             if (RectTransform* r = rect.Get()) {
                 ForceRebuildLayoutImmediate(*r);

@@ -73,11 +73,11 @@ void AuthorityOverUserId::PollRegistry() {
         }
         return;
     }
-    // Nothing joined or left since the seen list last matched the registry: the two hold the same controllers,
-    // so while every one listed lives they match still. Every object with authority asks this every frame.
+    // Nothing joined or left since the seen list last matched the registry: the two hold the same controllers
+    // still. A controller leaves the registry in its OnDestroy, so none listed has gone without a new revision.
+    // Every object with authority asks this every frame.
     const std::uint64_t revision = PlayerController::PlayersControllersRevision();
-    if (revision == _seenRevision &&
-        std::all_of(registry.begin(), registry.end(), [](const auto& entry) { return static_cast<bool>(entry); })) {
+    if (revision == _seenRevision) {
         return;
     }
     // The seen list follows the registry's order (both append and erase in place), so in the steady state one

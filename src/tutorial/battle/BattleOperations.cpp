@@ -22,6 +22,7 @@
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/TutorialTextPanel.h"
 
+#include <algorithm>
 #include <map>
 #include <type_traits>
 #include <utility>
@@ -64,21 +65,33 @@ template <class T> T* TargetOf(const std::string& name, std::string_view on) {
     return target;
 }
 
-template <class T> std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)()) {
-    return {name, {ArgumentType::None, [name, method](const Argument&, std::string_view on) {
-                       if (T* target = TargetOf<T>(name, on)) {
-                           (target->*method)();
-                       }
-                   }}};
+// The argument as the operation takes it; a whole number from the scene may go to a float.
+template <class Value> Value ValueOf(const Argument& argument) {
+    if constexpr (std::is_same_v<Value, float>) {
+        if (const auto* whole = std::get_if<std::int32_t>(&argument)) {
+            return static_cast<float>(*whole);
+        }
+    }
+    return std::get<Value>(argument);
 }
 
-template <class T, class A> std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)(A)) {
-    using Value = std::remove_cvref_t<A>;
-    return {name, {TypeOf<Value>(), [name, method](const Argument& argument, std::string_view on) {
-                       if (T* target = TargetOf<T>(name, on)) {
-                           (target->*method)(std::get<Value>(argument));
-                       }
-                   }}};
+template <class T, class... A>
+std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)(A...)) {
+    BattleOperation operation{{TypeOf<std::remove_cvref_t<A>>()...}, {}};
+    operation.Call = [name, method](std::span<const Argument> arguments, std::string_view on) {
+        if (arguments.size() != sizeof...(A)) {
+            KLogger::LogError("[Tutorial] The bound call " + name + " got " + std::to_string(arguments.size()) +
+                              " arguments for " + std::to_string(sizeof...(A)));
+            return;
+        }
+        if (T* target = TargetOf<T>(name, on)) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (target->*method)(ValueOf<std::remove_cvref_t<A>>(arguments[I])...);
+            }
+            (std::index_sequence_for<A...>{});
+        }
+    };
+    return {std::move(name), std::move(operation)};
 }
 
 using Table = std::multimap<std::string, BattleOperation, std::less<>>;
@@ -133,6 +146,7 @@ const Table& Operations() {
         Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),
         Bind("GameplayTutorialHelperNew.SaveBigStep", &GameplayTutorialHelperNew::SaveBigStep),
         Bind("GameplayTutorialHelperNew.SetMusicBattleState", &GameplayTutorialHelperNew::SetMusicBattleState),
+        Bind("GameplayTutorialHelperNew.SetActiveAbilityButton", &GameplayTutorialHelperNew::SetActiveAbilityButton),
         Bind("GameplayTutorialHelperNew.SetActiveAbilityButtons", &GameplayTutorialHelperNew::SetActiveAbilityButtons),
         Bind("GameplayTutorialHelperNew.SetActiveAbilityButtonMode",
              &GameplayTutorialHelperNew::SetActiveAbilityButtonMode),
@@ -189,6 +203,8 @@ const Table& Operations() {
              static_cast<void (TutorialTapChecker::*)(float)>(&TutorialTapChecker::Activate)),
         Bind("TutorialTapChecker.Activate",
              static_cast<void (TutorialTapChecker::*)(std::string)>(&TutorialTapChecker::Activate)),
+        Bind("TutorialTapChecker.Activate",
+             static_cast<void (TutorialTapChecker::*)(std::string, float)>(&TutorialTapChecker::Activate)),
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)()>(&Leave::LeaveGame)),
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
         Bind("Leave.PlayWin", &Leave::PlayWin),
@@ -216,14 +232,28 @@ const Table& Operations() {
 
 } // namespace
 
-const BattleOperation* FindBattleOperation(std::string_view name, ArgumentType type) {
+const BattleOperation* FindBattleOperation(std::string_view name, std::span<const ArgumentType> types) {
     auto [from, to] = Operations().equal_range(name);
-    for (auto it = from; it != to; ++it) {
-        if (it->second.Type == type) {
-            return &it->second;
+    const auto takes = [types](const BattleOperation& operation, bool wholeToFloat) {
+        return std::equal(types.begin(), types.end(), operation.Types.begin(), operation.Types.end(),
+                          [wholeToFloat](ArgumentType given, ArgumentType taken) {
+                              return given == taken ||
+                                     (wholeToFloat && given == ArgumentType::Int && taken == ArgumentType::Float);
+                          });
+    };
+    for (const bool wholeToFloat : {false, true}) {
+        for (auto it = from; it != to; ++it) {
+            if (takes(it->second, wholeToFloat)) {
+                return &it->second;
+            }
         }
     }
     return nullptr;
+}
+
+const BattleOperation* FindBattleOperation(std::string_view name, ArgumentType type) {
+    return type == ArgumentType::None ? FindBattleOperation(name, std::span<const ArgumentType>())
+                                      : FindBattleOperation(name, std::span(&type, 1));
 }
 
 bool IsBattleOperation(std::string_view name) {

@@ -18,7 +18,7 @@ namespace VT::Tutorial {
 VT_DESCRIBE(GameplayTutorialArrow) {}
 
 namespace {
-// One burst every cycle: the dotted line is laid anew four times a second.
+// The burst repeats without end: the dotted line is laid anew four times a second.
 constexpr float BurstPeriod = 0.25F;
 // The line starts this far short of the target.
 constexpr float ShortOfTarget = 0.5F;
@@ -65,8 +65,8 @@ void GameplayTutorialArrow::Update() {
     if (!HasEnds() || !_particleSystem) {
         return;
     }
-    if (CheckDistance && Engine::Vector3::Distance(From->position(), To->position()) <
-                             static_cast<float>(_distanceToTarget)) {
+    if (CheckDistance &&
+        Engine::Vector3::Distance(From->position(), To->position()) < static_cast<float>(_distanceToTarget)) {
         _particleSystem->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         SetTargetShown(false);
         return;
@@ -108,13 +108,14 @@ void GameplayTutorialArrow::DistanceChanged() {
         _particleSystem->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         return;
     }
-    auto& main = _particleSystem->main();
-    main.duration = BurstPeriod;
-    main.loop = true;
+    _particleSystem->main().loop = true;
     const auto count = static_cast<std::int16_t>(2 * distance);
-    _particleSystem->emission().bursts = {{0.0F, count}};
+    _particleSystem->emission().bursts = {
+        {.time = 0.0F, .count = count, .cycleCount = 0, .repeatInterval = BurstPeriod}};
     auto& shape = _particleSystem->shape();
     shape.radius = static_cast<float>(distance) * 0.5F;
+    // One particle per unit along the line.
+    shape.radiusSpread = 1.0F / static_cast<float>(distance) - 0.0000001F;
     shape.position = {-ShortOfTarget - shape.radius, 0, 0};
     if (_particleSystem->isStopped()) {
         _particleSystem->Play();

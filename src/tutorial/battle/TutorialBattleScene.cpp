@@ -73,7 +73,9 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace VT::Tutorial {
 
@@ -89,27 +91,53 @@ constexpr std::string_view DummyName = "TrainingDummy";
 // The frames the dummies' binding waits for the arena's content to be built.
 constexpr int DummyWaitFrames = 10;
 
-// The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
-// overload exists), a number, a flag or a text.
-std::optional<std::pair<ArgumentType, Argument>> ArgumentOf(const nlohmann::json& call, std::string_view name) {
-    const auto found = call.find("Argument");
-    if (found == call.end()) {
-        return std::pair{ArgumentType::None, Argument{}};
+// The arguments of a bound call as the script writes them: none, one ("Argument") or a list ("Arguments"), each a
+// flag, a text, a whole number (which an operation taking a float also takes) or another number. None when a
+// value is of no such type or the call gives both forms.
+struct CallArguments {
+    std::vector<ArgumentType> Types;
+    std::vector<Argument> Values;
+};
+
+std::optional<CallArguments> ArgumentsOf(const nlohmann::json& call) {
+    const auto one = call.find("Argument");
+    const auto list = call.find("Arguments");
+    if (one != call.end() && list != call.end()) {
+        return std::nullopt;
     }
-    const nlohmann::json& value = *found;
-    if (value.is_boolean()) {
-        return std::pair{ArgumentType::Bool, Argument{value.get<bool>()}};
+    if (list != call.end() && !list->is_array()) {
+        return std::nullopt;
     }
-    if (value.is_string()) {
-        return std::pair{ArgumentType::String, Argument{value.get<std::string>()}};
+    CallArguments arguments;
+    const auto add = [&arguments](const nlohmann::json& value) {
+        if (value.is_boolean()) {
+            arguments.Types.push_back(ArgumentType::Bool);
+            arguments.Values.emplace_back(value.get<bool>());
+        } else if (value.is_string()) {
+            arguments.Types.push_back(ArgumentType::String);
+            arguments.Values.emplace_back(value.get<std::string>());
+        } else if (value.is_number_integer()) {
+            arguments.Types.push_back(ArgumentType::Int);
+            arguments.Values.emplace_back(value.get<std::int32_t>());
+        } else if (value.is_number()) {
+            arguments.Types.push_back(ArgumentType::Float);
+            arguments.Values.emplace_back(value.get<float>());
+        } else {
+            return false;
+        }
+        return true;
+    };
+    if (one != call.end() && !add(*one)) {
+        return std::nullopt;
     }
-    if (value.is_number_integer() && FindBattleOperation(name, ArgumentType::Int)) {
-        return std::pair{ArgumentType::Int, Argument{value.get<std::int32_t>()}};
+    if (list != call.end()) {
+        for (const nlohmann::json& value : *list) {
+            if (!add(value)) {
+                return std::nullopt;
+            }
+        }
     }
-    if (value.is_number()) {
-        return std::pair{ArgumentType::Float, Argument{value.get<float>()}};
-    }
-    return std::nullopt;
+    return arguments;
 }
 
 // The bound calls of one of a step's events, each on the scene object its "On" names, if it names one; a call
@@ -120,8 +148,8 @@ template <class Event> void BindCalls(Event& event, const nlohmann::json& calls,
     }
     for (const nlohmann::json& call : calls) {
         const std::string name = call.is_object() ? call.value("Call", std::string()) : std::string();
-        const auto argument = call.is_object() ? ArgumentOf(call, name) : std::nullopt;
-        const BattleOperation* operation = argument ? FindBattleOperation(name, argument->first) : nullptr;
+        auto arguments = call.is_object() ? ArgumentsOf(call) : std::nullopt;
+        const BattleOperation* operation = arguments ? FindBattleOperation(name, arguments->Types) : nullptr;
         const auto on = operation ? call.find("On") : call.end();
         if (on != call.end() && !on->is_string()) {
             operation = nullptr;
@@ -131,8 +159,8 @@ template <class Event> void BindCalls(Event& event, const nlohmann::json& calls,
                               (IsBattleOperation(name) ? "not that operation's argument or target" : "no operation"));
             continue;
         }
-        auto listener = [call = operation->Call, value = argument->second,
-                         target = on != call.end() ? on->get<std::string>() : std::string()] { call(value, target); };
+        auto listener = [call = operation->Call, values = std::move(arguments->Values),
+                         target = on != call.end() ? on->get<std::string>() : std::string()] { call(values, target); };
         if constexpr (requires { event.AddListener(listener); }) {
             event.AddListener(std::move(listener));
         } else {
@@ -166,12 +194,15 @@ void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     std::string trigger;
     std::string description;
     float wait = 0;
+    bool hasTrigger = false;
     try {
         name = data.value("Name", std::string("Step"));
         id = data.value("Id", std::string());
         trigger = data.value("Trigger", std::string());
         wait = data.value("WaitTime", 0.0F);
         description = data.value("Description", std::string());
+        // A step may wait for the empty name, which a tap gate armed without a trigger fires.
+        hasTrigger = data.value("HasTrigger", !trigger.empty());
     } catch (const nlohmann::json::exception& error) {
         KLogger::LogError("[Tutorial] A step " + data.dump() + " is not valid (" + error.what() + "); left out");
         return;
@@ -181,7 +212,7 @@ void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     auto* step = object.AddComponent<Step>();
     step->Id = std::move(id);
     step->Trigger = std::move(trigger);
-    step->HasTrigger = !step->Trigger.empty();
+    step->HasTrigger = hasTrigger;
     step->WaitTime = wait;
     step->DeveloperDescription = std::move(description);
     BindCalls(step->OnTriggerEvent, data.value("OnTrigger", nlohmann::json()), name);
@@ -199,7 +230,9 @@ void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
     Engine::GameObject& object = Engine::GameObject::Create("Runner" + std::to_string(index));
     object.transform().SetParent(&root.transform(), false);
     object.AddComponent<Runner>()->index = index;
-    object.AddComponent<StepsRunner>()->setEnabled(false);
+    auto* runner = object.AddComponent<StepsRunner>();
+    runner->setEnabled(false);
+    BindCalls(runner->OnStart, data.value("OnStart", nlohmann::json()), object.name());
     const auto steps = data.find("Steps");
     if (steps == data.end() || !steps->is_array()) {
         return;
@@ -252,10 +285,14 @@ void AddTapChecker(Engine::GameObject& root) {
     Engine::GameObject& prompt = Engine::CreateUIObject("TapToContinue", &object.transform());
     checker->_tapToContinueGroup = prompt.AddComponent<Engine::CanvasGroup>();
     checker->_tapToContinueGroup->setAlpha(0);
-    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &object.transform());
+    checker->_text = prompt.AddComponent<Engine::Text>();
+    checker->_text->setText(Localization::GetText(TapPromptKey));
+    Engine::GameObject& ring = Engine::CreateUIObject("Ring", &object.transform());
+    checker->_timerTransform = &ring.transform();
+    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &ring.transform());
     checker->_timerText = timer.AddComponent<Engine::Text>();
     timer.SetActive(false);
-    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &object.transform());
+    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &ring.transform());
     checker->_progressImage = progress.AddComponent<Engine::Image>();
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }

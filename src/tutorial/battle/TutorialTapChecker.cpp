@@ -2,7 +2,9 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/localization/LocalizationCulture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -32,6 +34,19 @@ void TutorialTapChecker::Start() {
     if (graphic) {
         graphic->setEnabled(false);
     }
+    if (_timerTransform) {
+        _timerTransform->setLocalScale({0, 0, 0});
+    }
+    // Cyrillic lines sit taller in the prompt's font, as in the message box.
+    if (_text) {
+        _text->setLineSpacing(DeviceLanguage() == "ru" ? -6.0F : 0.0F);
+    }
+}
+
+void TutorialTapChecker::ScaleRing(float scale) {
+    if (_timerTransform) {
+        Engine::Tweens::ScaleTo(*_timerTransform, scale, RingScaleTime);
+    }
 }
 
 void TutorialTapChecker::OnDestroy() {
@@ -52,8 +67,12 @@ void TutorialTapChecker::Activate(float delay) {
         StartWaiting();
         return;
     }
+    ScaleRing(1);
     if (_progressImage) {
+        Engine::Tweens::Kill(_progressImage.Get());
         _progressImage->setFillAmount(0);
+        // The ring fills with the time gone, not eased.
+        Engine::Tweens::FillTo(*_progressImage, 1, delay)->SetEase(Engine::Ease::Linear);
     }
     _time = static_cast<int>(delay);
     if (_timerText) {
@@ -61,7 +80,6 @@ void TutorialTapChecker::Activate(float delay) {
         _timerText->setText(std::to_string(_time));
     }
     _delay = delay;
-    _fullDelay = delay;
     _onStartTimer.Invoke();
 }
 
@@ -86,9 +104,6 @@ void TutorialTapChecker::FixedUpdate() {
             _timerText->setText(std::to_string(whole + 1));
         }
     }
-    if (_progressImage) {
-        _progressImage->setFillAmount(1 - _delay / _fullDelay);
-    }
     if (_delay <= 0) {
         StartWaiting();
     }
@@ -98,8 +113,14 @@ void TutorialTapChecker::StartWaiting() {
     if (_timerText) {
         _timerText->gameObject().SetActive(false);
     }
+    ScaleRing(0);
     if (_tapToContinueGroup) {
-        Engine::Tweens::FadeTo(*_tapToContinueGroup, 1, 1);
+        const Engine::Ref<Engine::CanvasGroup> group = _tapToContinueGroup;
+        Engine::Tweens::FadeTo(*group, 1, PromptFadeTime)->OnComplete([group] {
+            if (group) {
+                Engine::Tweens::FadeTo(*group, PromptRestAlpha, PromptFadeTime);
+            }
+        });
     }
     _isWaitingTap = true;
 }
@@ -109,7 +130,9 @@ void TutorialTapChecker::OnPointerDown(Engine::PointerEventData&) {
         return;
     }
     if (_tapToContinueGroup) {
-        Engine::Tweens::FadeTo(*_tapToContinueGroup, 0, 1);
+        // The prompt's settling fade would hold it on screen.
+        Engine::Tweens::Kill(_tapToContinueGroup.Get());
+        Engine::Tweens::FadeTo(*_tapToContinueGroup, 0, PromptFadeTime);
     }
     _isWaitingTap = false;
     gameObject().SetActive(false);

@@ -16,6 +16,7 @@ namespace Engine {
 class CanvasGroup;
 class Image;
 class Text;
+class Transform;
 } // namespace Engine
 
 namespace VT::Tutorial {
@@ -25,12 +26,20 @@ class TutorialTapChecker : public Engine::MonoBehaviour, public Engine::IPointer
 
 public:
     static constexpr float DefaultDelay = 3;
+    // The countdown ring pops in and out; the prompt fades in, then settles a little below full.
+    static constexpr float RingScaleTime = 0.1F;
+    static constexpr float PromptFadeTime = 1;
+    static constexpr float PromptRestAlpha = 0.9F;
 
     static TutorialTapChecker* Instance() { return _instance->Get(); }
 
     Engine::Ref<Engine::CanvasGroup> _tapToContinueGroup;
     Engine::Ref<Engine::Text> _timerText;
+    // The ring that holds the countdown label.
+    Engine::Ref<Engine::Transform> _timerTransform;
     Engine::Ref<Engine::Image> _progressImage;
+    // The tap prompt's label.
+    Engine::Ref<Engine::Text> _text;
     Engine::Ref<Engine::Image> graphic;
     Engine::UIEvent<> _onStartTimer;
     std::string key;
@@ -50,10 +59,10 @@ protected:
 
 private:
     void StartWaiting();
+    void ScaleRing(float scale);
 
     bool _isWaitingTap = false;
     float _delay = 0;
-    float _fullDelay = 0;
     int _time = 0;
 
     static Engine::PerWorld<Engine::Ref<TutorialTapChecker>> _instance;

@@ -42,10 +42,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -967,6 +969,87 @@ TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterT
             return report.ActionType == "damage" && report.Spell == std::stoi(c.spell);
         });
         EXPECT_EQ(reported, c.reported) << c.spell << " after " << c.carried.size() << " modifiers";
+    }
+}
+
+// A player's active modifiers go out whole however many there are, in their order: past a dozen, past what the room
+// made before the fight holds for all kept actions, and past the whole room for one action.
+TEST_F(ServerTelemetryTest, AnActionReportsEveryActiveModifierOfItsPlayers) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    constexpr std::size_t Room = Gameplay::Model::GameplayActionLogger::ModifierRoom;
+    struct Case {
+        std::size_t carried; // the caster's active modifiers, the shield and the slow by turns
+        std::size_t casts;
+    };
+    // Room / 96 by 96 casts fills the room exactly, the next modifier more overflows it.
+    const std::vector<Case> cases = {
+        {0, 1}, {12, 1}, {13, 1}, {200, 1}, {Room / 96, 96}, {Room / 96 + 1, 96}, {Room + 1, 1},
+    };
+    for (const Case& c : cases) {
+        struct Seen {
+            std::vector<ActionReport> reports;
+            std::size_t keptAfter = 0;
+        };
+        const Seen seen = server.World->Run([&c] {
+            Seen result;
+            Player* bot = LastBot();
+            auto* modifiers =
+                bot ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(bot->ModifiersBehaviour.Get()) : nullptr;
+            if (!modifiers) {
+                return result;
+            }
+            for (const char* id : {"300030", "300013"}) {
+                modifiers->AddModifierOnServer(id, 1, bot->AsNetId(), "200002");
+            }
+            const std::vector<Gameplay::Model::Modifiers::Experimental::Modifier*> active = modifiers->ActiveModifiers;
+            std::array<Gameplay::Model::Modifiers::Experimental::Modifier*, 2> pair{};
+            for (auto* modifier : active) {
+                if (modifier && modifier->Id() == "300030") {
+                    pair[0] = modifier;
+                } else if (modifier && modifier->Id() == "300013") {
+                    pair[1] = modifier;
+                }
+            }
+            if (!pair[0] || !pair[1]) {
+                return result;
+            }
+            std::vector<Gameplay::Model::Modifiers::Experimental::Modifier*> carried;
+            for (std::size_t i = 0; i < c.carried; ++i) {
+                carried.push_back(pair[i % 2]);
+            }
+            modifiers->ActiveModifiers = carried;
+            const std::uint32_t caster = bot->AsNetId();
+            result.reports = ReportsOf([&] {
+                auto* actions = Gameplay::Model::GameplayActionLogger::Instance();
+                actions->Flush();
+                for (std::size_t i = 0; i < c.casts; ++i) {
+                    actions->OnAbilityCastHandler(caster, "200002", false);
+                }
+                result.keptAfter = actions->KeptActions();
+            });
+            modifiers->ActiveModifiers = active;
+            return result;
+        });
+        std::string expected;
+        for (std::size_t i = 0; i < c.carried; ++i) {
+            expected += i % 2 == 0 ? "300030." : "300013.";
+        }
+        std::vector<ActionReport> casts;
+        std::copy_if(seen.reports.begin(), seen.reports.end(), std::back_inserter(casts),
+                     [](const ActionReport& report) { return report.ActionType == "spell_cast"; });
+        ASSERT_EQ(casts.size(), c.casts) << c.carried << " modifiers";
+        for (const ActionReport& report : casts) {
+            EXPECT_EQ(report.ActiveModifiers_1.size(), expected.size()) << c.carried << " modifiers";
+            EXPECT_TRUE(report.ActiveModifiers_1 == expected) << c.carried << " modifiers";
+            EXPECT_EQ(report.ActiveModifiers_2, "0") << "a cast has no target";
+        }
+        if (c.casts > 1 && c.casts * c.carried > Room) {
+            EXPECT_LT(seen.keptAfter, c.casts) << "the actions before a full room went out at once";
+        } else {
+            EXPECT_EQ(seen.keptAfter, c.casts) << c.carried << " modifiers: kept while the room holds them";
+        }
     }
 }
 

@@ -242,7 +242,9 @@ private:
     // The behaviours one frame pass calls: those started, enabled on an active object, and not found to
     // inherit the pass, in the order they were added. Kept as their state changes, so that a pass touches
     // only the behaviours it calls; Changes counts the insertions and removals, which a pass running
-    // through the list looks for after each call.
+    // through the list looks for after each call. A behaviour found to inherit the pass is dropped in place (a
+    // null entry behind the pass's place, counted in Dropped) and the list closed up once at the pass's end: a
+    // first frame finds thousands, and erasing each moved the rest of the list.
     struct PassEntry {
         std::uint64_t Order = 0; // MonoBehaviour::_passOrder
         MonoBehaviour* Behaviour = nullptr;
@@ -250,6 +252,7 @@ private:
     struct PassList {
         std::vector<PassEntry> Entries;
         std::uint64_t Changes = 0;
+        std::size_t Dropped = 0;
     };
 
     template <class F> void Guard(const Component& component, const char* method, F&& call);
@@ -264,6 +267,8 @@ private:
     }
     static void List(PassList& list, MonoBehaviour& behaviour);
     static void Unlist(PassList& list, MonoBehaviour& behaviour);
+    static void Drop(PassList& list, MonoBehaviour& behaviour);
+    static void CompactDropped(PassList& list);
     void RefreshComponent(Component& component);
     void Disable(Component& component);
     void MarkPending(GameObject& gameObject);

@@ -338,6 +338,32 @@ TEST_F(FramePassTest, SwitchesDuringAPassTakeEffectAtEachBehavioursTurnInItsPlac
     EXPECT_EQ(Join(trace), "A B C D E F G");
 }
 
+TEST_F(FramePassTest, SwitchesDuringAPassThatFindsBehavioursLeavingItTakeEffectInTheirPlaces) {
+    // Between each two, one that leaves the pass at its first call: those are found in the same pass as the
+    // switches below, and neither may cost the others a turn or their order.
+    GameObject& go = GameObject::Create("Interleaved");
+    std::vector<UpdateHook*> hooks;
+    for (const char* label : {"A", "B", "C", "D", "E"}) {
+        go.AddComponent<NoFramePasses>();
+        hooks.push_back(go.AddComponent<UpdateHook>(trace, label));
+    }
+    go.AddComponent<NoFramePasses>();
+    hooks[1]->hook = [&] {
+        hooks[0]->setEnabled(false);
+        hooks[2]->setEnabled(false);
+        hooks[3]->setEnabled(false);
+        hooks[3]->setEnabled(true);
+        go.AddComponent<UpdateHook>(trace, "F");
+    };
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A B D E");
+    hooks[0]->setEnabled(true);
+    hooks[2]->setEnabled(true);
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A B C D E F");
+}
+
 TEST_F(FramePassTest, ObjectsSwitchedOffAndOnDuringAPassTakeEffectAtTheirBehavioursTurns) {
     GameObject& first = GameObject::Create("First");
     GameObject& second = GameObject::Create("Second");

@@ -102,6 +102,36 @@ TEST_F(ParticleSystemTest, SimulateFastForwardsAndPauses) {
     EXPECT_EQ(system.particleCount(), 5) << "a restarting simulation begins afresh";
 }
 
+// A repeating burst goes again every interval of the cycle, as often as its cycles allow (0: to the cycle's end),
+// and starts over with the next cycle.
+TEST_F(ParticleSystemTest, ARepeatingBurstGoesAgainEveryIntervalOfTheCycle) {
+    const struct {
+        const char* Name;
+        ParticleSystem::Burst Burst;
+        bool Loop;
+        float Seconds;
+        int Particles;
+    } cases[] = {
+        {"once", {0.0F, 2}, false, 0.9F, 2},
+        {"without end", {0.0F, 2, 0, 0.25F}, false, 0.6F, 6},
+        {"without end, to the cycle's end", {0.0F, 2, 0, 0.25F}, false, 1.5F, 8},
+        {"without end, again in the next cycle", {0.0F, 2, 0, 0.25F}, true, 1.1F, 10},
+        {"three times", {0.1F, 1, 3, 0.2F}, false, 0.9F, 3},
+        {"without end and no interval: once", {0.0F, 2, 0, 0.0F}, false, 0.9F, 2},
+        {"twice and no interval: once", {0.0F, 2, 2, 0.0F}, false, 0.9F, 2},
+    };
+    for (const auto& c : cases) {
+        ParticleSystem& system = MakeSystem(c.Name);
+        system.emission().rateOverTime = 0.0F;
+        system.emission().bursts = {c.Burst};
+        system.main().startLifetime = 10.0F;
+        system.main().duration = 1.0F;
+        system.main().loop = c.Loop;
+        system.Simulate(c.Seconds);
+        EXPECT_EQ(system.particleCount(), c.Particles) << c.Name;
+    }
+}
+
 TEST_F(ParticleSystemTest, StartColourModes) {
     ParticleSystem& system = MakeSystem("Tinted");
     system.emission().rateOverTime = 0.0F;

@@ -20,6 +20,7 @@
 #include "match/arena/CommandChecks.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
+#include "match/arena/Maneken.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -648,8 +649,35 @@ DamageAgent* AbilitiesBehaviour::FindAbilityTarget(const CardData* card) {
     if (DamageAgent* enemy = self->FindClosestDamageAgent(true); fits(enemy)) {
         return enemy;
     }
-    // Objective units (runes, training dummies, supply boxes) are not in this match yet.
-    return nullptr;
+    // Training dummies stand only in the tutorial, once shown: any other fight is spared the look.
+    if (Maneken::manekenTransforms().empty()) {
+        return nullptr;
+    }
+    DamageAgent* dummy = ClosestDummy(*self);
+    return fits(dummy) ? dummy : nullptr;
+}
+
+// The nearest shown dummy that still stands, is switched on and that the caster may hit and see.
+DamageAgent* AbilitiesBehaviour::ClosestDummy(DamageAgent& self) {
+    DamageAgent* closest = nullptr;
+    float best = 0;
+    const Vector3 here = self.transform().position();
+    for (const auto& shown : Maneken::manekenTransforms()) {
+        auto* agent = shown ? shown->gameObject().GetComponent<DamageAgent>() : nullptr;
+        if (!agent || !agent->IsAlive() || !agent->gameObject().activeInHierarchy() ||
+            self.IsFriendly(agent->AsNetId())) {
+            continue;
+        }
+        if (IDamageStatus* status = agent->Status(); status && !status->VisibleFor(self.AsNetId())) {
+            continue;
+        }
+        const float distance = Vector3::Distance(here, agent->transform().position());
+        if (!closest || distance < best) {
+            closest = agent;
+            best = distance;
+        }
+    }
+    return closest;
 }
 
 bool AbilitiesBehaviour::InSight(Vector3 from, Vector3 to) {

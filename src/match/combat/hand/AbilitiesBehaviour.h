@@ -137,6 +137,7 @@ public:
     PositionRotation GetAttackPositionRotation(AbilityModel& ability, bool isAutoAimed, Engine::Vector3 targetPosition,
                                                Engine::Ref<DamageAgent>& lockedIn);
     DamageAgent* FindAbilityTarget(const CardData* card);
+    static DamageAgent* ClosestDummy(DamageAgent& self);
     static bool InSight(Engine::Vector3 from, Engine::Vector3 to);
     // Server: why a request to cast the spell from the slot is refused, or empty when it may go ahead.
     std::string RefusalOf(const AbilityModel& ability, int joystickIndex) const;

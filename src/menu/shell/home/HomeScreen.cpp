@@ -4,8 +4,6 @@
 #include "data/adapter/RegistryDataAdapter.h"
 #include "menu/shell/home/QuestTipWindow.h"
 
-#include "app/Application.h"
-#include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -127,22 +125,20 @@ void HomeScreenSoundView::Clear() {
 }
 
 void HomeScreenSoundPresenter::Start() {
-    // The search state is the application's: its matchmaking component is the menu's matchmaking system.
-    const ApplicationSingleton* application = ApplicationSingleton::Instance();
-    _matchmaking = application ? application->Matchmaking() : nullptr;
-    if (VT::Matchmaking* matchmaking = _matchmaking.Get()) {
-        matchmaking->StateObservation().Subscribe({this, &HomeScreenSoundPresenter::StateChanged});
+    if (MainMenu::IMatchmakingSystem* matchmaking = _matchmakingSystem.Get()) {
+        matchmaking->OnStateChanged().Subscribe({this, &HomeScreenSoundPresenter::StateChanged});
+        _subscribed = true;
     }
 }
 
 void HomeScreenSoundPresenter::OnDestroy() {
-    if (VT::Matchmaking* matchmaking = _matchmaking.Get()) {
-        matchmaking->StateObservation().Unsubscribe({this, &HomeScreenSoundPresenter::StateChanged});
+    if (MainMenu::IMatchmakingSystem* matchmaking = _matchmakingSystem.Get(); matchmaking && _subscribed) {
+        matchmaking->OnStateChanged().Unsubscribe({this, &HomeScreenSoundPresenter::StateChanged});
     }
-    _matchmaking = nullptr;
+    _subscribed = false;
 }
 
-void HomeScreenSoundPresenter::StateChanged(VT::Matchmaking*, VT::MatchmakingState, VT::MatchmakingState newState) {
+void HomeScreenSoundPresenter::StateChanged(MatchmakingState, MatchmakingState newState) {
     if (newState == MatchmakingState::Placing) {
         _blocked = true;
         if (_view) {

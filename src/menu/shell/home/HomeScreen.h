@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/IDisposable.h"
@@ -7,6 +8,7 @@
 #include "engine/di/MonoInstaller.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/UIEvent.h"
+#include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/SwipePageMeters.h"
 
 #include <memory>
@@ -129,7 +131,10 @@ class HomeScreenSoundPresenter : public Engine::MonoBehaviour,
     VT_INJECTABLE(HomeScreenSoundPresenter);
 
 public:
-    void Construct(IHomeScreenSoundView& view) { _view = &view; }
+    void Construct(IHomeScreenSoundView& view, MainMenu::IMatchmakingSystem& matchmakingSystem) {
+        _view = &view;
+        _matchmakingSystem = &matchmakingSystem;
+    }
     void AddLoopSound(const std::string& soundId) override;
     void RemoveLoopSound(const std::string& soundId) override;
     bool Blocked() const { return _blocked; }
@@ -139,10 +144,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void StateChanged(VT::Matchmaking* sender, VT::MatchmakingState oldState, VT::MatchmakingState newState);
+    void StateChanged(MatchmakingState oldState, MatchmakingState newState);
 
     IHomeScreenSoundView* _view = nullptr;
-    Engine::Ref<VT::Matchmaking> _matchmaking;
+    Engine::InterfaceRef<MainMenu::IMatchmakingSystem> _matchmakingSystem;
+    bool _subscribed = false;
     bool _blocked = false;
 };
 

@@ -252,6 +252,14 @@ TEST_F(HomeScreenSoundTest, OnceAMatchIsBeingPlacedEveryLoopEndsAndNoneIsAddedAg
     EXPECT_TRUE(Sounds()._loopSounds.empty());
 }
 
+// The gate hears the search through the play area's matchmaking system, whatever search is behind it.
+TEST_F(HomeScreenSoundTest, TheGateFollowsThePlayAreasMatchmakingSystem) {
+    auto* system = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>();
+    ASSERT_NE(system, nullptr);
+    system->OnStateChanged().Invoke(MatchmakingState::Searching, MatchmakingState::Placing);
+    EXPECT_TRUE(Gate().Blocked());
+}
+
 // The hub of the home screen, its buttons tapped as the player does, for a player whose profile the test gives.
 struct HomeScreenHubTest : HomeScreenTest {
     static void SignIn(std::int32_t tutorialStage) {

@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "menu/shell/test/MatchmakingSystemBinding.h"
 #include "testing/TempDir.h"
 
 #include <string>
@@ -44,6 +45,7 @@ struct MenuFixture : ShellFixture {
             auto* bindings = canvas->AddComponent<GameModePopupDoubleInstaller>();
             bindings->Popup = &popup;
             canvas->GetComponent<Engine::SceneContext>()->AddInstaller(*bindings);
+            MatchmakingSystemBinding::Add(*canvas);
         });
     }
     ~MenuFixture() override {

@@ -304,7 +304,12 @@ TEST_F(CommunityWindowEndToEndTest, ThePollKeepsOneNewsBadgePerNewsNewerThanTheL
     Play(59.0);
     EXPECT_EQ(NewsRequests(), before) << "not before the minute";
     EXPECT_TRUE(Until([&] { return NewsRequests() == before + 1 && *newsBadges == 3; }, 10)) << *newsBadges;
-    Play(60.0);
+    // The next poll falls a minute after that answer, which is where a minute's play would end: the frame's rounding
+    // put it on either side, or left its request on the wire. A second each side of the minute holds however long
+    // the start-up ran.
+    Play(59.0);
+    EXPECT_EQ(NewsRequests(), before + 1) << "not before the next minute";
+    Play(2.0);
     EXPECT_EQ(NewsRequests(), before + 2);
     EXPECT_EQ(*newsBadges, 3) << "the count is replaced, not added to";
 }

@@ -376,7 +376,11 @@ TEST_F(StoreStartupTest, UnansweredVerificationsBackOffStopAfterTheBoundAndKeepT
     }
     const double started = Engine::Time::timeAsDouble();
     auto buy = BuyGems();
-    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }, 120));
+    // The pauses are game time: most of them are played out, however slowly a loaded machine draws the frames,
+    // before the last few frames, bounded in real time, see the answer.
+    Play(30.5);
+    EXPECT_LT(buy->Heard.size(), 2U) << "refused before the last pause ended";
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }));
     EXPECT_EQ(buy->Heard, (std::vector<std::string>{"paid", "refused"}));
     EXPECT_EQ(Count("/iap/v1/receipt"), static_cast<std::size_t>(Requests::PlayerOfferDataProceed::MaxVerifyAttempts));
     // Pauses of 1, 2, 4, 8 and 16 s between the six attempts.

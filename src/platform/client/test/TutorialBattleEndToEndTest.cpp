@@ -259,6 +259,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_EQ(Player::My()->SkinId.Get(), first->_skinId);
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the dummies";
+        for (const auto& button : helper->AbilityButtons) {
+            const auto* label = button->GetComponentInChildren<Tutorial::TutorialAbilityTypeShower>();
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(button->Ability.Get(), nullptr) << "a card on each button";
+            EXPECT_EQ(label->text->text(), Tutorial::TutorialAbilityTypeShower::LabelOf(button->Ability->DataId.Get()))
+                << "each card's label names the card its button holds after the reorder";
+        }
         EXPECT_TRUE(helper->MeleeButton->Unavailable) << "the melee button waits for its lesson";
         EXPECT_EQ(CameraOperator::Instance()->StartOffset, Tutorial::FirstBigStep::TutorialCameraOffset);
         // Cast cards stay in their slots for the card lesson: the next card is covered and comes slower.

@@ -5,6 +5,7 @@
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/battle/TutorialTapChecker.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
@@ -55,8 +56,8 @@ TEST_F(BattleScriptTest, TheBuiltInScriptBindsOnlyRealOperations) {
     });
 }
 
-// A call's argument picks the overload of its type; a whole number goes to a float overload where there is no int
-// one. A call naming no operation, or an argument its operation does not take, is logged and left out.
+// A call's arguments pick the overload of their types, in order; a whole number goes to a float where there is no
+// int. A call naming no operation, or arguments its operation does not take, is logged and left out.
 TEST_F(BattleScriptTest, ACallsArgumentPicksItsOverloadAndABadCallIsLeftOut) {
     const struct {
         const char* Call;
@@ -73,6 +74,17 @@ TEST_F(BattleScriptTest, ACallsArgumentPicksItsOverloadAndABadCallIsLeftOut) {
         {R"({"Call": "HintFingerStarter.SetActive", "On": "MovementStick", "Argument": true})", 1, nullptr},
         {R"({"Call": "HintFingerStarter.SetActive", "On": 3, "Argument": true})", 0,
          "not that operation's argument or target"},
+        {R"({"Call": "TutorialTapChecker.Activate", "Arguments": ["Go", 2]})", 1, nullptr},
+        {R"({"Call": "TutorialTapChecker.Activate", "Arguments": ["Go"]})", 1, nullptr},
+        {R"({"Call": "GameplayTutorialHelperNew.SetActiveAbilityButton", "Arguments": [1, false]})", 1, nullptr},
+        {R"({"Call": "GameplayTutorialHelperNew.SetActiveAbilityButton", "Arguments": [false, 1]})", 0,
+         "not that operation's argument"},
+        {R"({"Call": "GameplayTutorialHelperNew.SetActiveAbilityButton", "Arguments": [1]})", 0,
+         "not that operation's argument"},
+        {R"({"Call": "TutorialTapChecker.Activate", "Argument": "Go", "Arguments": [2]})", 0,
+         "not that operation's argument"},
+        {R"({"Call": "TutorialTapChecker.Activate", "Arguments": ["Go", [2]]})", 0, "not that operation's argument"},
+        {R"({"Call": "TutorialTapChecker.Activate", "Arguments": "Go"})", 0, "not that operation's argument"},
         {R"({"Call": "Nobody.Knows"})", 0, "which is no operation"},
         {R"("EventFireer.Fire")", 0, "which is no operation"},
     };
@@ -108,6 +120,31 @@ TEST_F(BattleScriptTest, ABoundCallRunsOnTheScenesComponent) {
         EXPECT_NE(Engine::GameObject::Find("WaitsDONE"), nullptr);
         EXPECT_TRUE(EventManager::Instance()->ProlongedKeys().empty());
     });
+}
+
+// The built-in script's first step arms the tap gate through the two-argument call, with its trigger and delay.
+TEST_F(BattleScriptTest, TheBuiltInScriptArmsTheTapGateWithATriggerAndADelay) {
+    runtime.Run([] {
+        AddTutorialBattleParts();
+        Engine::GameObject::Find("Runner0")->GetComponent<StepsRunner>()->setEnabled(true);
+    });
+    runtime.RunFrames(2, 0.1);
+    runtime.Run([] {
+        ASSERT_NE(TutorialTapChecker::Instance(), nullptr);
+        EXPECT_FALSE(TutorialTapChecker::Instance()->IsWaitingTap());
+        EventManager::Instance()->ProlongedFire("HeroChosen");
+    });
+    runtime.RunFrames(12, 0.1);
+    runtime.Run([] {
+        ASSERT_NE(Engine::GameObject::Find("AppearDONE"), nullptr);
+        const TutorialTapChecker& gate = *TutorialTapChecker::Instance();
+        EXPECT_FALSE(gate.IsWaitingTap()) << "counting down";
+        EXPECT_EQ(gate.key, "Tap");
+        EXPECT_GT(gate.Delay(), 2.0F);
+        EXPECT_LE(gate.Delay(), 3.0F);
+    });
+    runtime.RunFrames(40, 0.1);
+    runtime.Run([] { EXPECT_TRUE(TutorialTapChecker::Instance()->IsWaitingTap()); });
 }
 
 // A call naming a scene object acts on that object's component only: none there is logged and nothing runs.

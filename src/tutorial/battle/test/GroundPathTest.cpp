@@ -49,7 +49,10 @@ struct GroundPathTest : ::testing::Test {
     struct Look {
         int distance;
         int burst; // -1: none
+        int cycles;
+        float interval;
         float radius;
+        float spread;
         float startX;
         bool emitting;
         bool marker;
@@ -60,7 +63,10 @@ struct GroundPathTest : ::testing::Test {
             const auto& bursts = particles->emission().bursts;
             return Look{arrow->distance,
                         bursts.empty() ? -1 : bursts.front().count,
+                        bursts.empty() ? -1 : bursts.front().cycleCount,
+                        bursts.empty() ? 0.0F : bursts.front().repeatInterval,
                         particles->shape().radius,
+                        particles->shape().radiusSpread,
                         particles->shape().position.x,
                         particles->isEmitting(),
                         marker->activeSelf()};
@@ -68,8 +74,8 @@ struct GroundPathTest : ::testing::Test {
     }
 };
 
-// The path's length in whole units less one lays that many dots at two particles a unit, from half a unit short
-// of the target back towards the avatar; with no whole unit left the path shows nothing.
+// The path's length in whole units less one lays that many dots at two particles a unit, four times a second,
+// from half a unit short of the target back towards the avatar; with no whole unit left the path shows nothing.
 TEST_F(GroundPathTest, TheLineFollowsTheWholeUnitsToTheTargetAndVanishesBelowOne) {
     const struct {
         float x;
@@ -91,7 +97,10 @@ TEST_F(GroundPathTest, TheLineFollowsTheWholeUnitsToTheTargetAndVanishesBelowOne
         EXPECT_EQ(look.burst, c.burst);
         EXPECT_EQ(look.emitting, c.emitting);
         if (c.emitting) {
+            EXPECT_EQ(look.cycles, 0) << "repeats without end";
+            EXPECT_FLOAT_EQ(look.interval, 0.25F);
             EXPECT_FLOAT_EQ(look.radius, c.radius);
+            EXPECT_FLOAT_EQ(look.spread, 1.0F / static_cast<float>(c.distance) - 0.0000001F);
             EXPECT_FLOAT_EQ(look.startX, -0.5F - c.radius);
         }
     }

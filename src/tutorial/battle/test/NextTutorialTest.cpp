@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
+#include "match/session/transport/NetworkManager.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/TutorialOperations.h"
 
@@ -39,12 +40,16 @@ struct NextTutorialTest : ::testing::Test {
     std::vector<std::string> uiSteps;
     NextTutorial* next = nullptr;
     Application* application = nullptr;
+    VT::NetworkManager* network = nullptr;
 
     void SetUp() override {
         runtime.Run([this] {
             ResetUtility::Reset();
             Requests::ProfileOperationQueue::Install(saves);
-            application = Engine::GameObject::Create("Application").AddComponent<Application>();
+            Engine::GameObject& app = Engine::GameObject::Create("Application");
+            network = app.AddComponent<Transport::NetworkManager>();
+            application = app.AddComponent<Application>();
+            application->NetworkManager = network;
             Engine::GameObject& stages = Engine::GameObject::Create("Stages");
             stages.AddComponent<ApplicationStageController>();
             stages.AddComponent<ApplicationStageControllerSingleton>();
@@ -71,6 +76,9 @@ struct NextTutorialTest : ::testing::Test {
     int GameMode() {
         return runtime.Run([this] { return application->GameMode(); });
     }
+    std::string OnlineScene() {
+        return runtime.Run([this] { return network->onlineScene; });
+    }
 };
 
 // A battle stage asks for its battle only once its big state is saved; a failed save starts nothing, and the
@@ -87,11 +95,13 @@ TEST_F(NextTutorialTest, ABattleStageStartsOnlyAfterItsSaveIsApplied) {
     EXPECT_EQ(GameMode(), before) << "queued, not applied";
     Apply(0, false);
     EXPECT_EQ(GameMode(), before) << "failed";
+    EXPECT_EQ(OnlineScene(), "") << "failed";
 
     Next();
     EXPECT_EQ(saves.stages, (std::vector<std::int32_t>{2, 3}));
     Apply(1, true);
     EXPECT_EQ(GameMode(), 2);
+    EXPECT_EQ(OnlineScene(), "Hex_Castle_Tutor_ready");
     EXPECT_EQ(runtime.Run([] { return NextTutorial::index(); }), 2);
 
     Next(); // used up

@@ -7,11 +7,14 @@
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +40,7 @@ struct TapCheckerTest : ::testing::Test {
         runtime.Run([this] {
             ResetUtility::Reset();
             Engine::Time::setFixedDeltaTime(static_cast<float>(GateFrame));
-            BuildTutorialBattle(R"({"Runners": [{"Index": 0, "Steps": [{"Name": "Tapped", "Trigger": "Tap"}]}]})");
+            BuildTutorialBattle(Script());
             Engine::GameObject::Find("Runner0")->GetComponent<StepsRunner>()->setEnabled(true);
         });
         Frames(1);
@@ -45,6 +48,9 @@ struct TapCheckerTest : ::testing::Test {
         ASSERT_NE(checker, nullptr);
     }
     void TearDown() override { Engine::Resources::SetRoot({}); }
+    virtual std::string Script() const {
+        return R"({"Runners": [{"Index": 0, "Steps": [{"Name": "Tapped", "Trigger": "Tap"}]}]})";
+    }
     void Frames(int count) { runtime.RunFrames(count, GateFrame); }
     void Tap() {
         runtime.Run([this] {
@@ -118,6 +124,37 @@ TEST_F(TapCheckerTest, ACountdownReachingZeroExactlyEndsOnThatStep) {
     EXPECT_TRUE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "0 s left";
 }
 
+// The countdown ring pops in over 0.1 s while the fill runs over the delay; when the count is over the ring pops out
+// and the prompt comes in over 1 s, then settles at 0.9 over the next second; the tap fades it out again.
+TEST_F(TapCheckerTest, TheRingPopsInAndOutAndThePromptSettlesBelowFull) {
+    const auto scale = [this] { return runtime.Run([this] { return checker->_timerTransform->localScale().x; }); };
+    const auto prompt = [this] { return runtime.Run([this] { return checker->_tapToContinueGroup->alpha(); }); };
+    const auto fill = [this] { return runtime.Run([this] { return checker->_progressImage->fillAmount(); }); };
+    EXPECT_FLOAT_EQ(scale(), 0) << "idle";
+    EXPECT_FALSE(runtime.Run([this] { return checker->_text->text().empty(); })) << "the prompt's label";
+    runtime.Run([this] { checker->Activate("Tap", 1); });
+    Frames(4);
+    EXPECT_LT(scale(), 1) << "0.08 s";
+    Frames(2);
+    EXPECT_FLOAT_EQ(scale(), 1) << "0.12 s";
+    EXPECT_NEAR(fill(), 0.12F, 0.03F);
+    Frames(46);
+    EXPECT_NEAR(fill(), 1, 0.05F) << "1.04 s";
+    ASSERT_TRUE(runtime.Run([this] { return checker->IsWaitingTap(); }));
+    Frames(6);
+    EXPECT_FLOAT_EQ(scale(), 0) << "popped out";
+    EXPECT_LT(prompt(), 1);
+    Frames(50);
+    EXPECT_GT(prompt(), 0.9F) << "came in, settling";
+    Frames(50);
+    EXPECT_FLOAT_EQ(prompt(), 0.9F) << "settled";
+    Tap();
+    Frames(25);
+    EXPECT_LT(prompt(), 0.9F);
+    Frames(30);
+    EXPECT_FLOAT_EQ(prompt(), 0) << "faded out";
+}
+
 // A second gate in the scene is logged and the first keeps serving.
 TEST_F(TapCheckerTest, ASecondGateIsASpare) {
     Engine::LogCapture log;
@@ -125,6 +162,28 @@ TEST_F(TapCheckerTest, ASecondGateIsASpare) {
     Frames(1);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of TutorialTapChecker singleton!"));
     EXPECT_EQ(runtime.Run([] { return TutorialTapChecker::Instance(); }), checker);
+}
+
+// The script's data: a runner's start calls run before its first step (here holding "Go" for it), and a step may
+// wait for the empty name, which a gate armed with a delay only fires.
+struct TutorialScriptDataTest : TapCheckerTest {
+    std::string Script() const override {
+        return R"({"Runners": [{"Index": 0,
+                                "OnStart": [{"Call": "EventFireer.FireProlongated", "Argument": "Go"}],
+                                "Steps": [{"Name": "Started", "Trigger": "Go"},
+                                          {"Name": "Tapped", "HasTrigger": true}]}]})";
+    }
+};
+
+TEST_F(TutorialScriptDataTest, TheStartCallsRunFirstAndAStepMayWaitForTheEmptyName) {
+    Frames(5);
+    EXPECT_TRUE(runtime.Run([] { return Engine::GameObject::Find("StartedDONE") != nullptr; }));
+    EXPECT_FALSE(Tapped()) << "waits for its trigger";
+    runtime.Run([this] { checker->Activate(0.1F); });
+    Frames(6);
+    Tap();
+    Frames(1);
+    EXPECT_TRUE(Tapped());
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(TouchHintsTest, TheStepsShowTheSticksFingerDraggingAndHideItAgain) {
     EXPECT_FALSE(finger->enabled());
     EXPECT_FALSE(animator.gameObject().activeSelf());
     const auto call = [&stick](const char* operation, ArgumentType type, Argument argument) {
-        FindBattleOperation(operation, type)->Call(argument, stick.name());
+        FindBattleOperation(operation, type)->Call(std::span(&argument, 1), stick.name());
     };
     runtime.Run([&] {
         call("HintFingerStarter.SetActive", ArgumentType::Bool, true);

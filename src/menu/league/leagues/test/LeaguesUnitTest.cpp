@@ -64,6 +64,7 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/CollectionsWindowDouble.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "menu/shell/test/MatchmakingSystemBinding.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
@@ -174,6 +175,7 @@ struct LeaguesUnitTest : ::testing::Test {
             auto* popupBindings = canvas.AddComponent<Shell::Testing::GameModePopupDoubleInstaller>();
             popupBindings->Popup = &popup;
             canvas.GetComponent<Engine::SceneContext>()->AddInstaller(*popupBindings);
+            Shell::Testing::MatchmakingSystemBinding::Add(canvas);
             road = &AddTrophyRoad(canvas);
             auto* roadInstaller = road->GetComponent<TrophyRoadUnitInstaller>();
             roadInstaller->_trophyRoadService = &roadService;

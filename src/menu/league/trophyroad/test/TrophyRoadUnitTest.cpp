@@ -39,6 +39,7 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/CollectionsWindowDouble.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "menu/shell/test/MatchmakingSystemBinding.h"
 #include "profile/operations/ServerClock.h"
 #include "testing/RecordsTestSupport.h"
 #include "testing/TempDir.h"
@@ -89,6 +90,7 @@ struct TrophyRoadUnitTest : ::testing::Test {
             auto* popupBindings = canvas.AddComponent<Shell::Testing::GameModePopupDoubleInstaller>();
             popupBindings->Popup = &popup;
             canvas.GetComponent<Engine::SceneContext>()->AddInstaller(*popupBindings);
+            Shell::Testing::MatchmakingSystemBinding::Add(canvas);
             unit = &AddTrophyRoad(canvas);
             AddCurrencyFlights(canvas);
             auto* installer = unit->GetComponent<TrophyRoadUnitInstaller>();

@@ -1,0 +1,106 @@
+#include "engine/transport/DatagramCoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+using CoderBytes = std::vector<std::uint8_t>;
+
+// A datagram of six position relays as a match sent them, after ENet's protocol header: ENet's command header,
+// then each relay's packed frame header, net id, three floats, heading and time.
+CoderBytes RelayDatagram() {
+    return {0x07, 0x01, 0x00, 0x00, 0x00, 0x34, 0x00, 0x90, 0x15, 0xF3, 0xFA, 0x78, 0x1A, 0x50, 0x06, 0xC1, 0x00,
+            0x00, 0x00, 0x00, 0xE1, 0x5C, 0x5D, 0x3E, 0x00, 0x00, 0x87, 0x43, 0x33, 0x33, 0x47, 0x41, 0x15, 0xF3,
+            0xFA, 0x7C, 0x5F, 0x28, 0x64, 0xBF, 0x00, 0x00, 0x00, 0x00, 0xF2, 0xC9, 0x63, 0xC0, 0xFB, 0x8D, 0xAA,
+            0x43, 0x33, 0x33, 0x47, 0x41, 0x15, 0xF3, 0xFA, 0x7E, 0x87, 0x23, 0x9C, 0x40, 0x00, 0x00, 0x00, 0x00,
+            0xC6, 0x6D, 0x8D, 0x41, 0xAE, 0x36, 0xF1, 0x41, 0x33, 0x33, 0x47, 0x41, 0x15, 0xF3, 0xFA, 0x80, 0x4C,
+            0xC0, 0xD3, 0x40, 0x00, 0x00, 0x00, 0x00, 0xD6, 0xC8, 0x8A, 0x41, 0x6A, 0xF6, 0x96, 0x43, 0x33, 0x33,
+            0x47, 0x41, 0x15, 0xF3, 0xFA, 0x82, 0xEF, 0x47, 0xE9, 0xC0, 0x00, 0x00, 0x00, 0x00, 0xB5, 0x30, 0xED,
+            0xC0, 0xED, 0x40, 0x84, 0x42, 0x33, 0x33, 0x47, 0x41, 0x15, 0xF3, 0xFA, 0x84, 0x74, 0x8F, 0x1F, 0xC1,
+            0x00, 0x00, 0x00, 0x00, 0x6E, 0x31, 0xCA, 0xC0, 0x9C, 0xBE, 0x42, 0x43, 0x33, 0x33, 0x47, 0x41};
+}
+
+CoderBytes RandomBytes(std::mt19937& random, std::size_t size, int spread) {
+    CoderBytes bytes(size);
+    for (std::uint8_t& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random() % static_cast<unsigned>(spread));
+    }
+    return bytes;
+}
+
+// Whatever the bytes and however the datagram's buffers split them, a coded form decodes to them exactly; the
+// match's own traffic comes out much shorter, and what cannot be shortened is not coded at all.
+TEST(DatagramCoderTest, EveryCodedFormDecodesToItsBytesAndTheMatchsTrafficShrinks) {
+    std::mt19937 random(126);
+    struct Case {
+        std::string what;
+        CoderBytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"one byte", {0x2A}},
+        {"a relay datagram", RelayDatagram()},
+        {"a run of one byte past the one-byte length", CoderBytes(300, 0)},
+        {"a full datagram of few values", RandomBytes(random, 1400, 4)},
+    };
+    for (int i = 0; i < 200; ++i) {
+        cases.push_back(
+            {"random bytes " + std::to_string(i), RandomBytes(random, 1 + random() % 1500, i % 2 == 0 ? 256 : 16)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t half = c.bytes.size() / 2;
+        const std::span<const std::uint8_t> whole(c.bytes);
+        const std::span<const std::uint8_t> parts[] = {whole.first(half), {}, whole.subspan(half)};
+        CoderBytes coded(c.bytes.size() + 16);
+        const std::size_t size = DatagramCoder::Compress(parts, coded);
+        ASSERT_LT(size, c.bytes.size()) << "a coded form is shorter, or there is none";
+        if (size == 0) {
+            continue;
+        }
+        CoderBytes decoded(c.bytes.size());
+        ASSERT_EQ(DatagramCoder::Decompress(std::span(coded).first(size), decoded), c.bytes.size());
+        EXPECT_EQ(decoded, c.bytes);
+        CoderBytes tooSmall(c.bytes.size() - 1);
+        EXPECT_EQ(DatagramCoder::Decompress(std::span(coded).first(size), tooSmall), 0U) << "it would not fit";
+    }
+    const CoderBytes relays = RelayDatagram();
+    const std::span<const std::uint8_t> one[] = {relays};
+    CoderBytes coded(relays.size());
+    // ENet's own range coder, which starts every datagram knowing nothing, makes 112 bytes of these 152; the fixed
+    // model fewer.
+    EXPECT_LT(DatagramCoder::Compress(one, coded), 112U);
+    CoderBytes noRoom(4);
+    EXPECT_EQ(DatagramCoder::Compress(one, noRoom), 0U) << "a coded form that does not fit the room is not made";
+    const std::span<const std::uint8_t> nothing[] = {{}};
+    EXPECT_EQ(DatagramCoder::Compress(nothing, coded), 0U);
+}
+
+// Forged datagrams (any bytes at all) are refused or decoded into the room given, never past it: the buffers are
+// exactly as long as said, so AddressSanitizer sees any read or write outside them.
+TEST(DatagramCoderTest, ForgedBytesAreRefusedOrStayWithinTheRoomGiven) {
+    std::mt19937 random(7);
+    const CoderBytes empty;
+    CoderBytes room(64);
+    EXPECT_EQ(DatagramCoder::Decompress(empty, room), 0U);
+    const CoderBytes zeroLength = {0x00, 0x12, 0x34};
+    EXPECT_EQ(DatagramCoder::Decompress(zeroLength, room), 0U);
+    const CoderBytes longerThanTheRoom = {0x80 | 0x01, 0x00, 0x55};
+    EXPECT_EQ(DatagramCoder::Decompress(longerThanTheRoom, room), 0U);
+    const CoderBytes cutLength = {0x81};
+    EXPECT_EQ(DatagramCoder::Decompress(cutLength, room), 0U);
+    for (int i = 0; i < 20000; ++i) {
+        const CoderBytes forged = RandomBytes(random, random() % 48, 256);
+        CoderBytes out(random() % 200);
+        EXPECT_LE(DatagramCoder::Decompress(forged, out), out.size());
+    }
+}
+
+} // namespace
+} // namespace Engine
