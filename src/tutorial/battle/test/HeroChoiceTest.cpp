@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -19,8 +20,10 @@
 #include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/HeroChoiceDescription.h"
+#include "tutorial/battle/TutorialBattleScene.h"
 
 #include <gtest/gtest.h>
 
@@ -579,6 +582,69 @@ TEST(HeroChoiceStartTest, TheChoiceOpensAfterTheTransitionToTheBattleCompletes) 
         f.runtime.RunFrames(20, 0.1);
         EXPECT_EQ(f.opened, 1) << label;
     }
+}
+
+// In the built first battle the choice opens by its own start once the transition completes, its title and
+// overview hidden until then, while the battle's script sleeps; the script then wakes drawing the confirmed hero,
+// or from all six when the choice is left without one.
+TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWith) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    for (const bool confirm : {true, false}) {
+        Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+        ApplicationStageController* stages = nullptr;
+        TutorialUICharacterSelector* selector = nullptr;
+        std::vector<std::string> keys;
+        runtime.Run([&] {
+            ResetUtility::Reset();
+            Engine::GameObject& holder = Engine::GameObject::Create("Stages");
+            stages = holder.AddComponent<ApplicationStageController>();
+            holder.AddComponent<ApplicationStageControllerSingleton>();
+            stages->TransitionState(std::make_shared<ApplicationStageTransitionState>(
+                ApplicationStageTransitionState{S::Ready, S::LocalBattle, 4, 5}));
+            BuildTutorialBattle("{}");
+            selector = Engine::Object::FindObjectOfType<TutorialUICharacterSelector>();
+            selector->GetComponent<GameplayTutorialAnalytics>()->OnAnalyticsSended.Subscribe(
+                [&keys](const std::string&, const std::string& key, const std::string&, int) { keys.push_back(key); });
+        });
+        const auto shown = [&] {
+            return runtime.Run([&] {
+                return std::pair{selector->Title->alpha() == 1, selector->CharactersMenu->activeSelf()};
+            });
+        };
+        const auto script = [&runtime] {
+            return runtime.Run([] { return Engine::Object::FindObjectOfType<FirstBigStep>(); });
+        };
+        runtime.RunFrames(5, 0.1);
+        EXPECT_EQ(shown(), std::pair(false, false)) << "nothing shows before the choice opens";
+        EXPECT_TRUE(keys.empty());
+        runtime.Run([&] {
+            stages->TransitionState(std::make_shared<ApplicationStageTransitionState>(
+                ApplicationStageTransitionState{S::Ready, S::LocalBattle, 5, 5}));
+        });
+        runtime.RunFrames(16, 0.1);
+        EXPECT_EQ(shown(), std::pair(true, true)) << "opened 1.5 s after the transition completed";
+        EXPECT_EQ(keys, std::vector<std::string>{"0"});
+        EXPECT_EQ(script(), nullptr) << "the battle's script sleeps through the choice";
+        if (confirm) {
+            runtime.Run([&] { selector->SetCharacterFocus(3); });
+            runtime.RunFrames(30, 0.1);
+            runtime.Run([&] { selector->Confirm(); });
+            EXPECT_TRUE(runtime.Run([&] { return selector->IsConfirmed(); }));
+            runtime.RunFrames(45, 0.1);
+        } else {
+            runtime.Run([&] { selector->Skip(); });
+            runtime.RunFrames(1, 0.1);
+        }
+        FirstBigStep* first = script();
+        ASSERT_NE(first, nullptr) << "awake once the choice is left";
+        if (confirm) {
+            EXPECT_EQ(first->_skinOptions, std::vector<std::string>{"skin_05_01_01"});
+            EXPECT_EQ(first->_skinId, "skin_05_01_01");
+        } else {
+            EXPECT_EQ(first->_skinOptions.size(), 6U) << "no hero chosen: the script's own draw";
+        }
+    }
+    Engine::Resources::SetRoot({});
 }
 
 } // namespace
