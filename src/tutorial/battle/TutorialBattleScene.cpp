@@ -482,6 +482,9 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
     auto* selector = screen.AddComponent<TutorialUICharacterSelector>();
     auto* quality = screen.AddComponent<TutorialQualitySetter>();
     auto* swipes = screen.AddComponent<TutorialUISwipeHandler>();
+    // A new profile already wears the default hero, which would close the choice unshown: it opens as the scene
+    // starts, whatever the avatar wears.
+    selector->_active = true;
     reports->_tutorialUICharacterSelector = selector;
     reports->_gameplayTutorialAnalytics = analytics;
 
@@ -970,8 +973,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {
-        // The script draws and stores its hero when it wakes; on the first start it sleeps through the choice, which
-        // opens only while the avatar wears no skin.
+        // The script draws and stores its hero when it wakes: on the first start it sleeps through the choice.
         const bool choosing = state.value_or(0) == 0;
         Engine::GameObject& battle = Engine::GameObject::Create("FirstBattle");
         battle.transform().SetParent(&root.transform(), false);

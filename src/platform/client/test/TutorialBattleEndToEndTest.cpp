@@ -163,7 +163,10 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
 
 TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
     const CollectorRoutes collector(backend);
-    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1})", 1);
+    // A new profile wears its default hero already.
+    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1,
+                              "Customization": {"SkinId": "skin_02_01_01"}})",
+                          1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] {
         const Application* application = Application::Instance();
@@ -183,8 +186,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened))
         << "the hero choice opens; " << On(Where) << "; " << On(Platform::TutorialPlayer::DescribeHeroChoice);
     On([] {
-        EXPECT_EQ(Player::My()->SkinId.Get(), "") << "the battle's own hero waits for the choice";
-        EXPECT_FALSE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()) << "its script sleeps meanwhile";
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()) << "the battle's script sleeps";
     });
     for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
         ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;

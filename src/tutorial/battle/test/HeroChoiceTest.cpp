@@ -584,9 +584,9 @@ TEST(HeroChoiceStartTest, TheChoiceOpensAfterTheTransitionToTheBattleCompletes) 
     }
 }
 
-// In the built first battle the choice opens by its own start once the transition completes, its title and
-// overview hidden until then, while the battle's script sleeps; the script then wakes drawing the confirmed hero,
-// or from all six when the choice is left without one.
+// In the built first battle the choice opens as its screen starts, mid-transition, its title and overview hidden
+// until then, while the battle's script sleeps; the script then wakes drawing the confirmed hero, or from all six
+// when the choice is left without one.
 TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWith) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     for (const bool confirm : {true, false}) {
@@ -605,6 +605,8 @@ TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWi
             selector = Engine::Object::FindObjectOfType<TutorialUICharacterSelector>();
             selector->GetComponent<GameplayTutorialAnalytics>()->OnAnalyticsSended.Subscribe(
                 [&keys](const std::string&, const std::string& key, const std::string&, int) { keys.push_back(key); });
+            EXPECT_FALSE(selector->Title->alpha() == 1 || selector->CharactersMenu->activeSelf())
+                << "nothing shows before the choice opens";
         });
         const auto shown = [&] {
             return runtime.Run([&] {
@@ -614,15 +616,8 @@ TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWi
         const auto script = [&runtime] {
             return runtime.Run([] { return Engine::Object::FindObjectOfType<FirstBigStep>(); });
         };
-        runtime.RunFrames(5, 0.1);
-        EXPECT_EQ(shown(), std::pair(false, false)) << "nothing shows before the choice opens";
-        EXPECT_TRUE(keys.empty());
-        runtime.Run([&] {
-            stages->TransitionState(std::make_shared<ApplicationStageTransitionState>(
-                ApplicationStageTransitionState{S::Ready, S::LocalBattle, 5, 5}));
-        });
-        runtime.RunFrames(16, 0.1);
-        EXPECT_EQ(shown(), std::pair(true, true)) << "opened 1.5 s after the transition completed";
+        runtime.RunFrames(1, 0.1);
+        EXPECT_EQ(shown(), std::pair(true, true)) << "opened without waiting for the transition";
         EXPECT_EQ(keys, std::vector<std::string>{"0"});
         EXPECT_EQ(script(), nullptr) << "the battle's script sleeps through the choice";
         if (confirm) {
