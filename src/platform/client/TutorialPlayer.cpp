@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/ControlsHud.h"
@@ -41,8 +42,11 @@ Player* Bot() {
 }
 
 bool HeroChoiceOpened() {
+    // Opened, not merely built: the title shows and the countdown has started counting.
     const Tutorial::TutorialUICharacterSelector* selector = Selector();
-    return selector && selector->Title && selector->Title->alpha() == 1;
+    const auto* countdown = Engine::Object::FindObjectOfType<Tutorial::TutorialSelectTimer>();
+    return selector && selector->Title && selector->Title->alpha() == 1 && countdown && countdown->_countdownTM &&
+           !countdown->_countdownTM->text().empty();
 }
 
 bool HeroChoiceTakesTaps() {

@@ -23,7 +23,7 @@ namespace VT::Platform::TutorialPlayer {
 // The battle's scripted bot, if one is in the scene.
 Player* Bot();
 
-// The hero choice has opened on its overview, with its title.
+// The hero choice has opened on its overview: its title shows and its countdown runs.
 bool HeroChoiceOpened();
 // The hero choice's camera has come to rest: it takes the next button.
 bool HeroChoiceTakesTaps();

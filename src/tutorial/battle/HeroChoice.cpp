@@ -116,7 +116,8 @@ void TutorialUICharacterSelector::OnDestroy() {
     _transitionFollower.Stop();
 }
 
-void TutorialUICharacterSelector::OnTransitionState(const std::shared_ptr<const ApplicationStageTransitionState>& state) {
+void TutorialUICharacterSelector::OnTransitionState(
+    const std::shared_ptr<const ApplicationStageTransitionState>& state) {
     const bool firstStart = Runner::BigState().value_or(0) == 0;
     if (!state) {
         _stopFollowing = true;
@@ -184,8 +185,18 @@ void TutorialUICharacterSelector::SetCharacterFocusOffset(std::int32_t offset) {
     if (BoundIndex && (next < 0 || static_cast<std::size_t>(next) >= CharacterMannekens.size())) {
         return;
     }
-    OnCharacterFocused.Invoke(Index, next, true);
-    SetCharacter(next);
+    // The report names the hero the step lands on: past an end that is the other end, never the overview.
+    const std::int32_t target = Wrapped(next);
+    OnCharacterFocused.Invoke(Index, target, true);
+    SetCharacter(target);
+}
+
+std::int32_t TutorialUICharacterSelector::Wrapped(std::int32_t index) const {
+    const auto count = static_cast<std::int32_t>(CharacterMannekens.size());
+    if (index >= count) {
+        return index - count;
+    }
+    return index < 0 ? index + count : index;
 }
 
 void TutorialUICharacterSelector::SetCharacter(std::int32_t index) {
@@ -194,12 +205,7 @@ void TutorialUICharacterSelector::SetCharacter(std::int32_t index) {
     }
     const std::int32_t old = Index;
     const auto count = static_cast<std::int32_t>(CharacterMannekens.size());
-    if (index >= count) {
-        index -= count;
-    } else if (index < 0) {
-        index += count;
-    }
-    Index = index;
+    Index = Wrapped(index);
     std::int32_t position = 0;
     for (const auto& figure : CharacterMannekens) {
         if (figure) {
@@ -322,7 +328,7 @@ void TutorialCharacterSelectionAnalyticsMediator::Start() {
     if (!selector || _subscribed) {
         return;
     }
-    selector->OnInitialize.AddListener([this] { OnInitialized(); });
+    selector->OnInitialize.AddListener({this, &TutorialCharacterSelectionAnalyticsMediator::OnInitialized});
     selector->OnCharacterFocused.Subscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnFocused});
     selector->OnCharacterConfirmed.Subscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnConfirmed});
     _subscribed = true;
@@ -330,24 +336,26 @@ void TutorialCharacterSelectionAnalyticsMediator::Start() {
 
 void TutorialCharacterSelectionAnalyticsMediator::OnDestroy() {
     if (TutorialUICharacterSelector* selector = _tutorialUICharacterSelector.Get(); selector && _subscribed) {
+        // The screen may outlive its reporter: none of its events may reach it after this.
+        selector->OnInitialize.RemoveListener({this, &TutorialCharacterSelectionAnalyticsMediator::OnInitialized});
         selector->OnCharacterFocused.Unsubscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnFocused});
-        selector->OnCharacterConfirmed.Unsubscribe(
-            {this, &TutorialCharacterSelectionAnalyticsMediator::OnConfirmed});
+        selector->OnCharacterConfirmed.Unsubscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnConfirmed});
     }
 }
 
 void TutorialCharacterSelectionAnalyticsMediator::Report(const std::string& key, const std::string& branch,
                                                          std::int32_t tries, bool given) {
-    if (!_gameplayTutorialAnalytics) {
+    GameplayTutorialAnalytics* analytics = _gameplayTutorialAnalytics.Get();
+    if (!analytics) {
         return;
     }
-    DataContainers::TutorialStepAnalyticsData data;
+    DataContainers::TutorialStepAnalyticsData& data = analytics->AnalyticsData;
     data.TutorialType = "character_selection";
     data.StepKey = key;
     data.Branch = branch;
     data.CustomNumTry = given;
     data.NumTry = tries;
-    _gameplayTutorialAnalytics->Send(data);
+    analytics->Send();
 }
 
 void TutorialCharacterSelectionAnalyticsMediator::OnInitialized() {

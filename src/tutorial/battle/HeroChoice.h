@@ -7,6 +7,7 @@
 #include "app/LoadingView.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
@@ -88,6 +89,8 @@ public:
     std::int32_t _defaultIndex = 2;
     // Stepping stops at the ends instead of wrapping.
     bool BoundIndex = false;
+    // Kept for the scene; nothing reads it.
+    Engine::Vector3 _focusOffset;
     std::vector<Engine::Ref<TutorialManneken>> CharacterMannekens;
     Engine::Ref<TutorialUICharacterDescription> _description;
     Engine::Ref<Engine::GameObject> _leftArrowButton;
@@ -125,6 +128,8 @@ protected:
 
 private:
     bool CameraLocked() const;
+    // The index wrapped once around the figures: one past either end is the other end.
+    std::int32_t Wrapped(std::int32_t index) const;
     void SetCharacter(std::int32_t index);
     void ConfirmCharacter();
     void OnTransitionState(const std::shared_ptr<const ApplicationStageTransitionState>& state);
@@ -134,13 +139,12 @@ private:
     bool _isComplete = false;
     bool _confirmed = false;
     bool _stopFollowing = false;
-    TransitionStateFollower _transitionFollower{
-        [this](const auto&, const auto& state) {
-            if (!_stopFollowing) {
-                OnTransitionState(state);
-            }
-        },
-        true};
+    TransitionStateFollower _transitionFollower{[this](const auto&, const auto& state) {
+                                                    if (!_stopFollowing) {
+                                                        OnTransitionState(state);
+                                                    }
+                                                },
+                                                true};
 };
 
 // Reports the hero choice: its start, each focus and the confirmation.

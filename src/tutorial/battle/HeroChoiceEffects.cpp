@@ -52,18 +52,19 @@ void TutorialUIVignetteController::SetLowQuality() {
 
 void TutorialUIVignetteController::Set(float value, float duration) {
     StopCoroutine(_animation);
-    // From the value reached: a fade that replaces another goes on from where it stood.
-    _animation = StartCoroutine(Animate(_currentValue, value, duration));
+    _animation = StartCoroutine(Animate(value, duration));
 }
 
-Engine::Task<> TutorialUIVignetteController::Animate(float from, float to, float duration) {
+Engine::Task<> TutorialUIVignetteController::Animate(float to, float duration) {
     float timer = 0;
     while (true) {
         timer = duration > 0 ? timer + Engine::Time::deltaTime() / duration : 1;
         if (timer >= 1) {
             break;
         }
-        Write(Engine::Mathf::Lerp(from, to, timer));
+        // Each frame from the value written last, so a fade that replaces another goes on from where it stood and
+        // eases in towards its end.
+        Write(Engine::Mathf::Lerp(_currentValue, to, timer));
         co_await Engine::WaitForEndOfFrame();
     }
     Write(to);

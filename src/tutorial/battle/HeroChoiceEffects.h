@@ -62,7 +62,7 @@ protected:
     void Awake() override;
 
 private:
-    Engine::Task<> Animate(float from, float to, float duration);
+    Engine::Task<> Animate(float to, float duration);
     void Write(float value);
 
     std::shared_ptr<Engine::Material> _material;

@@ -133,6 +133,11 @@ void TutorialSelectorCamera::SetCameraRotation(Engine::Vector3 angles, float dur
     _rotating = StartCoroutine(MoveRotation(angles, duration));
 }
 
+void TutorialSelectorCamera::SetCameraTransform(Engine::Vector3 position, Engine::Vector3 angles, float duration) {
+    SetCameraPosition(position, duration);
+    SetCameraRotation(angles, duration);
+}
+
 Engine::Task<> TutorialSelectorCamera::MovePosition(Engine::Vector3 target, float duration) {
     _lockMove = true;
     const float start = Engine::Time::time();
@@ -249,8 +254,9 @@ void TutorialUISwipeHandler::OnBeginDrag(Engine::PointerEventData& data) {
     if (_isDrag) {
         return;
     }
+    // The last drag position stays: the event system sends the first drag with the press's own position, which
+    // would read as a rest.
     _startPoint = data.position;
-    _lastPoint = data.position;
     _startTime = Engine::Time::unscaledTime();
     _isDrag = true;
 }

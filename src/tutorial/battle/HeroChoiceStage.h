@@ -65,6 +65,8 @@ public:
     void SetCameraConfirmTransform(Engine::Transform& pivot, float duration);
     void SetCameraPosition(Engine::Vector3 position, float duration);
     void SetCameraRotation(Engine::Vector3 angles, float duration);
+    // Both tasks at once: the camera stays locked until the longer has ended.
+    void SetCameraTransform(Engine::Vector3 position, Engine::Vector3 angles, float duration);
     void SetDefault();
     // Turns the camera towards the position over the duration, replacing a pivot move's turn; no lock.
     void Look(Engine::Vector3 position, float duration);

@@ -293,7 +293,11 @@ void SecondBigStep::OnPickHealthPack(HealthPack*, std::uint32_t) {
 
 void SecondBigStep::CreateRune() {
     SetArrows(false);
-    Report(_healPackAnalytic.Get(), _isHealthPackPicked ? "medecine" : "none");
+    // Stored, not only sent: the step's own report at its end names what happened too.
+    if (GameplayTutorialAnalytics* analytics = _healPackAnalytic.Get()) {
+        analytics->SetBrunch(_isHealthPackPicked ? "medecine" : "none");
+        analytics->Send();
+    }
     BotToCenter(false);
     BotLeavesRune(true);
     RuneSystem* runes = RuneSystem::Instance();

@@ -40,6 +40,10 @@
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "profile/model/CustomizationModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
@@ -442,10 +446,24 @@ Engine::Button& AddButton(const char* name, Engine::Transform& parent) {
     return *object.AddComponent<Engine::Button>();
 }
 
+// The hero the player leaves the choice with: the confirmed one; else the one the avatar, or the profile without
+// an avatar, already wears; empty when there is none.
+std::string HeroLeftWith(const TutorialUICharacterSelector& selector) {
+    if (selector.IsConfirmed()) {
+        return TutorialUICharacterSelector::GetSelectedCharacter(selector.Index);
+    }
+    if (const Player* my = Player::My(); my && !my->SkinId.Get().empty()) {
+        return my->SkinId.Get();
+    }
+    const std::shared_ptr<ProfileModel> profile = Profile::Current();
+    const auto* customization = profile ? profile->Customization().Value().get() : nullptr;
+    return customization ? customization->SkinId : std::string();
+}
+
 // The first start's hero choice over the battle: the stage's figures, camera and pivots, the overview with a
 // button per hero, the close-up with its arrows, confirmation and way back, the countdown and the swipes. Its
-// close lets the battle's first step go on.
-void AddHeroChoice(Engine::GameObject& root) {
+// close wakes the first battle's script, held asleep until then, and lets the battle's first step go on.
+void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
     Engine::Transform* parent = &root.transform();
     if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
         parent = &hud->transform();
@@ -456,16 +474,24 @@ void AddHeroChoice(Engine::GameObject& root) {
     rect.setAnchorMax({1, 1});
     rect.setSizeDelta({0, 0});
     screen.AddComponent<Engine::Image>()->setRaycastTarget(true);
+    // The reporter starts ahead of the screen, which may open in its own start: the opening is reported too.
+    auto* analytics = screen.AddComponent<GameplayTutorialAnalytics>();
+    analytics->AnalyticsData.TutorialType = "character_selection";
+    screen.AddComponent<TutorialEventHandler>();
+    auto* reports = screen.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
     auto* selector = screen.AddComponent<TutorialUICharacterSelector>();
     auto* quality = screen.AddComponent<TutorialQualitySetter>();
     auto* swipes = screen.AddComponent<TutorialUISwipeHandler>();
-    screen.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData.TutorialType = "character_selection";
-    screen.AddComponent<TutorialEventHandler>();
-    auto* reports = screen.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
+    // A new profile already wears the default hero, which would close the choice unshown: it opens as the scene
+    // starts, whatever the avatar wears.
+    selector->_active = true;
     reports->_tutorialUICharacterSelector = selector;
-    reports->_gameplayTutorialAnalytics = screen.GetComponent<GameplayTutorialAnalytics>();
+    reports->_gameplayTutorialAnalytics = analytics;
 
+    // Built off, so that the camera and the countdown wake with their parts set: the field of view and the
+    // label's start are theirs to set when they wake.
     Engine::GameObject& stage = Engine::GameObject::Create("HeroStage");
+    stage.SetActive(false);
     stage.transform().SetParent(&root.transform(), false);
     Engine::GameObject& lens = Engine::GameObject::Create("HeroStageCamera");
     lens.transform().SetParent(&stage.transform(), false);
@@ -490,6 +516,9 @@ void AddHeroChoice(Engine::GameObject& root) {
     selector->CharacterFocusMenu = &closeUp;
     selector->_description = AddHeroDescription(closeUp.transform());
     selector->Title = Engine::CreateUIObject("Title", &screen.transform()).AddComponent<Engine::CanvasGroup>();
+    // Title and overview show when the choice opens, not while it waits for the stage transition.
+    selector->SetActiveMenu(false);
+    overview.SetActive(false);
     const std::shared_ptr<Engine::AnimatorController> moves = HeroFigureController();
     const Engine::Ref<TutorialSelectorCamera> lensRef(camera);
     for (std::int32_t i = 0; i < 6; ++i) {
@@ -575,9 +604,12 @@ void AddHeroChoice(Engine::GameObject& root) {
     });
 
     Engine::GameObject& countdown = Engine::CreateUIObject("HeroCountdown", &screen.transform());
+    countdown.SetActive(false);
     auto* timer = countdown.AddComponent<TutorialSelectTimer>();
     timer->_countdownTM = countdown.AddComponent<Engine::Text>();
     timer->_canvasGroup = countdown.AddComponent<Engine::CanvasGroup>();
+    timer->_canvasGroup->setAlpha(0);
+    countdown.SetActive(true);
     timer->_onTimeOver.AddListener([chooser] {
         if (chooser && !chooser->IsConfirmed()) {
             chooser->ConfirmDefault();
@@ -632,11 +664,24 @@ void AddHeroChoice(Engine::GameObject& root) {
             player->StopAll();
         }
     });
+    // The script's own draw would replace the hero the choice gave the avatar and the profile: it draws from
+    // that hero alone, and from all of them only when the choice was left without one.
+    selector->OnClose.AddListener([chooser, script = Engine::Ref<FirstBigStep>(&first)] {
+        FirstBigStep* battle = script.Get();
+        if (!chooser || !battle || battle->gameObject().activeSelf()) {
+            return;
+        }
+        if (std::string hero = HeroLeftWith(*chooser); !hero.empty()) {
+            battle->_skinOptions = {std::move(hero)};
+        }
+        battle->gameObject().SetActive(true);
+    });
     selector->OnClose.AddListener([] {
         if (EventManager* hub = EventManager::Instance()) {
             hub->ProlongedFire(HeroChosen);
         }
     });
+    stage.SetActive(true);
 }
 
 // The first battle's lessons act on the match's HUD: its buttons, the next-card display (given a cover and a
@@ -928,10 +973,15 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {
-        if (state.value_or(0) == 0) {
-            AddHeroChoice(root);
+        // The script draws and stores its hero when it wakes: on the first start it sleeps through the choice.
+        const bool choosing = state.value_or(0) == 0;
+        Engine::GameObject& battle = Engine::GameObject::Create("FirstBattle");
+        battle.transform().SetParent(&root.transform(), false);
+        battle.SetActive(!choosing);
+        auto* first = battle.AddComponent<FirstBigStep>();
+        if (choosing) {
+            AddHeroChoice(root, *first);
         }
-        auto* first = root.AddComponent<FirstBigStep>();
         if (const auto spawner = script.find("BotSpawner"); spawner != script.end() && spawner->is_array() &&
                                                             spawner->size() == 3 && (*spawner)[0].is_number() &&
                                                             (*spawner)[1].is_number() && (*spawner)[2].is_number()) {

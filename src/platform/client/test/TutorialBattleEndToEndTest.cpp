@@ -4,6 +4,7 @@
 // melee button, and brings the scripted bot in;
 // the bot's death wins the battle, saves big state 1 to the backend and leaves for the main menu, stopping the
 // host.
+#include "testbackend/CollectorRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -161,7 +162,11 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
 };
 
 TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
-    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1})", 1);
+    const CollectorRoutes collector(backend);
+    // A new profile wears its default hero already.
+    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1,
+                              "Customization": {"SkinId": "skin_02_01_01"}})",
+                          1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] {
         const Application* application = Application::Instance();
@@ -170,11 +175,19 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     On([] {
         EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
         EXPECT_NE(Engine::GameObject::Find("Runner0"), nullptr) << "the first battle's runner";
+        const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
+        ASSERT_NE(selector, nullptr);
+        EXPECT_TRUE(selector->Title->alpha() == 0 || Platform::TutorialPlayer::HeroChoiceOpened())
+            << "no title before the choice opens";
     });
 
     // The hero choice opens over the battle: the player taps a hero, steps to its neighbour and confirms; the
     // choice becomes the profile's body skin and lets the battle go on.
-    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened)) << "the hero choice opens; " << On(Where);
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened))
+        << "the hero choice opens; " << On(Where) << "; " << On(Platform::TutorialPlayer::DescribeHeroChoice);
+    On([] {
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()) << "the battle's script sleeps";
+    });
     for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
         ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
         EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
@@ -182,8 +195,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceClosed)) << "the choice closes; " << On(Where);
     EXPECT_TRUE(UntilOnDevice([this] { return Stored("Customization").value("SkinId", "") == "skin_01_01_01"; }, 30))
         << "the hero right of the fourth: " << Stored("Customization").dump();
+    On([] { EXPECT_EQ(Player::My()->SkinId.Get(), "skin_01_01_01") << "the avatar wears the chosen hero"; });
 
-    // The hero comes in with its drawn skin and the session counts down; the player taps the gate once its
+    // The hero comes in with the chosen skin and the session counts down; the player taps the gate once its
     // countdown is over, and the scripted bot enters.
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::GateWaiting)) << On(Where);
     On([] {
@@ -255,6 +269,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(Player::My()->SkinId.Get(), first->_skinId);
+        EXPECT_EQ(first->_skinId, "skin_01_01_01") << "the battle's hero is the chosen one";
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the dummies";
         for (const auto& button : helper->AbilityButtons) {
@@ -452,6 +467,25 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
     });
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1) << "saved once, not raised again";
+    EXPECT_EQ(Stored("Customization").value("SkinId", ""), "skin_01_01_01") << "the profile keeps the chosen hero";
+
+    // The player's choice reached the collector in its order: the opening, the tap on the fourth hero, the step to
+    // its right and the confirmation after two heroes seen, each with its given tries.
+    const auto choiceReports = [&collector] {
+        std::vector<std::string> reports;
+        for (const CollectorRoutes::Event& event : collector.EventsOfType("tutorial")) {
+            if (event.Value("tutorial_type") != "character_selection") {
+                continue;
+            }
+            const std::string key = event.Value("step_key").value_or("?");
+            reports.push_back(key == "0" ? key
+                                         : key + " " + event.Value("branch").value_or("") + " " +
+                                               event.Value("num_try").value_or("?"));
+        }
+        return reports;
+    };
+    EXPECT_TRUE(UntilOnDevice([&choiceReports] { return choiceReports().size() >= 4; }, 60));
+    EXPECT_EQ(choiceReports(), (std::vector<std::string>{"0", "1 skin_05 0", "1 skin_01 1", "2 skin_01 2"}));
 }
 
 // From the optional menu part, the battle stage starts the second battle on a plain local host: a duel against

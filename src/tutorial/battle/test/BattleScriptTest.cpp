@@ -52,7 +52,7 @@ TEST_F(BattleScriptTest, TheBuiltInScriptBindsOnlyRealOperations) {
         EXPECT_EQ(runner->GetComponent<Runner>()->index, 0);
         EXPECT_FALSE(runner->GetComponent<StepsRunner>()->enabled()) << "enabled by its runner at scene start";
         EXPECT_FALSE(runner->GetComponentsInChildren<Step>(true).empty());
-        EXPECT_NE(Engine::Object::FindObjectOfType<FirstBigStep>(), nullptr);
+        EXPECT_NE(Engine::Object::FindObjectOfType<FirstBigStep>(true), nullptr);
     });
 }
 
@@ -171,7 +171,7 @@ TEST_F(BattleScriptTest, AnInvalidEntryIsLeftOutAndTheRestBuilt) {
     runtime.Run([] {
         EXPECT_EQ(Engine::GameObject::Find("Bad"), nullptr);
         EXPECT_NE(StepNamed("Good"), nullptr);
-        EXPECT_EQ(Engine::Object::FindObjectOfType<FirstBigStep>()->_botSpawner, Engine::Vector3(0, 1.73F, 5));
+        EXPECT_EQ(Engine::Object::FindObjectOfType<FirstBigStep>(true)->_botSpawner, Engine::Vector3(0, 1.73F, 5));
     });
     log.Clear();
     runtime.Run([] { BuildTutorialBattle("not json"); });

@@ -1,4 +1,5 @@
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 
 #include "core/lifetime/ResetUtility.h"
@@ -67,6 +68,8 @@ TEST(DummyExplosionTest, TheScenesExplosionSoundsAndFlashesTheScreen) {
     FirstBigStep* script = runtime.Run([] {
         ResetUtility::Reset();
         BuildTutorialBattle("{}");
+        // The script wakes once the first start's hero choice is left.
+        Engine::Object::FindObjectOfType<TutorialUICharacterSelector>()->Skip();
         return Engine::Object::FindObjectOfType<FirstBigStep>();
     });
     ASSERT_TRUE(script && script->_explosion && script->_boomVignette);

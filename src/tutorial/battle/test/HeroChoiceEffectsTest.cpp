@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VT::Tutorial {
 namespace {
@@ -28,20 +29,24 @@ struct HeroChoiceEffectsTest : ::testing::Test {
         runtime.Run([] { ResetUtility::Reset(); });
     }
     void Frames(int count) { runtime.RunFrames(count, 0.1); }
+    // A vignette woken with both its images set.
+    TutorialUIVignetteController* Vignette() {
+        return runtime.Run([] {
+            Engine::GameObject& object = Engine::GameObject::Create("Vignette");
+            object.SetActive(false);
+            auto* controller = object.AddComponent<TutorialUIVignetteController>();
+            controller->_highQualityImage = Engine::GameObject::Create("High").AddComponent<Engine::Image>();
+            controller->_lowQualityImage = Engine::GameObject::Create("Low").AddComponent<Engine::Image>();
+            object.SetActive(true);
+            return controller;
+        });
+    }
 };
 
 // A fade reaches its value exactly; a new one replaces a running fade and goes on from the value reached, in the
 // material's three properties, or in the image's alpha once the device is weak.
 TEST_F(HeroChoiceEffectsTest, TheVignetteFadesFromWhereItStands) {
-    TutorialUIVignetteController* vignette = runtime.Run([] {
-        Engine::GameObject& object = Engine::GameObject::Create("Vignette");
-        object.SetActive(false);
-        auto* controller = object.AddComponent<TutorialUIVignetteController>();
-        controller->_highQualityImage = Engine::GameObject::Create("High").AddComponent<Engine::Image>();
-        controller->_lowQualityImage = Engine::GameObject::Create("Low").AddComponent<Engine::Image>();
-        object.SetActive(true);
-        return controller;
-    });
+    TutorialUIVignetteController* vignette = Vignette();
     const auto properties = [&] {
         return runtime.Run([&] {
             const auto& material = *vignette->Material();
@@ -76,6 +81,27 @@ TEST_F(HeroChoiceEffectsTest, TheVignetteFadesFromWhereItStands) {
     });
     Frames(8);
     EXPECT_EQ(runtime.Run([&] { return vignette->_lowQualityImage->color().a; }), 0) << "0.7 s to fade";
+}
+
+// Each frame the fade moves from the value it wrote last towards its target by its timer, which grows by the frame
+// time over the duration: at 0.1 s frames of a 1 s fade, the share of the rest taken grows by a tenth a frame.
+TEST_F(HeroChoiceEffectsTest, TheVignetteMovesFromItsLastValueByItsTimer) {
+    TutorialUIVignetteController* vignette = Vignette();
+    runtime.Run([&] { vignette->Set(1, 1); });
+    std::vector<float> values{0};
+    for (int frame = 0; frame < 6; ++frame) {
+        Frames(1);
+        values.push_back(runtime.Run([&] { return vignette->CurrentValue(); }));
+    }
+    std::vector<float> shares;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        shares.push_back((values[i] - values[i - 1]) / (1 - values[i - 1]));
+    }
+    for (std::size_t i = 1; i < shares.size(); ++i) {
+        EXPECT_NEAR(shares[i] - shares[i - 1], 0.1F, 1e-4F) << "frame " << i << " at " << values[i + 1];
+    }
+    Frames(10);
+    EXPECT_EQ(runtime.Run([&] { return vignette->CurrentValue(); }), 1) << "the target exactly at the end";
 }
 
 // Playing a looping animation again restarts it from the value it reached; Stop puts the start value back at once;

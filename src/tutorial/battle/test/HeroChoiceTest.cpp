@@ -4,26 +4,33 @@
 #include "app/ApplicationStageController.h"
 #include "app/StageTransitions.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
-#include "engine/ui/Text.h"
-#include "data/profile/ProfileData.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/HeroChoiceDescription.h"
+#include "tutorial/battle/TutorialBattleScene.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace VT::Tutorial {
@@ -52,10 +59,10 @@ TEST(HeroChoiceStageTest, TheCameraTakesLongerForAJumpThanForAStep) {
 // The camera turns about the vertical axis only, keeping its tilt and roll, to face the target across the ground.
 TEST(HeroChoiceStageTest, LookingTurnsOnlyAboutTheVerticalAxis) {
     const Engine::Vector3 tilted{10, 30, 5};
-    for (const auto& [target, yaw] : {std::pair{Engine::Vector3(0, 0, 4), 0.0F}, std::pair{Engine::Vector3(3, 9, 3), 45.0F},
-                                      std::pair{Engine::Vector3(2, -5, 0), 90.0F},
-                                      std::pair{Engine::Vector3(-2, 0, 0), -90.0F},
-                                      std::pair{Engine::Vector3(0, 1, -1), 180.0F}}) {
+    for (const auto& [target, yaw] :
+         {std::pair{Engine::Vector3(0, 0, 4), 0.0F}, std::pair{Engine::Vector3(3, 9, 3), 45.0F},
+          std::pair{Engine::Vector3(2, -5, 0), 90.0F}, std::pair{Engine::Vector3(-2, 0, 0), -90.0F},
+          std::pair{Engine::Vector3(0, 1, -1), 180.0F}}) {
         const Engine::Vector3 angles = TutorialSelectorCamera::LookAngles({0, 1, 0}, tilted, target);
         EXPECT_FLOAT_EQ(angles.x, 10) << target.x << ", " << target.z;
         EXPECT_FLOAT_EQ(angles.y, yaw) << target.x << ", " << target.z;
@@ -77,6 +84,18 @@ TEST(HeroChoiceStageTest, TheCountdownReadsMinutesAndSecondsInItsColour) {
     }
 }
 
+// The hero table by index: its ends, and past either end the fallback skin and no name.
+TEST(HeroChoiceStageTest, TheHeroTableGivesSkinsAndNamesWithinItsSixEntries) {
+    for (const auto& [index, skin, name] :
+         {std::tuple{-1, "skin_01_01_01", ""}, std::tuple{0, "skin_03_01_01", "skin_03"},
+          std::tuple{1, "skin_06_01_01", "skin_06"}, std::tuple{2, "skin_02_01_01", "skin_02"},
+          std::tuple{3, "skin_05_01_01", "skin_05"}, std::tuple{4, "skin_01_01_01", "skin_01"},
+          std::tuple{5, "skin_04_01_01", "skin_04"}, std::tuple{6, "skin_01_01_01", ""}}) {
+        EXPECT_EQ(TutorialUICharacterSelector::GetSelectedCharacter(index), skin) << index;
+        EXPECT_EQ(TutorialUICharacterSelector::AnalyticsName(index), name) << index;
+    }
+}
+
 // Long and fast enough, a drag is a swipe in its main direction; short or slow, it is nothing.
 TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
     using D = TutorialUISwipeHandler::Direction;
@@ -84,13 +103,21 @@ TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
         float x, y, seconds;
         std::optional<D> direction;
     } cases[] = {
-        {-1000, 20, 0.2F, D::LEFT}, {1000, -20, 0.2F, D::RIGHT}, {20, 1000, 0.2F, D::UP}, {20, -1000, 0.2F, D::DOWN},
+        {-1000, 20, 0.2F, D::LEFT},
+        {1000, -20, 0.2F, D::RIGHT},
+        {20, 1000, 0.2F, D::UP},
+        {20, -1000, 0.2F, D::DOWN},
         // Longer than an eighth of the width, not as long.
-        {-255, 0, 0.1F, std::nullopt}, {-256, 0, 0.1F, std::nullopt}, {-257, 0, 0.1F, D::LEFT},
+        {-255, 0, 0.1F, std::nullopt},
+        {-256, 0, 0.1F, std::nullopt},
+        {-257, 0, 0.1F, D::LEFT},
         // Faster than half a width a second, not as fast.
-        {-1024, 0, 1.01F, std::nullopt}, {-1024, 0, 1.0F, std::nullopt}, {-1024, 0, 0.99F, D::LEFT},
+        {-1024, 0, 1.01F, std::nullopt},
+        {-1024, 0, 1.0F, std::nullopt},
+        {-1024, 0, 0.99F, D::LEFT},
         // As far up as across is vertical.
-        {600, 600, 0.2F, D::UP}, {600, -600, 0.2F, D::DOWN},
+        {600, 600, 0.2F, D::UP},
+        {600, -600, 0.2F, D::DOWN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TutorialUISwipeHandler::Classify({c.x, c.y}, c.seconds, 2048, 0.125F, 0.5F), c.direction)
@@ -138,17 +165,25 @@ struct HeroChoiceTest : testing::Test {
     }
 };
 
-// Stepping past either end wraps around the six heroes unless the steps are bound to the ends.
+// Stepping past either end wraps around the six heroes unless the steps are bound to the ends; each step taken
+// reports the hero it lands on, the wrapped one too.
 TEST_F(HeroChoiceTest, SteppingPastTheEndsWrapsUnlessBound) {
     for (const auto& [bound, from, offset, to] :
-         {std::tuple{false, 0, -1, 5}, std::tuple{false, 5, 1, 0}, std::tuple{true, 0, -1, 0},
-          std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3}, std::tuple{true, 1, -1, 0},
-          std::tuple{true, 4, 1, 5}}) {
+         {std::tuple{false, 0, -1, 5}, std::tuple{false, 5, 1, 0}, std::tuple{false, 4, 1, 5},
+          std::tuple{false, 1, -1, 0}, std::tuple{true, 0, -1, 0}, std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3},
+          std::tuple{true, 1, -1, 0}, std::tuple{true, 4, 1, 5}, std::tuple{true, -1, 1, 0},
+          std::tuple{true, -1, -1, -1}}) {
         runtime.Run([&, bound = bound, from = from, offset = offset, to = to] {
             selector->BoundIndex = bound;
             selector->Index = from;
+            reports.clear();
             selector->SetCharacterFocusOffset(offset);
             EXPECT_EQ(selector->Index, to) << "bound " << bound << ", " << from << " by " << offset;
+            using R = std::tuple<std::string, std::string, int>;
+            const std::vector<R> expected =
+                from == to ? std::vector<R>{}
+                           : std::vector<R>{R{"1", TutorialUICharacterSelector::AnalyticsName(to), 1}};
+            EXPECT_EQ(reports, expected) << "bound " << bound << ", " << from << " by " << offset;
             if (from != to) {
                 EXPECT_EQ(camera->FocusTransform(), camera->Pivots[static_cast<std::size_t>(to)].Get());
                 for (std::size_t i = 0; i < selector->CharacterMannekens.size(); ++i) {
@@ -195,6 +230,109 @@ TEST_F(HeroChoiceTest, RequestsWhileTheCameraIsLockedAreReportedAndIgnored) {
     EXPECT_EQ(reports, (std::vector<R>{R{"1", "skin_01", 0}, R{"2", "skin_06", 2}, R{"2", "skin_06", 2}}));
 }
 
+// A position or rotation task locks the camera until its time is up, then sets its target exactly; a second call
+// during a task only stops it, where it stands; a turn of no time is made at once.
+TEST_F(HeroChoiceTest, TheCamerasTasksLockItUntilTheirTargetIsReached) {
+    const Engine::Vector3 target{4, 2, -8};
+    const auto state = [this] {
+        return runtime.Run([this] { return std::pair{camera->Locked(), camera->Camera->transform().position()}; });
+    };
+    runtime.Run([&] {
+        camera->Camera->transform().setPosition({0, 0, 0});
+        camera->SetCameraPosition(target, 1);
+        EXPECT_TRUE(camera->Locked());
+    });
+    std::vector<bool> locked;
+    for (int frame = 0; frame < 6; ++frame) {
+        runtime.RunFrames(1, 0.25);
+        const auto [lock, at] = state();
+        locked.push_back(lock);
+        if (lock) {
+            EXPECT_NE(at, target) << "frame " << frame;
+        } else {
+            EXPECT_EQ(at, target) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(locked, (std::vector<bool>{true, true, true, false, false, false})) << "a second's moves at 0.25 s";
+
+    runtime.Run([&] { camera->SetCameraPosition({0, 0, 0}, 1); });
+    runtime.RunFrames(1, 0.25);
+    const Engine::Vector3 halfway = state().second;
+    runtime.Run([&] {
+        camera->SetCameraPosition(target, 1);
+        EXPECT_FALSE(camera->Locked()) << "stopped, not started again";
+    });
+    runtime.RunFrames(8, 0.25);
+    EXPECT_EQ(state().second, halfway);
+
+    const Engine::Quaternion turned = Engine::Quaternion::Euler({0, 90, 0});
+    runtime.Run([&] {
+        camera->SetCameraRotation({0, 90, 0}, 0);
+        EXPECT_FALSE(camera->Locked());
+        EXPECT_EQ(camera->Camera->transform().rotation(), turned) << "at once";
+        camera->SetCameraRotation({0, 0, 0}, 1);
+        EXPECT_TRUE(camera->Locked());
+    });
+    runtime.RunFrames(3, 0.25);
+    EXPECT_TRUE(runtime.Run([this] { return camera->Locked(); }));
+    runtime.RunFrames(1, 0.25);
+    runtime.Run([&] {
+        EXPECT_FALSE(camera->Locked());
+        EXPECT_EQ(camera->Camera->transform().rotation(), Engine::Quaternion::Euler({0, 0, 0}));
+        camera->SetCameraTransform(target, {0, 90, 0}, 0.5F);
+        EXPECT_TRUE(camera->Locked()) << "both tasks";
+    });
+    runtime.RunFrames(2, 0.25);
+    runtime.Run([&] {
+        EXPECT_FALSE(camera->Locked());
+        EXPECT_EQ(camera->Camera->transform().position(), target);
+        EXPECT_EQ(camera->Camera->transform().rotation(), turned);
+    });
+}
+
+// A swipe is judged from the press to the release: a fast long one to either side steps, an upward one does not,
+// and a finger that rested on the way is no swipe at all.
+TEST_F(HeroChoiceTest, OnlyAFastSidewaysDragWithoutARestSwipes) {
+    struct Case {
+        std::vector<Engine::Vector2> path;
+        int left, right;
+    };
+    const Case cases[] = {
+        {{{1500, 500}, {1000, 500}, {500, 500}}, 1, 0},
+        {{{500, 500}, {1000, 500}, {1500, 500}}, 0, 1},
+        {{{500, 100}, {500, 500}, {500, 900}}, 0, 0},
+        {{{1500, 500}, {1000, 500}, {1000, 500}, {500, 500}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int left = 0;
+        int right = 0;
+        TutorialUISwipeHandler* swipes = runtime.Run([&] {
+            auto* handler = Engine::GameObject::Create("Swipes").AddComponent<TutorialUISwipeHandler>();
+            handler->OnLeftSwipe.AddListener([&left] { ++left; });
+            handler->OnRightSwipe.AddListener([&right] { ++right; });
+            return handler;
+        });
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            runtime.Run([&] {
+                Engine::PointerEventData data;
+                data.position = c.path[i];
+                if (i == 0) {
+                    swipes->OnBeginDrag(data);
+                }
+                swipes->OnDrag(data);
+                if (i + 1 == c.path.size()) {
+                    swipes->OnEndDrag(data);
+                }
+            });
+            runtime.RunFrames(1, 0.05);
+        }
+        EXPECT_EQ(std::pair(left, right), std::pair(c.left, c.right))
+            << c.path.size() << " points to " << c.path.back().x;
+        runtime.Run([&] { Engine::Object::Destroy(&swipes->gameObject()); });
+        runtime.RunFrames(1, 0.05);
+    }
+}
+
 // The label turns to the ending colour once the seconds left are down to the warning time.
 TEST_F(HeroChoiceTest, TheCountdownWarnsInItsEndingColour) {
     TutorialSelectTimer* timer = nullptr;
@@ -208,8 +346,8 @@ TEST_F(HeroChoiceTest, TheCountdownWarnsInItsEndingColour) {
         timer->_endingColor = {1, 0, 0, 1};
         timer->Initializie();
     });
-    for (const char* label : {"<color=#FFFFFF>00:11</color>", "<color=#FF0000>00:10</color>",
-                              "<color=#FF0000>00:09</color>"}) {
+    for (const char* label :
+         {"<color=#FFFFFF>00:11</color>", "<color=#FF0000>00:10</color>", "<color=#FF0000>00:09</color>"}) {
         EXPECT_EQ(runtime.Run([&] { return timer->_countdownTM->text(); }), label);
         runtime.RunFrames(4, 0.25);
     }
@@ -351,6 +489,22 @@ TEST_F(HeroChoiceTest, AReporterWithoutItsScreenStartsAndEndsQuietly) {
     runtime.RunFrames(1, 0.1);
 }
 
+// A reporter gone before its screen hears none of the screen's events, the opening included.
+TEST_F(HeroChoiceTest, AScreenThatOutlivesItsReporterOpensWithoutIt) {
+    runtime.Run([this] {
+        Engine::Object::Destroy(Engine::Object::FindObjectOfType<TutorialCharacterSelectionAnalyticsMediator>());
+    });
+    runtime.RunFrames(1, 0.1);
+    runtime.Run([this] {
+        reports.clear();
+        selector->Initialize();
+        selector->SetCharacterFocus(1);
+        selector->Confirm();
+        EXPECT_TRUE(selector->IsConfirmed());
+    });
+    EXPECT_TRUE(reports.empty());
+}
+
 // A selector made on a profile of the given big state, beside the stage machine's holder.
 struct OpeningFixture {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
@@ -394,8 +548,7 @@ TEST(HeroChoiceStartTest, TheChoiceOpensOnlyBeforeTheFirstBattleIsWon) {
         OpeningFixture f(state);
         f.runtime.RunFrames(2, 0.1);
         EXPECT_EQ(f.opened, opens ? 1 : 0) << "big state " << state;
-        EXPECT_EQ(f.runtime.Run([&] { return f.selector->gameObject().activeSelf(); }), opens)
-            << "big state " << state;
+        EXPECT_EQ(f.runtime.Run([&] { return f.selector->gameObject().activeSelf(); }), opens) << "big state " << state;
     }
 }
 
@@ -429,6 +582,64 @@ TEST(HeroChoiceStartTest, TheChoiceOpensAfterTheTransitionToTheBattleCompletes) 
         f.runtime.RunFrames(20, 0.1);
         EXPECT_EQ(f.opened, 1) << label;
     }
+}
+
+// In the built first battle the choice opens as its screen starts, mid-transition, its title and overview hidden
+// until then, while the battle's script sleeps; the script then wakes drawing the confirmed hero, or from all six
+// when the choice is left without one.
+TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWith) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    for (const bool confirm : {true, false}) {
+        Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+        ApplicationStageController* stages = nullptr;
+        TutorialUICharacterSelector* selector = nullptr;
+        std::vector<std::string> keys;
+        runtime.Run([&] {
+            ResetUtility::Reset();
+            Engine::GameObject& holder = Engine::GameObject::Create("Stages");
+            stages = holder.AddComponent<ApplicationStageController>();
+            holder.AddComponent<ApplicationStageControllerSingleton>();
+            stages->TransitionState(std::make_shared<ApplicationStageTransitionState>(
+                ApplicationStageTransitionState{S::Ready, S::LocalBattle, 4, 5}));
+            BuildTutorialBattle("{}");
+            selector = Engine::Object::FindObjectOfType<TutorialUICharacterSelector>();
+            selector->GetComponent<GameplayTutorialAnalytics>()->OnAnalyticsSended.Subscribe(
+                [&keys](const std::string&, const std::string& key, const std::string&, int) { keys.push_back(key); });
+            EXPECT_FALSE(selector->Title->alpha() == 1 || selector->CharactersMenu->activeSelf())
+                << "nothing shows before the choice opens";
+        });
+        const auto shown = [&] {
+            return runtime.Run([&] {
+                return std::pair{selector->Title->alpha() == 1, selector->CharactersMenu->activeSelf()};
+            });
+        };
+        const auto script = [&runtime] {
+            return runtime.Run([] { return Engine::Object::FindObjectOfType<FirstBigStep>(); });
+        };
+        runtime.RunFrames(1, 0.1);
+        EXPECT_EQ(shown(), std::pair(true, true)) << "opened without waiting for the transition";
+        EXPECT_EQ(keys, std::vector<std::string>{"0"});
+        EXPECT_EQ(script(), nullptr) << "the battle's script sleeps through the choice";
+        if (confirm) {
+            runtime.Run([&] { selector->SetCharacterFocus(3); });
+            runtime.RunFrames(30, 0.1);
+            runtime.Run([&] { selector->Confirm(); });
+            EXPECT_TRUE(runtime.Run([&] { return selector->IsConfirmed(); }));
+            runtime.RunFrames(45, 0.1);
+        } else {
+            runtime.Run([&] { selector->Skip(); });
+            runtime.RunFrames(1, 0.1);
+        }
+        FirstBigStep* first = script();
+        ASSERT_NE(first, nullptr) << "awake once the choice is left";
+        if (confirm) {
+            EXPECT_EQ(first->_skinOptions, std::vector<std::string>{"skin_05_01_01"});
+            EXPECT_EQ(first->_skinId, "skin_05_01_01");
+        } else {
+            EXPECT_EQ(first->_skinOptions.size(), 6U) << "no hero chosen: the script's own draw";
+        }
+    }
+    Engine::Resources::SetRoot({});
 }
 
 } // namespace

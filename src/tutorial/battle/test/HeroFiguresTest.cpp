@@ -1,7 +1,9 @@
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 
+#include "app/ApplicationStageController.h"
 #include "core/lifetime/ResetUtility.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -10,16 +12,21 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace VT::Tutorial {
@@ -54,7 +61,9 @@ struct HeroFiguresTest : ::testing::Test {
         ASSERT_NE(camera, nullptr);
     }
     void TearDown() override { Engine::Resources::SetRoot({}); }
-    void Seconds(double seconds) { runtime.RunFrames(static_cast<int>(std::lround(seconds / FigureFrame)), FigureFrame); }
+    void Seconds(double seconds) {
+        runtime.RunFrames(static_cast<int>(std::lround(seconds / FigureFrame)), FigureFrame);
+    }
     std::string State(std::size_t figure) {
         return runtime.Run([this, figure] {
             const Engine::AnimatorStateInfo info = figures[figure]->_animator->GetCurrentAnimatorStateInfo(0);
@@ -200,6 +209,48 @@ TEST_F(HeroFiguresTest, TheCameraLooksWithoutLockingAndKeepsAPivotMovesTravel) {
         EXPECT_LT((lens.position() - pivot->position()).magnitude(), 0.01F) << "the move's travel ended on the pivot";
         EXPECT_NEAR(lens.eulerAngles().y, 270, 0.01F) << "the look's turn, not the pivot's";
     });
+}
+
+// The stage camera of the built scene takes the screen's field of view, and the countdown starts with an empty
+// label whose group fades in over 2 s.
+TEST(HeroStageBuiltTest, TheCameraFitsTheScreenTheCountdownFadesInAndTheOpeningIsReported) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    for (const auto& [width, height, degrees] : {std::tuple{1024, 768, 29.33F}, std::tuple{1920, 1080, 22.0F}}) {
+        Engine::Screen::SetResolution(width, height);
+        auto clock = std::make_shared<Engine::ManualClock>();
+        Engine::Runtime runtime{clock};
+        const auto fading = [&runtime] {
+            return runtime.Run(
+                [] { return Engine::Object::FindObjectOfType<TutorialSelectTimer>(true)->_canvasGroup->alpha(); });
+        };
+        std::vector<std::string> keys;
+        runtime.Run([&, degrees = degrees] {
+            ResetUtility::Reset();
+            // The stage machine with no transition running: the choice opens as its screen starts.
+            Engine::GameObject& stages = Engine::GameObject::Create("Stages");
+            stages.AddComponent<ApplicationStageController>();
+            stages.AddComponent<ApplicationStageControllerSingleton>();
+            BuildTutorialBattle("{}");
+            Engine::GameObject::Find("HeroChoice")
+                ->GetComponent<GameplayTutorialAnalytics>()
+                ->OnAnalyticsSended.Subscribe([&keys](const std::string&, const std::string& key, const std::string&,
+                                                      int) { keys.push_back(key); });
+            const auto* camera = Engine::Object::FindObjectOfType<TutorialSelectorCamera>(true);
+            ASSERT_NE(camera, nullptr);
+            EXPECT_NEAR(camera->Camera->fieldOfView(), degrees, 0.01F) << width << "x" << height;
+            const auto* timer = Engine::Object::FindObjectOfType<TutorialSelectTimer>(true);
+            EXPECT_EQ(timer->_countdownTM->text(), "") << "until the countdown's first second";
+        });
+        runtime.RunFrames(10, 0.1);
+        const float halfway = fading();
+        EXPECT_GT(halfway, 0.1F);
+        EXPECT_LT(halfway, 0.9F) << "2 s to fade in";
+        runtime.RunFrames(11, 0.1);
+        EXPECT_EQ(fading(), 1);
+        EXPECT_EQ(keys, std::vector<std::string>{"0"}) << "the choice opened at once, and was reported";
+    }
+    Engine::Screen::SetResolution(1920, 1080);
+    Engine::Resources::SetRoot({});
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(HudGatingTest, TheMasksActOnTheHandsThreeButtonsBitByBit) {
 TEST_F(HudGatingTest, TheFirstBattlesModeSwitchGivesTheMeleeButtonTheFirstButtonsMode) {
     using Mode = Hud::AbilityJoystick::Mode;
     runtime.Run([&] {
-        auto* first = Engine::Object::FindObjectOfType<FirstBigStep>();
+        auto* first = Engine::Object::FindObjectOfType<FirstBigStep>(true);
         ASSERT_TRUE(first && first->_meleeButton);
         const struct {
             int Mask;

@@ -88,10 +88,9 @@ struct SecondBattleScriptTest : testing::Test {
             script = root.AddComponent<SecondBigStep>();
             Engine::GameObject& report = Engine::GameObject::Create("SuddenDeathInfo");
             script->_suddenDeathInfoAnalytic = report.AddComponent<GameplayTutorialAnalytics>();
-            script->_suddenDeathInfoAnalytic->OnAnalyticsSended.Subscribe(
-                [this](const std::string&, const std::string&, const std::string& branch, int) {
-                    reports.push_back(branch);
-                });
+            script->_suddenDeathInfoAnalytic->OnAnalyticsSended.Subscribe([this](const std::string&, const std::string&,
+                                                                                 const std::string& branch,
+                                                                                 int) { reports.push_back(branch); });
             script->OnShowSuddenDeathTimer.AddListener([this] { ++warnings; });
             body();
         });
@@ -106,13 +105,27 @@ TEST_F(SecondBattleScriptTest, TheSuddenDeathWarningComesSixtySecondsAheadOnce) 
         script->CheckSuddenDeathWarning(95);
         EXPECT_EQ(warnings, 0) << "not watched yet";
         script->WatchSuddenDeath();
-        for (const auto& [elapsed, shown] : {std::pair{89.9F, 0}, std::pair{90.0F, 1}, std::pair{90.1F, 1},
-                                              std::pair{120.0F, 1}}) {
+        for (const auto& [elapsed, shown] :
+             {std::pair{89.9F, 0}, std::pair{90.0F, 1}, std::pair{90.1F, 1}, std::pair{120.0F, 1}}) {
             script->CheckSuddenDeathWarning(elapsed);
             EXPECT_EQ(warnings, shown) << "after " << elapsed << " s of the duel";
         }
         EXPECT_FALSE(script->SuddenDeathWaiting());
         EXPECT_EQ(reports, std::vector<std::string>{"script2"}) << "the bot was never knocked down";
+    });
+}
+
+// The health pack step's report at the rune's coming keeps its branch: a later report of the step names it too.
+TEST_F(SecondBattleScriptTest, TheHealthPackReportStoresItsBranch) {
+    Run([this] {
+        auto* analytics = Engine::GameObject::Create("HealthPack").AddComponent<GameplayTutorialAnalytics>();
+        analytics->AnalyticsData.Branch = "scene";
+        analytics->OnAnalyticsSended.Subscribe([this](const std::string&, const std::string&, const std::string& branch,
+                                                      int) { reports.push_back(branch); });
+        script->_healPackAnalytic = analytics;
+        script->CreateRune();
+        analytics->Send();
+        EXPECT_EQ(reports, (std::vector<std::string>{"none", "none"})) << "no pack was picked up";
     });
 }
 

@@ -111,8 +111,8 @@ TEST_F(StepAnalyticsTest, AGivenBranchIsForThatReportOnly) {
         analytics->SendCustomWithNumTry("player", 0);
         analytics->Send();
     });
-    EXPECT_EQ(reports.seen, (std::vector<std::string>{Report("medecine", 1), Report("stored", 0),
-                                                      Report("player", 0), Report("none", 0)}));
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{Report("medecine", 1), Report("stored", 0), Report("player", 0),
+                                                      Report("none", 0)}));
 }
 
 // With WithFails the tries come from the preferences under the key, 0 when nothing is stored there; the step's
@@ -157,8 +157,8 @@ TEST_F(StepAnalyticsTest, TheScriptPutsTheReportOnItsStep) {
                 EXPECT_NE(each->GetComponent<TutorialEventHandler>(), nullptr);
             }
         }
-        // The first battle's scene also carries the hero choice's reports.
-        EXPECT_EQ(carrying, (std::vector<std::string>{"HeroChoice:character_selection//", "Reported:battle_1/0/b"}));
+        // The first battle's scene also carries the hero choice's reports, its opening sent as the scene started.
+        EXPECT_EQ(carrying, (std::vector<std::string>{"HeroChoice:character_selection/0/", "Reported:battle_1/0/b"}));
         EXPECT_EQ(GameplayTutorialAnalytics::_lastTouchCount(), 0);
     });
 }
@@ -166,8 +166,7 @@ TEST_F(StepAnalyticsTest, TheScriptPutsTheReportOnItsStep) {
 // The newest counter is the live one: an older one going leaves it, its own going leaves none.
 TEST_F(StepAnalyticsTest, OnlyTheLiveCounterGoingClearsIt) {
     TouchCounter* older = runtime.Run([] { return TouchCounter::Instance(); });
-    TouchCounter* newer =
-        runtime.Run([] { return Engine::GameObject::Create("Newer").AddComponent<TouchCounter>(); });
+    TouchCounter* newer = runtime.Run([] { return Engine::GameObject::Create("Newer").AddComponent<TouchCounter>(); });
     runtime.Run([&] { Engine::Object::Destroy(&older->gameObject()); });
     runtime.RunFrames(1, 0.02);
     EXPECT_EQ(runtime.Run([] { return TouchCounter::Instance(); }), newer);
