@@ -28,7 +28,7 @@ EnetPeerSocket::EnetPeerSocket(std::uint16_t port, Options options) : _port(port
         throw std::runtime_error(std::string("EnetPeerSocket: cannot bind on ") + _options.From);
     }
     if (_options.Compressed) {
-        UseDatagramCompression(_host);
+        UseDatagramCompression(_host, DatagramCoder::Direction::FromClient);
     }
     for (std::size_t i = 0; i < _options.Connections; ++i) {
         Connect();

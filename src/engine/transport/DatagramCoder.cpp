@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace Engine::DatagramCoder {
 namespace {
@@ -12,8 +13,11 @@ struct PairCount {
     std::uint16_t Count;
 };
 
-constexpr PairCount PairCounts[] = {
-#include "engine/transport/DatagramModel.inc"
+constexpr PairCount FromServerCounts[] = {
+#include "engine/transport/DatagramModelFromServer.inc"
+};
+constexpr PairCount FromClientCounts[] = {
+#include "engine/transport/DatagramModelFromClient.inc"
 };
 
 // Every context's frequencies add up to this; a byte's is at least 1, so any byte can be coded after any other.
@@ -34,11 +38,11 @@ struct Model {
     }
 
     // Integers only: every build of every peer must make the same model from the same counts.
-    Model() {
+    explicit Model(std::span<const PairCount> pairCounts) {
         std::array<std::array<std::uint64_t, 256>, 256> counts{};
         std::array<std::uint64_t, 256> overall{};
         std::uint64_t all = 0;
-        for (const PairCount& entry : PairCounts) {
+        for (const PairCount& entry : pairCounts) {
             counts[entry.Pair >> 8][entry.Pair & 0xFF] = entry.Count;
             overall[entry.Pair & 0xFF] += entry.Count;
             all += entry.Count;
@@ -76,9 +80,10 @@ struct Model {
     }
 };
 
-const Model& TheModel() {
-    static const Model model;
-    return model;
+const Model& TheModel(Direction direction) {
+    static const Model fromServer(FromServerCounts);
+    static const Model fromClient(FromClientCounts);
+    return direction == Direction::FromServer ? fromServer : fromClient;
 }
 
 bool Settled(std::uint32_t low, std::uint32_t& range) {
@@ -94,7 +99,8 @@ bool Settled(std::uint32_t low, std::uint32_t& range) {
 
 } // namespace
 
-std::size_t Compress(std::span<const std::span<const std::uint8_t>> in, std::span<std::uint8_t> out) {
+std::size_t Compress(Direction direction, std::span<const std::span<const std::uint8_t>> in,
+                     std::span<std::uint8_t> out) {
     std::size_t length = 0;
     for (std::span<const std::uint8_t> part : in) {
         length += part.size();
@@ -117,7 +123,7 @@ std::size_t Compress(std::span<const std::span<const std::uint8_t>> in, std::spa
             : !put(static_cast<std::uint8_t>(0x80 | (length >> 8))) || !put(static_cast<std::uint8_t>(length & 0xFF))) {
         return 0;
     }
-    const Model& model = TheModel();
+    const Model& model = TheModel(direction);
     std::uint32_t low = 0;
     std::uint32_t range = 0xFFFFFFFFu;
     std::uint8_t previous = 0;
@@ -153,7 +159,7 @@ std::size_t Compress(std::span<const std::span<const std::uint8_t>> in, std::spa
     return 0; // unreachable: with four bytes kept the value is low itself
 }
 
-std::size_t Decompress(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) {
+std::size_t Decompress(Direction direction, std::span<const std::uint8_t> in, std::span<std::uint8_t> out) {
     std::size_t at = 0;
     const auto next = [&]() -> std::uint32_t { return at < in.size() ? in[at++] : 0u; };
     if (in.empty()) {
@@ -169,7 +175,7 @@ std::size_t Decompress(std::span<const std::uint8_t> in, std::span<std::uint8_t>
     if (length == 0 || length > out.size()) {
         return 0;
     }
-    const Model& model = TheModel();
+    const Model& model = TheModel(direction);
     std::uint32_t low = 0;
     std::uint32_t range = 0xFFFFFFFFu;
     std::uint32_t code = 0;

@@ -14,14 +14,20 @@ namespace Engine {
 //
 // The coded form: the plain length (one byte below 128, else two), then the range coder's bytes, the trailing
 // zero bytes of its last value left out (the decoder reads zeros past the end).
+//
+// The two directions differ (the server relays the objects' states, a client sends its inputs), so each has its
+// own model: a datagram is coded and decoded with the model of the way it travels, which both ends know.
 namespace DatagramCoder {
+
+enum class Direction : std::uint8_t { FromServer, FromClient };
 
 // The coded form of the bytes in out; 0 where it would not fit out or not be shorter than the bytes themselves
 // (the datagram then goes plain).
-std::size_t Compress(std::span<const std::span<const std::uint8_t>> in, std::span<std::uint8_t> out);
+std::size_t Compress(Direction direction, std::span<const std::span<const std::uint8_t>> in,
+                     std::span<std::uint8_t> out);
 // The plain bytes of a coded form in out; 0 where it is not one (a forged or damaged datagram) or they would not
 // fit out. Reads nothing outside in and writes nothing outside out, whatever in holds.
-std::size_t Decompress(std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
+std::size_t Decompress(Direction direction, std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
 
 } // namespace DatagramCoder
 } // namespace Engine

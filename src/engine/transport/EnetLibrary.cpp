@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -32,11 +34,41 @@ void EnetRelease(void* block) {
     RecycledBlocks::Release(block);
 }
 
-// A host's compressor: ENet's range coder and the room for what it makes, kept for the host's life.
+// A host's compressor: ENet's range coder and the room for what it makes, kept for the host's life, and which way
+// its datagrams go (a client's received ones come from the server, and the other way round).
 struct DatagramCompression {
     void* RangeCoder = nullptr;
+    DatagramCoder::Direction Sends = DatagramCoder::Direction::FromClient;
+    DatagramCoder::Direction Receives = DatagramCoder::Direction::FromServer;
     std::array<std::uint8_t, ENET_PROTOCOL_MAXIMUM_MTU> Scratch{};
 };
+
+// Where VT_DATAGRAM_CAPTURE names a file, the plain bytes of every datagram sent go there for scripts/datagram-model
+// to make the coder's models from: per datagram a 16-bit little-endian length, a 16-bit direction (0 from the
+// server, 1 from a client) and the bytes. Read once; unset (the product), it costs a null test per datagram.
+std::FILE* CaptureFile() {
+    static std::FILE* const file = [] {
+        const char* path = std::getenv("VT_DATAGRAM_CAPTURE");
+        return path != nullptr && *path != '\0' ? std::fopen(path, "ab") : nullptr;
+    }();
+    return file;
+}
+
+void Capture(std::FILE* file, DatagramCoder::Direction direction,
+             std::span<const std::span<const std::uint8_t>> parts) {
+    std::array<std::uint8_t, 4 + ENET_PROTOCOL_MAXIMUM_MTU> record{};
+    std::size_t length = 0;
+    for (std::span<const std::uint8_t> part : parts) {
+        const std::size_t take = std::min(part.size(), record.size() - 4 - length);
+        std::memcpy(record.data() + 4 + length, part.data(), take);
+        length += take;
+    }
+    record[0] = static_cast<std::uint8_t>(length & 0xFF);
+    record[1] = static_cast<std::uint8_t>(length >> 8);
+    record[2] = direction == DatagramCoder::Direction::FromServer ? 0 : 1;
+    // One write a record: hosts on other threads append whole records.
+    std::fwrite(record.data(), 1, 4 + length, file);
+}
 
 // The mark of a datagram that ENet's range coder made.
 constexpr std::uint8_t RangeCoded = 0;
@@ -57,7 +89,11 @@ size_t ENET_CALLBACK CompressDatagram(void* context, const ENetBuffer* in, size_
     }
     // Whichever is shorter: the fixed model knows the match's usual datagrams from their first byte, the coder that
     // learns as it goes does better on the unusual ones (long runs of like bytes, objects' full states).
-    const size_t coded = DatagramCoder::Compress(std::span(parts.data(), kept), {out, outLimit});
+    const std::span<const std::span<const std::uint8_t>> plain(parts.data(), kept);
+    if (std::FILE* capture = CaptureFile(); capture != nullptr) {
+        Capture(capture, compression.Sends, plain);
+    }
+    const size_t coded = DatagramCoder::Compress(compression.Sends, plain, {out, outLimit});
     const size_t ranged = enet_range_coder_compress(compression.RangeCoder, buffers.data(), kept, limit,
                                                     compression.Scratch.data(), compression.Scratch.size());
     const size_t best = coded != 0 ? coded : limit;
@@ -75,7 +111,8 @@ size_t ENET_CALLBACK DecompressDatagram(void* context, const enet_uint8* in, siz
         return enet_range_coder_decompress(static_cast<DatagramCompression*>(context)->RangeCoder, in + 1, inLimit - 1,
                                            out, outLimit);
     }
-    return DatagramCoder::Decompress({in, inLimit}, {out, outLimit});
+    return DatagramCoder::Decompress(static_cast<DatagramCompression*>(context)->Receives, {in, inLimit},
+                                     {out, outLimit});
 }
 
 void ENET_CALLBACK DestroyCompression(void* context) {
@@ -100,8 +137,11 @@ bool EnsureEnetInitialized() {
     return initialized;
 }
 
-bool UseDatagramCompression(ENetHost* host) {
+bool UseDatagramCompression(ENetHost* host, DatagramCoder::Direction sends) {
     auto compression = std::make_unique<DatagramCompression>();
+    compression->Sends = sends;
+    compression->Receives = sends == DatagramCoder::Direction::FromServer ? DatagramCoder::Direction::FromClient
+                                                                          : DatagramCoder::Direction::FromServer;
     compression->RangeCoder = enet_range_coder_create();
     if (compression->RangeCoder == nullptr) {
         return false;

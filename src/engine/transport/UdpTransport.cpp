@@ -592,7 +592,8 @@ struct UdpTransport::Impl {
         // Datagrams are small and repetitive (frame headers, net ids, ENet's command headers): the datagram coder
         // takes a third or more off them, and ENet sends one uncompressed where that is not smaller. Both ends
         // are this transport, so both read it.
-        if (!UseDatagramCompression(Host)) {
+        if (!UseDatagramCompression(Host, address != nullptr ? DatagramCoder::Direction::FromServer
+                                                             : DatagramCoder::Direction::FromClient)) {
             Log::Warning("UdpTransport: the datagrams' compression could not be set up; they go uncompressed");
         }
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.

@@ -13,6 +13,10 @@ namespace {
 
 using CoderBytes = std::vector<std::uint8_t>;
 
+// Each way's model codes any bytes, and decodes forged ones safely.
+constexpr DatagramCoder::Direction Directions[] = {DatagramCoder::Direction::FromServer,
+                                                   DatagramCoder::Direction::FromClient};
+
 // A datagram of six position relays as a match sent them, after ENet's protocol header: ENet's command header,
 // then each relay's packed frame header, net id, three floats, heading and time.
 CoderBytes RelayDatagram() {
@@ -53,52 +57,60 @@ TEST(DatagramCoderTest, EveryCodedFormDecodesToItsBytesAndTheMatchsTrafficShrink
         cases.push_back(
             {"random bytes " + std::to_string(i), RandomBytes(random, 1 + random() % 1500, i % 2 == 0 ? 256 : 16)});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::size_t half = c.bytes.size() / 2;
-        const std::span<const std::uint8_t> whole(c.bytes);
-        const std::span<const std::uint8_t> parts[] = {whole.first(half), {}, whole.subspan(half)};
-        CoderBytes coded(c.bytes.size() + 16);
-        const std::size_t size = DatagramCoder::Compress(parts, coded);
-        ASSERT_LT(size, c.bytes.size()) << "a coded form is shorter, or there is none";
-        if (size == 0) {
-            continue;
+    for (const auto direction : Directions) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what +
+                         (direction == DatagramCoder::Direction::FromServer ? ", from the server" : ", from a client"));
+            const std::size_t half = c.bytes.size() / 2;
+            const std::span<const std::uint8_t> whole(c.bytes);
+            const std::span<const std::uint8_t> parts[] = {whole.first(half), {}, whole.subspan(half)};
+            CoderBytes coded(c.bytes.size() + 16);
+            const std::size_t size = DatagramCoder::Compress(direction, parts, coded);
+            ASSERT_LT(size, c.bytes.size()) << "a coded form is shorter, or there is none";
+            if (size == 0) {
+                continue;
+            }
+            CoderBytes decoded(c.bytes.size());
+            ASSERT_EQ(DatagramCoder::Decompress(direction, std::span(coded).first(size), decoded), c.bytes.size());
+            EXPECT_EQ(decoded, c.bytes);
+            CoderBytes tooSmall(c.bytes.size() - 1);
+            EXPECT_EQ(DatagramCoder::Decompress(direction, std::span(coded).first(size), tooSmall), 0U)
+                << "it would not fit";
         }
-        CoderBytes decoded(c.bytes.size());
-        ASSERT_EQ(DatagramCoder::Decompress(std::span(coded).first(size), decoded), c.bytes.size());
-        EXPECT_EQ(decoded, c.bytes);
-        CoderBytes tooSmall(c.bytes.size() - 1);
-        EXPECT_EQ(DatagramCoder::Decompress(std::span(coded).first(size), tooSmall), 0U) << "it would not fit";
     }
     const CoderBytes relays = RelayDatagram();
     const std::span<const std::uint8_t> one[] = {relays};
     CoderBytes coded(relays.size());
     // ENet's own range coder, which starts every datagram knowing nothing, makes 112 bytes of these 152; the fixed
-    // model fewer.
-    EXPECT_LT(DatagramCoder::Compress(one, coded), 112U);
+    // model of the server's traffic fewer.
+    constexpr auto FromServer = DatagramCoder::Direction::FromServer;
+    EXPECT_LT(DatagramCoder::Compress(FromServer, one, coded), 112U);
     CoderBytes noRoom(4);
-    EXPECT_EQ(DatagramCoder::Compress(one, noRoom), 0U) << "a coded form that does not fit the room is not made";
+    EXPECT_EQ(DatagramCoder::Compress(FromServer, one, noRoom), 0U)
+        << "a coded form that does not fit the room is not made";
     const std::span<const std::uint8_t> nothing[] = {{}};
-    EXPECT_EQ(DatagramCoder::Compress(nothing, coded), 0U);
+    EXPECT_EQ(DatagramCoder::Compress(FromServer, nothing, coded), 0U);
 }
 
 // Forged datagrams (any bytes at all) are refused or decoded into the room given, never past it: the buffers are
 // exactly as long as said, so AddressSanitizer sees any read or write outside them.
 TEST(DatagramCoderTest, ForgedBytesAreRefusedOrStayWithinTheRoomGiven) {
-    std::mt19937 random(7);
-    const CoderBytes empty;
-    CoderBytes room(64);
-    EXPECT_EQ(DatagramCoder::Decompress(empty, room), 0U);
-    const CoderBytes zeroLength = {0x00, 0x12, 0x34};
-    EXPECT_EQ(DatagramCoder::Decompress(zeroLength, room), 0U);
-    const CoderBytes longerThanTheRoom = {0x80 | 0x01, 0x00, 0x55};
-    EXPECT_EQ(DatagramCoder::Decompress(longerThanTheRoom, room), 0U);
-    const CoderBytes cutLength = {0x81};
-    EXPECT_EQ(DatagramCoder::Decompress(cutLength, room), 0U);
-    for (int i = 0; i < 20000; ++i) {
-        const CoderBytes forged = RandomBytes(random, random() % 48, 256);
-        CoderBytes out(random() % 200);
-        EXPECT_LE(DatagramCoder::Decompress(forged, out), out.size());
+    for (const auto direction : Directions) {
+        std::mt19937 random(7);
+        const CoderBytes empty;
+        CoderBytes room(64);
+        EXPECT_EQ(DatagramCoder::Decompress(direction, empty, room), 0U);
+        const CoderBytes zeroLength = {0x00, 0x12, 0x34};
+        EXPECT_EQ(DatagramCoder::Decompress(direction, zeroLength, room), 0U);
+        const CoderBytes longerThanTheRoom = {0x80 | 0x01, 0x00, 0x55};
+        EXPECT_EQ(DatagramCoder::Decompress(direction, longerThanTheRoom, room), 0U);
+        const CoderBytes cutLength = {0x81};
+        EXPECT_EQ(DatagramCoder::Decompress(direction, cutLength, room), 0U);
+        for (int i = 0; i < 20000; ++i) {
+            const CoderBytes forged = RandomBytes(random, random() % 48, 256);
+            CoderBytes out(random() % 200);
+            EXPECT_LE(DatagramCoder::Decompress(direction, forged, out), out.size());
+        }
     }
 }
 
