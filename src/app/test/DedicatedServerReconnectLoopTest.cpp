@@ -49,7 +49,7 @@ public:
         enet_address_set_host_ip(&local, "127.0.0.2");
         _host = enet_host_create(&local, 1, 3, 0, 0);
         EXPECT_NE(_host, nullptr);
-        Engine::UseDatagramCompression(_host);
+        Engine::UseDatagramCompression(_host, Engine::DatagramCoder::Direction::FromClient);
         Connect();
     }
     ~LoopingSocket() { enet_host_destroy(_host); }
