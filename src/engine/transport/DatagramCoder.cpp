@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace Engine::DatagramCoder {
@@ -39,7 +40,9 @@ struct Model {
 
     // Integers only: every build of every peer must make the same model from the same counts.
     explicit Model(std::span<const PairCount> pairCounts) {
-        std::array<std::array<std::uint64_t, 256>, 256> counts{};
+        // Half a megabyte: on the heap, once, rather than on a thread's stack, which on a phone may be no bigger.
+        const auto table = std::make_unique<std::array<std::array<std::uint64_t, 256>, 256>>();
+        auto& counts = *table;
         std::array<std::uint64_t, 256> overall{};
         std::uint64_t all = 0;
         for (const PairCount& entry : pairCounts) {
