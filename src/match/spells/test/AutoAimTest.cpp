@@ -56,6 +56,9 @@ TEST_F(AutoAimTest, AShownDummyInReachAndSightIsTheTargetWhenNoEnemyIs) {
     const std::vector<Case> cases = {
         {"the dummy in reach", {0, 0, 60}, {3, 0, 4}, true, "3,4"},
         {"the dummy beyond the reach", {0, 0, 60}, {0, 0, 20}, true, "ahead"},
+        {"the dummy just inside the reach", {0, 0, 60}, {13.9F, 0, 0}, true, "14,0"},
+        {"the dummy at the reach", {0, 0, 60}, {14, 0, 0}, true, "ahead"},
+        {"the dummy just past the reach", {0, 0, 60}, {14.1F, 0, 0}, true, "ahead"},
         {"an enemy in reach first", {-3, 0, 4}, {3, 0, 4}, true, "-3,4"},
         {"the dummy behind the arena's wall", {0, 0, 60}, {-6, 0, 1}, true, "ahead"},
         {"the dummy switched off", {0, 0, 60}, {3, 0, 4}, false, "ahead"},
