@@ -1,6 +1,7 @@
 #include "engine/resources/Paths.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/PlayerPrefs.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -93,6 +94,8 @@ std::string Paths::PersistentDataPath() {
 }
 
 void Paths::SetPersistentDataPath(std::string path) {
+    // Saved now, not at the next use: by then the old folder may be gone, and the save would make it again.
+    PlayerPrefs::Release();
     PathsState& s = GetPathsState();
     s = PathsState{};
     s.explicitPath = std::move(path);

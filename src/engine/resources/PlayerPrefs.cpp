@@ -376,19 +376,33 @@ bool PlayerPrefsStore::Save() {
     return true;
 }
 
+namespace {
+
+struct StoreHolder {
+    // The log's state is made first so that it outlives the store, which saves (and may log) at exit.
+    StoreHolder() { Log::MinimumLevel(); }
+    std::unique_ptr<PlayerPrefsStore> store;
+};
+
+StoreHolder& Holder() {
+    static StoreHolder holder;
+    return holder;
+}
+
+} // namespace
+
 PlayerPrefsStore& PlayerPrefs::Store() {
-    struct Holder {
-        // The log's state is made first so that it outlives the store, which saves (and may log) at exit.
-        Holder() { Log::MinimumLevel(); }
-        std::unique_ptr<PlayerPrefsStore> store;
-    };
-    static Holder holder;
+    StoreHolder& holder = Holder();
     std::string path = (fs::path(Paths::PersistentDataPath()) / FileName).string();
     if (!holder.store || holder.store->FilePath() != path) {
         holder.store.reset(); // saves the previous path's changes first
         holder.store = std::make_unique<PlayerPrefsStore>(std::move(path));
     }
     return *holder.store;
+}
+
+void PlayerPrefs::Release() {
+    Holder().store.reset();
 }
 
 } // namespace Engine

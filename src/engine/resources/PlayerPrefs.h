@@ -86,6 +86,8 @@ public:
 
     // The store of the current persistent data path; a new one (the old one saved) after it changed.
     static PlayerPrefsStore& Store();
+    // Saves the current store's changes and drops it, while its folder is still there: the path is about to change.
+    static void Release();
 };
 
 } // namespace Engine

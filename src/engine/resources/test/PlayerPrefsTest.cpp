@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -399,6 +400,21 @@ TEST_F(PlayerPrefsTest, TheApplicationStoreLivesInThePersistentDataPath) {
     EXPECT_FALSE(PlayerPrefs::HasKey("launches"));
     ASSERT_TRUE(PlayerPrefs::Save());
     Paths::SetPersistentDataPath("");
+}
+
+TEST_F(PlayerPrefsTest, ChangesAreSavedWhenThePathChangesNotIntoAFolderRemovedSince) {
+    auto gone = std::make_unique<TempDir>();
+    const fs::path goneFolder = gone->Path();
+    Paths::SetPersistentDataPath(goneFolder.string());
+    PlayerPrefs::SetInt("unsaved", 3);
+    Paths::SetPersistentDataPath(dir.Path().string());
+    EXPECT_NE(ReadFile(goneFolder / PlayerPrefs::FileName).value_or("").find("unsaved"), std::string::npos);
+
+    gone.reset(); // as a test's folder goes once its test ends
+    PlayerPrefs::SetInt("here", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Paths::SetPersistentDataPath("");
+    EXPECT_FALSE(fs::exists(goneFolder));
 }
 
 TEST(PathsTest, PersistentDataPathFollowsSettingThenEnvironmentThenHome) {
