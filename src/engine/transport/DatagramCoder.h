@@ -7,7 +7,8 @@
 namespace Engine {
 
 // The UDP transport's datagram compression: a range coder over a fixed model of which byte follows which in the
-// match's traffic (frame headers, operation and net ids, ENet's command headers). A datagram is a hundred bytes
+// match's traffic (frame headers, operation and net ids, ENet's command headers), after the two bytes before it
+// where the traffic showed that pair often, else after the one before it. A datagram is a hundred bytes
 // or less, too short for a model that learns as it goes (ENet's own coder starts empty in every datagram) to
 // learn much; a fixed one knows the traffic from the first byte. Any bytes still round-trip: the model gives
 // every byte a chance in every context, and traffic unlike the model's only compresses less.

@@ -49,7 +49,12 @@ struct DatagramCompression {
 std::FILE* CaptureFile() {
     static std::FILE* const file = [] {
         const char* path = std::getenv("VT_DATAGRAM_CAPTURE");
-        return path != nullptr && *path != '\0' ? std::fopen(path, "ab") : nullptr;
+        std::FILE* opened = path != nullptr && *path != '\0' ? std::fopen(path, "ab") : nullptr;
+        // Unbuffered, so each record is one append: the server and the clients of one run may share the file.
+        if (opened != nullptr) {
+            std::setvbuf(opened, nullptr, _IONBF, 0);
+        }
+        return opened;
     }();
     return file;
 }
@@ -66,7 +71,7 @@ void Capture(std::FILE* file, DatagramCoder::Direction direction,
     record[0] = static_cast<std::uint8_t>(length & 0xFF);
     record[1] = static_cast<std::uint8_t>(length >> 8);
     record[2] = direction == DatagramCoder::Direction::FromServer ? 0 : 1;
-    // One write a record: hosts on other threads append whole records.
+    // One write a record: hosts on other threads and in other processes append whole records.
     std::fwrite(record.data(), 1, 4 + length, file);
 }
 
