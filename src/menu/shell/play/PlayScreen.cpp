@@ -295,8 +295,7 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     }
 
     // The play button unit.
-    auto* model = area.AddComponent<PlayButtonModel>();
-    model->Construct(profile);
+    area.AddComponent<PlayButtonModel>();
     auto* view = area.AddComponent<PlayButtonView>();
     Engine::GameObject& button = Place(Engine::CreateUIChild(area, "PlayButton"), {0.0F, -300.0F}, {420.0F, 160.0F});
     auto clicked = [view = Engine::Ref<PlayButtonView>(view)](void (PlayButtonView::*handler)()) {

@@ -1,5 +1,6 @@
 #include "menu/shell/play/PlayViews.h"
 
+#include "app/Squad.h"
 #include "app/audio/UISound.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
@@ -323,6 +324,8 @@ void PlayButtonInstaller::InstallBindings() {
     c.Bind<IPlayButtonView>().FromComponentOnAsker();
     c.Bind<ISearchTimerView>().FromComponentOnAsker();
     c.Bind<IPlayBehaviour>().FromComponentsOnAsker();
+    // The squad state the model reads, the live one whenever asked.
+    c.Bind<ISquad>().To<SquadAccess>().AsSingle();
 }
 
 void GameModePopupView::PlayModeButtonAnimation(Engine::Transform& button) {
