@@ -297,7 +297,8 @@ void GameModePopupView::RemoveNotification() {
 
 void GameModePopupInstaller::InstallBindings() {
     Container().Bind<IGameModePopupModel>().To<GameModePopupModel>().FromComponentOnAsker();
-    Container().Bind<IGameModePopupView>().To<GameModePopupView>().FromComponentOnAsker();
+    // The window hides its own object, so it is a child of the object whose model and presenter stay awake.
+    Container().Bind<IGameModePopupView>().To<GameModePopupView>().FromComponentInChildren();
     if (GameModePopupPresenter* presenter = _gameModePopupPresenter.Get()) {
         Container().Bind<IGameModePopupPresenter>().FromInstance(*presenter);
     }
