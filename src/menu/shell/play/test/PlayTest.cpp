@@ -207,8 +207,8 @@ struct PlayTest : Testing::ClientStartupFixture {
         ApplicationSingleton* holder = ApplicationSingleton::Instance();
         return holder ? dynamic_cast<Model::Matchmaking*>(holder->Matchmaking()) : nullptr;
     }
-    static Engine::GameObject* ButtonPart(const std::string& name) {
-        auto* view = Engine::Object::FindObjectOfType<MainMenu::PlayButtonView>();
+    // The button of that name on the view's object or below it, active or not.
+    static Engine::GameObject* NamedButton(const Engine::Component* view, const std::string& name) {
         if (!view) {
             return nullptr;
         }
@@ -218,6 +218,9 @@ struct PlayTest : Testing::ClientStartupFixture {
             }
         }
         return nullptr;
+    }
+    static Engine::GameObject* ButtonPart(const std::string& name) {
+        return NamedButton(Engine::Object::FindObjectOfType<MainMenu::PlayButtonView>(), name);
     }
     // The menu music's search loop volume as last set; none before.
     static std::optional<float> SearchLoopVolume() {
@@ -235,16 +238,7 @@ struct PlayTest : Testing::ClientStartupFixture {
     }
     // A button of the game-mode pop-up's window, open or not.
     static Engine::GameObject* PopupButton(const std::string& name) {
-        auto* view = Engine::Object::FindObjectOfType<MainMenu::GameModePopupView>(true);
-        if (!view) {
-            return nullptr;
-        }
-        for (Engine::Button* button : view->gameObject().GetComponentsInChildren<Engine::Button>(true)) {
-            if (button->gameObject().name() == name) {
-                return &button->gameObject();
-            }
-        }
-        return nullptr;
+        return NamedButton(Engine::Object::FindObjectOfType<MainMenu::GameModePopupView>(true), name);
     }
     static std::string TimerText() {
         Engine::GameObject* timer = Engine::GameObject::Find("SearchTimer");
