@@ -116,4 +116,30 @@ void Squad::ResetSquad() {
     OnInvitesCleared.Invoke();
 }
 
+SquadAccess::SquadAccess() {
+    if (Squad* live = Squad::Instance()) {
+        _followed = live;
+        live->AddOnCurrentSquadChanged({this, &SquadAccess::Relay});
+    }
+}
+
+SquadAccess::~SquadAccess() {
+    if (auto* live = static_cast<Squad*>(_followed.Get())) {
+        live->RemoveOnCurrentSquadChanged({this, &SquadAccess::Relay});
+    }
+}
+
+const SquadModel* SquadAccess::CurrentSquad() const {
+    const Squad* live = Squad::Instance();
+    return live ? live->CurrentSquad() : nullptr;
+}
+
+void SquadAccess::AddOnCurrentSquadChanged(SquadChangedHandler handler) {
+    _changed.Subscribe(std::move(handler));
+}
+
+void SquadAccess::RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) {
+    _changed.Unsubscribe(handler);
+}
+
 } // namespace VT

@@ -3,6 +3,7 @@
 #include "core/lifetime/MonoSingleton.h"
 #include "core/util/DateTime.h"
 #include "data/messages/SquadInviteData.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "profile/model/ACachedModel.h"
@@ -110,6 +111,24 @@ private:
     std::shared_ptr<const SquadModel> _current;
     std::vector<InvitePtr> _invites;
     bool _isReadyInLobby = false;
+};
+
+// The squad state as a screen reads it: whichever squad is live when asked, answering "no squad" while there is
+// none, and its changes relayed from the squad followed when this was made; a screen holds no pointer into it.
+class SquadAccess final : public ISquad {
+public:
+    SquadAccess();
+    ~SquadAccess() override;
+    SquadAccess(const SquadAccess&) = delete;
+    SquadAccess& operator=(const SquadAccess&) = delete;
+    const SquadModel* CurrentSquad() const override;
+    void AddOnCurrentSquadChanged(SquadChangedHandler handler) override;
+    void RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) override;
+
+private:
+    void Relay(const SquadModel* oldSquad, const SquadModel* newSquad) { _changed.Invoke(oldSquad, newSquad); }
+    Engine::Ref<Engine::MonoBehaviour> _followed;
+    Engine::Event<void(const SquadModel*, const SquadModel*)> _changed;
 };
 
 } // namespace VT

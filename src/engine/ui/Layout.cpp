@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <unordered_set>
+#include <vector>
 
 namespace Engine {
 
@@ -93,12 +95,70 @@ void Control(RectTransform& rect, bool horizontal) {
     }
 }
 
-// The layout roots waiting for a rebuild, in the order they were marked, and the ids of those marked since the
-// last rebuild took them: a menu's build marks thousands of roots before its first frame, and a scan of the list
-// per mark made that quadratic.
+// The ids of the roots marked since the last rebuild took them. A menu's build marks thousands of roots before its
+// first frame (a scan of the waiting roots per mark made that quadratic), and frames mark a few: an open-addressed
+// table whose entries count only when stamped with the current round, so forgetting them all is a new round, and
+// nothing is allocated per mark once the table has grown to the most roots a round held.
+class MarkedLayoutRoots {
+public:
+    // False when the id is already marked.
+    bool Insert(InstanceId id) {
+        if ((_count + 1) * 2 > _slots.size()) {
+            Grow();
+        }
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t i = Slot(id) & mask;; i = (i + 1) & mask) {
+            Entry& entry = _slots[i];
+            if (entry.Round != _round) {
+                entry = {id, _round};
+                ++_count;
+                return true;
+            }
+            if (entry.Id == id) {
+                return false;
+            }
+        }
+    }
+    void Clear() {
+        if (_count == 0) {
+            return;
+        }
+        _count = 0;
+        // At the wrap, stamps of long ago would read as current.
+        if (++_round == 0) {
+            std::fill(_slots.begin(), _slots.end(), Entry{});
+            _round = 1;
+        }
+    }
+
+private:
+    struct Entry {
+        InstanceId Id = 0;
+        std::uint32_t Round = 0;
+    };
+    static std::size_t Slot(InstanceId id) { return static_cast<std::uint32_t>(id) * 2654435761U; }
+    void Grow() {
+        std::vector<Entry> old = std::move(_slots);
+        _slots.assign(std::max<std::size_t>(old.size() * 2, 64), Entry{});
+        _count = 0;
+        for (const Entry& entry : old) {
+            if (entry.Round == _round) {
+                Insert(entry.Id);
+            }
+        }
+    }
+
+    std::vector<Entry> _slots;
+    std::size_t _count = 0;
+    std::uint32_t _round = 1;
+};
+
+// The layout roots waiting for a rebuild, in the order they were marked; the list a rebuild took them in, kept
+// for the next one with its capacity.
 struct PendingRebuilds {
     std::vector<Ref<RectTransform>> Roots;
-    std::unordered_set<InstanceId> Marked;
+    std::vector<Ref<RectTransform>> Taken;
+    MarkedLayoutRoots Marked;
 };
 
 PendingRebuilds& Pending() {
@@ -144,7 +204,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
         root = parent;
     }
     PendingRebuilds& pending = Pending();
-    if (pending.Marked.insert(root->GetInstanceID()).second) {
+    if (pending.Marked.Insert(root->GetInstanceID())) {
         pending.Roots.emplace_back(root);
     }
 }
@@ -153,7 +213,7 @@ bool LayoutRebuilder::HasPendingRebuilds() {
     PendingRebuilds& pending = Pending();
     Detail::Prune(pending.Roots);
     if (pending.Roots.empty()) {
-        pending.Marked.clear();
+        pending.Marked.Clear();
     }
     return !pending.Roots.empty();
 }
@@ -162,14 +222,19 @@ void LayoutRebuilder::RebuildPending() {
     // A rebuild may size an element that asks for another rebuild (a fitter under a group); a few rounds
     // settle every layout the frame has.
     for (int round = 0; round < 4 && HasPendingRebuilds(); ++round) {
-        std::vector<Ref<RectTransform>> batch;
-        batch.swap(Pending().Roots);
-        Pending().Marked.clear();
+        PendingRebuilds& pending = Pending();
+        // The two lists trade places, so that neither is allocated again; roots marked while these rebuild
+        // wait for the next round.
+        std::vector<Ref<RectTransform>> batch = std::move(pending.Taken);
+        batch.swap(pending.Roots);
+        pending.Marked.Clear();
         for (const Ref<RectTransform>& rect : batch) {
             if (RectTransform* r = rect.Get()) {
                 ForceRebuildLayoutImmediate(*r);
             }
         }
+        batch.clear();
+        pending.Taken = std::move(batch);
     }
 }
 

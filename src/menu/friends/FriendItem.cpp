@@ -65,32 +65,6 @@ void Tint(const Engine::Ref<Engine::Image>& image, Engine::Color32 color) {
 
 // ---- the squad, as the rows read it ----
 
-SquadAccess::SquadAccess() {
-    if (Squad* live = Squad::Instance()) {
-        _followed = live;
-        live->AddOnCurrentSquadChanged({this, &SquadAccess::Relay});
-    }
-}
-
-SquadAccess::~SquadAccess() {
-    if (auto* live = static_cast<Squad*>(_followed.Get())) {
-        live->RemoveOnCurrentSquadChanged({this, &SquadAccess::Relay});
-    }
-}
-
-const SquadModel* SquadAccess::CurrentSquad() const {
-    const Squad* live = Squad::Instance();
-    return live ? live->CurrentSquad() : nullptr;
-}
-
-void SquadAccess::AddOnCurrentSquadChanged(SquadChangedHandler handler) {
-    _changed.Subscribe(std::move(handler));
-}
-
-void SquadAccess::RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) {
-    _changed.Unsubscribe(handler);
-}
-
 void SquadServiceAccess::AddOnInviteAccepting(InviteAcceptingHandler handler) {
     if (Transport::SquadService* live = Transport::SquadService::Live()) {
         live->AddOnInviteAccepting(std::move(handler));

@@ -116,24 +116,8 @@ public:
     virtual void SetButtonInteractable(bool interactable) = 0;
 };
 
-// The squad state and the squad service as the rows read them: whichever is live when asked, answering "no
-// squad" and refusing invitations while there is none, so a row holds no pointer into the registry.
-class SquadAccess final : public ISquad {
-public:
-    SquadAccess();
-    ~SquadAccess() override;
-    SquadAccess(const SquadAccess&) = delete;
-    SquadAccess& operator=(const SquadAccess&) = delete;
-    const SquadModel* CurrentSquad() const override;
-    void AddOnCurrentSquadChanged(SquadChangedHandler handler) override;
-    void RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) override;
-
-private:
-    void Relay(const SquadModel* oldSquad, const SquadModel* newSquad) { _changed.Invoke(oldSquad, newSquad); }
-    Engine::Ref<Engine::MonoBehaviour> _followed;
-    Engine::Event<void(const SquadModel*, const SquadModel*)> _changed;
-};
-
+// The squad service as the rows read it: whichever is live when asked, refusing invitations while there is
+// none, so a row holds no pointer into the registry.
 class SquadServiceAccess final : public Transport::ISquadService {
 public:
     void AddOnInviteAccepting(InviteAcceptingHandler handler) override;

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/testing/allocations/AllocationProbe.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
@@ -144,6 +145,33 @@ TEST_F(LayoutTest, ChangesRebuildAtTheNextCanvasUpdate) {
     layout.setPadding({0, 0, 7, 0});
     driver.Frames();
     EXPECT_EQ(TopLeft(b), Vector2(0, 7));
+}
+
+// A frame's marks of many roots, each marked more than once, cost no allocation once the pending lists have grown.
+TEST_F(LayoutTest, MarkingManyRootsForARebuildAllocatesNothingOnceWarm) {
+    std::vector<RectTransform*> roots;
+    for (int i = 0; i < 500; ++i) {
+        roots.push_back(&Rect(CreateUIObject("Root", &Root())));
+    }
+    auto markAll = [&roots] {
+        for (int twice = 0; twice < 2; ++twice) {
+            for (RectTransform* root : roots) {
+                LayoutRebuilder::MarkLayoutForRebuild(*root);
+            }
+        }
+    };
+    for (int warm = 0; warm < 2; ++warm) {
+        markAll();
+        LayoutRebuilder::RebuildPending();
+    }
+    AllocationProbe probe;
+    for (int frame = 0; frame < 3; ++frame) {
+        markAll();
+        EXPECT_TRUE(LayoutRebuilder::HasPendingRebuilds());
+        LayoutRebuilder::RebuildPending();
+        EXPECT_FALSE(LayoutRebuilder::HasPendingRebuilds());
+    }
+    EXPECT_EQ(probe.Count(), 0U);
 }
 
 TEST_F(LayoutTest, AspectRatioFitter) {

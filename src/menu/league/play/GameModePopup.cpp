@@ -1,11 +1,10 @@
 #include "menu/league/play/GameModePopup.h"
 
 #include "core/util/KLogger.h"
+#include "data/adapter/RegistryDataAdapter.h"
 #include "data/balance/BalanceRegistryData.h"
-#include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "data/records/PlayerServerData.h"
-#include "data/records/RecordsRegistryData.h"
 #include "engine/ui/RectTransform.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
@@ -51,14 +50,15 @@ bool StartsInTeamBattle(std::string_view userId) {
     }
 }
 
-std::int32_t TeamBattleRequiredRating() {
-    const auto application = RecordsRegistryData::PlayerApplicationData();
-    const auto road = MetaRegistryData::TrophyRoadServerData();
-    if (!application || !road) {
-        return 0;
-    }
-    const auto league = road->GetLeagueServerData(application->TeamBattleRequiredLeagueNumber);
+std::int32_t TeamBattleRequiredRating(IRegistryDataAdapter& registry) {
+    const auto application = registry.PlayerApplicationData();
+    const auto league =
+        application ? registry.GetLeagueServerData(application->TeamBattleRequiredLeagueNumber) : nullptr;
     return league ? league->GetRatingRange().first : 0;
+}
+
+std::int32_t TeamBattleRequiredRating() {
+    return TeamBattleRequiredRating(*RegistryDataAdapter::Instance());
 }
 
 void GameModePopupModel::Construct(IPlayerClientDataAdapter& adapter) {
@@ -139,9 +139,11 @@ void GameModePopupModel::ApplyStartingMode() {
     }
 }
 
-void GameModePopupPresenter::Construct(GameModePopupModel& model, IGameModePopupView& view) {
+void GameModePopupPresenter::Construct(IGameModePopupModel& model, IGameModePopupView& view,
+                                       IRegistryDataAdapter& registryDataAdapter) {
     _model = &model;
     _view = &view;
+    _registryDataAdapter = &registryDataAdapter;
     model.OnGameModeChanged() += {this, &GameModePopupPresenter::OnModelModeChanged};
     model.OnGameModeChangeFailed() += {this, &GameModePopupPresenter::OnModeChangeFailed};
     model.OnTeamBattleUnlockedChanged() += {this, &GameModePopupPresenter::OnUnlockedChanged};
@@ -169,7 +171,9 @@ void GameModePopupPresenter::Start() {
         return;
     }
     // The starting rule first, whichever component starts first, so the mode announced is the one in force.
-    _model->ApplyStartingMode();
+    if (auto* own = dynamic_cast<GameModePopupModel*>(_model)) {
+        own->ApplyStartingMode();
+    }
     _view->SetActiveTeamBattleContent(_model->TeamBattleUnlocked());
     const std::int32_t current = _model->GetCurrentGameMode();
     _view->PlayModeChange(_needChangeAnimation ? _newGameMode : current, _previousGameMode);
@@ -178,6 +182,9 @@ void GameModePopupPresenter::Start() {
 }
 
 void GameModePopupPresenter::OpenWindow() {
+    if (!_model) {
+        return;
+    }
     _view->ShowWindow();
     if (_model->TeamBattleUnlocked() && !_model->TeamBattleButtonAnimated()) {
         _view->SetActiveTeamBattleContent(false);
@@ -188,6 +195,9 @@ void GameModePopupPresenter::OpenWindow() {
 }
 
 void GameModePopupPresenter::ChangeGameModeToTeam() {
+    if (!_model) {
+        return;
+    }
     _model->ChangeGameMode("Team");
     OnClosed();
 }
@@ -201,7 +211,7 @@ void GameModePopupPresenter::OnModelModeChanged(std::int32_t newMode, std::int32
 void GameModePopupPresenter::OnModeChangeFailed(ChangeFailReason reason) {
     switch (reason) {
     case ChangeFailReason::NotUnlocked:
-        _view->ShowNotUnlockedMessage(TeamBattleRequiredRating());
+        _view->ShowNotUnlockedMessage(TeamBattleRequiredRating(*_registryDataAdapter));
         break;
     case ChangeFailReason::NotExist:
         // A programming error, reported without leaving the click handler.

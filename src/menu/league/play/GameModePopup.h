@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/adapter/IRegistryDataAdapter.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/math/Vector2.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,11 +29,14 @@ std::int32_t UserIdHash(std::u16string_view userId);
 std::int32_t UserIdHash(std::string_view userId);
 // Whether the game data's main mode starts this player in the team battle.
 bool StartsInTeamBattle(std::string_view userId);
-// The lower rating bound of the first stage of the league that opens team battles.
+// The lower rating bound of the first stage of the league that opens team battles; 0 without the game data.
+std::int32_t TeamBattleRequiredRating(IRegistryDataAdapter& registry);
 std::int32_t TeamBattleRequiredRating();
 
 // The game mode the play button starts, in memory for as long as the menu lives.
-class GameModePopupModel : public Engine::MonoBehaviour, public IGameModePopupModel {
+class GameModePopupModel : public Engine::MonoBehaviour, public IGameModePopupModel, public Engine::IInjectable {
+    VT_INJECTABLE(GameModePopupModel);
+
 public:
     void Construct(IPlayerClientDataAdapter& adapter);
 
@@ -63,11 +69,16 @@ private:
 };
 
 // The face of the pop-up for the play button, the squad screens and the home screen.
-class GameModePopupPresenter : public Engine::MonoBehaviour, public IGameModePopupPresenter {
-public:
-    void Construct(GameModePopupModel& model, IGameModePopupView& view);
+class GameModePopupPresenter : public Engine::MonoBehaviour,
+                               public IGameModePopupPresenter,
+                               public Engine::IInjectable {
+    VT_INJECTABLE(GameModePopupPresenter);
 
-    std::int32_t CurrentGameMode() override { return _model->GetCurrentGameMode(); }
+public:
+    void Construct(IGameModePopupModel& model, IGameModePopupView& view, IRegistryDataAdapter& registryDataAdapter);
+
+    // The duel until the container has filled the presenter.
+    std::int32_t CurrentGameMode() override { return _model ? _model->GetCurrentGameMode() : GameModes::Duel; }
     Engine::Event<void(std::int32_t)>& OnGameModeChanged() override { return _onGameModeChanged; }
     Engine::Event<void()>& OnForceExitFromSquad() override { return _onForceExitFromSquad; }
     void ChangeGameModeToTeam() override;
@@ -86,8 +97,9 @@ private:
     void OnCloseButtonClicked();
     void OnClosed();
 
-    GameModePopupModel* _model = nullptr;
+    IGameModePopupModel* _model = nullptr;
     IGameModePopupView* _view = nullptr;
+    IRegistryDataAdapter* _registryDataAdapter = nullptr;
     bool _needChangeAnimation = false;
     std::int32_t _newGameMode = -1;
     std::int32_t _previousGameMode = -1;
@@ -96,7 +108,9 @@ private:
 };
 
 // Places its own rectangle where `target` is when the player starts in the team battle.
-class GameModePopupWindowModeMover : public Engine::MonoBehaviour {
+class GameModePopupWindowModeMover : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(GameModePopupWindowModeMover);
+
 public:
     Engine::Ref<Engine::RectTransform> target;
     void Construct(IPlayerClientDataAdapter& adapter) { _playerClientDataAdapter = &adapter; }

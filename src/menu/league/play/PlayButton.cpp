@@ -1,6 +1,7 @@
 #include "menu/league/play/PlayButton.h"
 
 #include "app/Matchmaking.h"
+#include "app/Squad.h"
 #include "core/util/KLogger.h"
 #include "data/meta/BattleRewardData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -100,26 +101,24 @@ std::optional<PlayButtonMode> ToPlayButtonMode(std::int32_t gameMode) {
 
 // The model.
 
-void PlayButtonModel::Construct(IPlayerClientDataAdapter& adapter) {
+void PlayButtonModel::Construct(IPlayerClientDataAdapter& adapter, ISquad& squad) {
     _playerClientDataAdapter = &adapter;
+    _squad = &squad;
     if (Profile* profile = Profile::Instance()) {
         _profile = profile->CurrentProfile();
     }
     if (_profile) {
         _profile->TutorialBigState().OnChanged() += {this, &PlayButtonModel::OnTutorialStateChanged};
     }
-    if (Squad* squad = Squad::Instance()) {
-        _squad = squad;
-        squad->OnCurrentSquadChanged += {this, &PlayButtonModel::OnCurrentSquadChanged};
-    }
+    squad.AddOnCurrentSquadChanged({this, &PlayButtonModel::OnCurrentSquadChanged});
 }
 
 void PlayButtonModel::OnDestroy() {
     if (_profile) {
         _profile->TutorialBigState().OnChanged() -= {this, &PlayButtonModel::OnTutorialStateChanged};
     }
-    if (Squad* squad = _squad.Get()) {
-        squad->OnCurrentSquadChanged -= {this, &PlayButtonModel::OnCurrentSquadChanged};
+    if (_squad) {
+        _squad->RemoveOnCurrentSquadChanged({this, &PlayButtonModel::OnCurrentSquadChanged});
     }
 }
 
@@ -137,8 +136,7 @@ void PlayButtonModel::OnCurrentSquadChanged(const SquadModel*, const SquadModel*
 }
 
 std::optional<PlaySquad> PlayButtonModel::CurrentSquad() const {
-    Squad* squad = _squad.Get();
-    const SquadModel* current = squad ? squad->CurrentSquad() : nullptr;
+    const SquadModel* current = _squad ? _squad->CurrentSquad() : nullptr;
     if (!current) {
         return std::nullopt;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/Squad.h"
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +17,7 @@
 namespace VT {
 class IPlayerClientDataAdapter;
 class ProfileModel;
-struct SquadModel;
-class Squad;
+class SquadModel;
 } // namespace VT
 
 namespace VT::MainMenu {
@@ -45,9 +46,11 @@ std::int64_t MasterLeagueBottom();
 std::optional<PlayButtonMode> ToPlayButtonMode(std::int32_t gameMode);
 
 // The profile and squad facts the play button needs.
-class PlayButtonModel : public Engine::MonoBehaviour, public IPlayButtonModel {
+class PlayButtonModel : public Engine::MonoBehaviour, public IPlayButtonModel, public Engine::IInjectable {
+    VT_INJECTABLE(PlayButtonModel);
+
 public:
-    void Construct(IPlayerClientDataAdapter& adapter);
+    void Construct(IPlayerClientDataAdapter& adapter, ISquad& squad);
 
     Engine::Event<void(const PlaySquad* squad)>& OnSquadChanged() override { return _onSquadChanged; }
     Engine::Event<void(bool)>& OnTutorialActive() override { return _onTutorialActive; }
@@ -67,7 +70,7 @@ private:
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     std::shared_ptr<ProfileModel> _profile;
-    Engine::Ref<Squad> _squad;
+    ISquad* _squad = nullptr;
     Engine::Event<void(const PlaySquad*)> _onSquadChanged;
     Engine::Event<void(bool)> _onTutorialActive;
 };

@@ -26,7 +26,6 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/play/PlayViews.h"
-#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <string>
 
@@ -245,7 +244,6 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     Engine::GameObject& area = Engine::CreateUIChild(menuCanvas, "PlayArea");
     area.AddComponent<Engine::Canvas>();
     area.AddComponent<Engine::GraphicRaycaster>();
-    IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
 
     // The menu scene's container injects the play area's presenters and behaviours through the three units'
     // installers.
@@ -277,17 +275,15 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     // The game-mode pop-up.
     GameModePopupView* popupView = nullptr;
     BuildGameModePopup(area, popupView);
-    auto* popupModel = area.AddComponent<GameModePopupModel>();
-    popupModel->Construct(profile);
+    // The model before the presenter: the presenter announces the mode the model starts in.
+    area.AddComponent<GameModePopupModel>();
     auto* popup = area.AddComponent<GameModePopupPresenter>();
-    popup->Construct(*popupModel, *popupView);
     // A player who starts in the team battle finds the pop-up at the team battle's place.
     auto& teamPlace = static_cast<Engine::RectTransform&>(Engine::CreateUIChild(area, "TeamModePlacement").transform());
     teamPlace.setAnchorMin({0.5F, 0.35F});
     teamPlace.setAnchorMax({0.5F, 0.35F});
     auto* mover = popupView->gameObject().AddComponent<GameModePopupWindowModeMover>();
     mover->target = &teamPlace;
-    mover->Construct(profile);
     if (context) {
         auto* bindings = area.AddComponent<GameModePopupInstaller>();
         bindings->_gameModePopupPresenter = popup;
@@ -295,8 +291,7 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     }
 
     // The play button unit.
-    auto* model = area.AddComponent<PlayButtonModel>();
-    model->Construct(profile);
+    area.AddComponent<PlayButtonModel>();
     auto* view = area.AddComponent<PlayButtonView>();
     Engine::GameObject& button = Place(Engine::CreateUIChild(area, "PlayButton"), {0.0F, -300.0F}, {420.0F, 160.0F});
     auto clicked = [view = Engine::Ref<PlayButtonView>(view)](void (PlayButtonView::*handler)()) {

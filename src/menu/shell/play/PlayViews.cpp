@@ -1,5 +1,6 @@
 #include "menu/shell/play/PlayViews.h"
 
+#include "app/Squad.h"
 #include "app/audio/UISound.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
@@ -296,7 +297,8 @@ void GameModePopupView::RemoveNotification() {
 
 void GameModePopupInstaller::InstallBindings() {
     Container().Bind<IGameModePopupModel>().To<GameModePopupModel>().FromComponentOnAsker();
-    Container().Bind<IGameModePopupView>().To<GameModePopupView>().FromComponentOnAsker();
+    // The window hides its own object, so it is a child of the object whose model and presenter stay awake.
+    Container().Bind<IGameModePopupView>().To<GameModePopupView>().FromComponentInChildren();
     if (GameModePopupPresenter* presenter = _gameModePopupPresenter.Get()) {
         Container().Bind<IGameModePopupPresenter>().FromInstance(*presenter);
     }
@@ -323,6 +325,8 @@ void PlayButtonInstaller::InstallBindings() {
     c.Bind<IPlayButtonView>().FromComponentOnAsker();
     c.Bind<ISearchTimerView>().FromComponentOnAsker();
     c.Bind<IPlayBehaviour>().FromComponentsOnAsker();
+    // The squad state the model reads, the live one whenever asked.
+    c.Bind<ISquad>().To<SquadAccess>().AsSingle();
 }
 
 void GameModePopupView::PlayModeButtonAnimation(Engine::Transform& button) {

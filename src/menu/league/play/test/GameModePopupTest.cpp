@@ -1,6 +1,7 @@
 #include "menu/league/play/GameModePopup.h"
 
 #include "core/observables/ReadOnlyObservable.h"
+#include "data/adapter/RegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -73,7 +74,7 @@ struct GameModePopupTest : ::testing::Test {
             presenter = screen.AddComponent<GameModePopupPresenter>();
         }
         model->Construct(adapter);
-        presenter->Construct(*model, view);
+        presenter->Construct(*model, view, *RegistryDataAdapter::Instance());
         presenter->OnGameModeChanged() += [this](std::int32_t mode) { announced.push_back(mode); };
         presenter->OnForceExitFromSquad() += [this] {
             ++forcedExits;

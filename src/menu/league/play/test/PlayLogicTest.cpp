@@ -340,7 +340,7 @@ TEST(PlayButtonModelTest, TheSquadAsThePlayerSeesIt) {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     VT::Squad* squad = Engine::GameObject::Create("Squad").AddComponent<VT::Squad>();
     PlayButtonModel* model = Engine::GameObject::Create("PlayArea").AddComponent<PlayButtonModel>();
-    model->Construct(adapter);
+    model->Construct(adapter, *squad);
     for (const bool tutorial : {false, true}) {
         adapter.Tutorial = tutorial;
         EXPECT_EQ(model->IsTutorialActive(), tutorial);

@@ -1,6 +1,8 @@
 #include "app/Application.h"
 #include "app/NetworkManager.h"
+#include "app/Squad.h"
 #include "app/Telemetry.h"
+#include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "match/session/PlayerController.h"
 #include "match/session/transport/TransportComponents.h"
+#include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/match/SpectateWindow.h"
@@ -26,6 +29,7 @@
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/play/PlayViews.h"
@@ -131,6 +135,41 @@ struct PlayTest : Testing::ClientStartupFixture {
     }
 
     void Frames(int count) { runtime->RunFrames(count, FrameTime); }
+    // The game data's team battles open with league 1, whose first stage starts at 300.
+    void WriteTeamBattleLeague() {
+        WriteAsset("DataContainers/Application/PlayerApplicationData", "PlayerApplicationData",
+                   R"("TeamBattleRequiredLeagueNumber": 1)");
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        const std::string league = "TrophyRoad.NewLeagueServerData";
+        WriteAsset(leagues + "tutorial", league,
+                   R"("GUID": "TutorialLeague", "Number": 0, "Stages": [{"X1": 10, "X2": 99}])");
+        WriteAsset(leagues + "bronze", league,
+                   R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 100, "X2": 299}])");
+        WriteAsset(
+            leagues + "silver", league,
+            R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 300, "X2": 999}, {"X1": 1000, "X2": 2999}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},)"
+                   R"( "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},)"
+                   R"( {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}])");
+    }
+    // A returning player's menu (`members` adds to the profile) with that league, and the hub's mode button tapped:
+    // the pop-up's presenter; none when the menu did not load.
+    MainMenu::GameModePopupPresenter* OpenModePopup(Engine::PointerDriver& pointer, int rating,
+                                                    const std::string& members) {
+        WriteTeamBattleLeague();
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "RealRating": )" +
+                                  std::to_string(rating) + R"(, "LastThreeDuelResults": [true])" + members + "}",
+                              3);
+        Consent();
+        CreateClientFirstScene();
+        if (!Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); })) {
+            return nullptr;
+        }
+        Frames(30);
+        pointer.TapOn(*Engine::GameObject::Find("GameModeButton"));
+        return Engine::Object::FindObjectOfType<MainMenu::GameModePopupPresenter>();
+    }
     // A returning player's menu, where the play button is tapped and the search asked for.
     void SearchFromTheMenu(Engine::PointerDriver& pointer) {
         StartReturning();
@@ -168,8 +207,8 @@ struct PlayTest : Testing::ClientStartupFixture {
         ApplicationSingleton* holder = ApplicationSingleton::Instance();
         return holder ? dynamic_cast<Model::Matchmaking*>(holder->Matchmaking()) : nullptr;
     }
-    static Engine::GameObject* ButtonPart(const std::string& name) {
-        auto* view = Engine::Object::FindObjectOfType<MainMenu::PlayButtonView>();
+    // The button of that name on the view's object or below it, active or not.
+    static Engine::GameObject* NamedButton(const Engine::Component* view, const std::string& name) {
         if (!view) {
             return nullptr;
         }
@@ -179,6 +218,9 @@ struct PlayTest : Testing::ClientStartupFixture {
             }
         }
         return nullptr;
+    }
+    static Engine::GameObject* ButtonPart(const std::string& name) {
+        return NamedButton(Engine::Object::FindObjectOfType<MainMenu::PlayButtonView>(), name);
     }
     // The menu music's search loop volume as last set; none before.
     static std::optional<float> SearchLoopVolume() {
@@ -190,6 +232,13 @@ struct PlayTest : Testing::ClientStartupFixture {
             }
         }
         return volume;
+    }
+    static MainMenu::PlayButtonPresenter* PlayPresenter() {
+        return Engine::Object::FindObjectOfType<MainMenu::PlayButtonPresenter>();
+    }
+    // A button of the game-mode pop-up's window, open or not.
+    static Engine::GameObject* PopupButton(const std::string& name) {
+        return NamedButton(Engine::Object::FindObjectOfType<MainMenu::GameModePopupView>(true), name);
     }
     static std::string TimerText() {
         Engine::GameObject* timer = Engine::GameObject::Find("SearchTimer");
@@ -445,6 +494,54 @@ TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {
     ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
     EXPECT_TRUE(ButtonPart("Cancel")->activeInHierarchy());
     telemetry->RegionsLatenciesProbe.Value(measured);
+}
+
+// The pop-up's mode buttons, through the presenter the menu's container filled: a locked team battle shows the
+// rating the game data opens it at and leaves the duel in force.
+TEST_F(PlayTest, ALockedTeamBattleChosenInTheModePopUpShowsItsRatingAndTheDuelStays) {
+    Engine::LogCapture log;
+    Engine::PointerDriver pointer(*runtime, FrameTime);
+    MainMenu::GameModePopupPresenter* chooser = OpenModePopup(pointer, 200, "");
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->CurrentGameMode(), MainMenu::GameModes::Duel);
+    ASSERT_NE(PopupButton("Team"), nullptr);
+    pointer.TapOn(*PopupButton("Team"));
+    const std::string format = Localization::GetText("UI_BATTLE_TEAM_TXT_LOCKED");
+    const std::string message = TryFormatValues(format, "300<sprite=0>").value_or(format);
+    EXPECT_FALSE(Shell::WarningWindow::Instance()->CanShowWarning(message)) << "the toast is showing: " << message;
+    Frames(20);
+    EXPECT_EQ(chooser->CurrentGameMode(), MainMenu::GameModes::Duel);
+    EXPECT_NE(dynamic_cast<MainMenu::DuelPlayBehaviour*>(PlayPresenter()->CurrentBehaviour()), nullptr);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[DI]"));
+}
+
+// Once unlocked, the team battle chosen in the pop-up reaches the play button when the window has closed, and the
+// team button follows the squad as the squad reports it.
+TEST_F(PlayTest, TheTeamBattleChosenInTheModePopUpTakesThePlayButtonWhichFollowsTheSquad) {
+    Engine::PointerDriver pointer(*runtime, FrameTime);
+    MainMenu::GameModePopupPresenter* chooser = OpenModePopup(
+        pointer, 1000, R"(, "MaxAchievedLeagueId": 1, "TeamBattleUnlocked": true, "TeamBattleButtonAnimated": true)");
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->CurrentGameMode(), MainMenu::GameModes::Duel);
+    Engine::GameObject* window = &Engine::Object::FindObjectOfType<MainMenu::GameModePopupView>()->gameObject();
+    ASSERT_TRUE(window->activeInHierarchy());
+    ASSERT_NE(PopupButton("Team"), nullptr);
+    pointer.TapOn(*PopupButton("Team"));
+    EXPECT_EQ(chooser->CurrentGameMode(), MainMenu::GameModes::TeamBattle);
+    EXPECT_NE(dynamic_cast<MainMenu::DuelPlayBehaviour*>(PlayPresenter()->CurrentBehaviour()), nullptr)
+        << "not before the window has closed";
+    ASSERT_TRUE(Until([&] { return !window->activeInHierarchy(); })) << "the tap's animation hides the window";
+    EXPECT_NE(dynamic_cast<MainMenu::TeamBattlePlayBehaviour*>(PlayPresenter()->CurrentBehaviour()), nullptr);
+    EXPECT_TRUE(ButtonPart("Play")->activeInHierarchy()) << "alone, the team battle offers a search";
+
+    DataContainers::SquadData record;
+    record.Id = "squad-1";
+    record.Players = {Player, "mate"};
+    record.ReadyPlayers = {"mate"};
+    Squad::Instance()->SetCurrentSquad(SquadModel::FromRecord(record), Player);
+    EXPECT_TRUE(ButtonPart("Ready")->activeInHierarchy()) << "a mate is waiting for the player";
+    Squad::Instance()->SetCurrentSquad(nullptr, Player);
+    EXPECT_TRUE(ButtonPart("Play")->activeInHierarchy()) << "out of the squad, alone again";
 }
 
 TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtonsAskTheirUnits) {
