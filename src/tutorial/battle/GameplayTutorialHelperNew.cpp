@@ -200,7 +200,8 @@ void GameplayTutorialHelperNew::SetActiveTimer(bool active) {
 }
 
 void GameplayTutorialHelperNew::SetActiveGameplaySounds(bool active) {
-    if (VT::GameplaySounds* sounds = GameplaySounds.Get()) {
+    // The match's sounds come with the session, after the scene may have looked for them.
+    if (VT::GameplaySounds* sounds = GameplaySounds ? GameplaySounds.Get() : VT::GameplaySounds::Instance()) {
         sounds->gameObject().SetActive(active);
     }
 }

@@ -76,6 +76,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,7 @@ constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
 constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
 constexpr int PathHideDistance = 3;
+constexpr std::int32_t LessonHudMask = 511 & ~HUDControl::Sounds;
 constexpr std::string_view DummyExplosionSound = "event:/AMBIENT/tutorial/dummy_explosion";
 constexpr float DummyExplosionLength = 3;
 constexpr std::string_view DummyName = "TrainingDummy";
@@ -882,7 +884,8 @@ void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
     helper.GameplaySounds = GameplaySounds::Instance();
     helper.IndicatorSystem = Engine::Object::FindObjectOfType<Hud::IndicatorSystem>(true);
     helper.ChatContainer = Engine::Object::FindObjectOfType<MessagesController>(true);
-    root.AddComponent<HUDControl>();
+    // The first lessons' dialog and path sounds are match sounds: locking the HUD leaves them on.
+    root.AddComponent<HUDControl>()->HUDMask = LessonHudMask;
     for (auto* stick : Engine::Object::FindObjectsOfType<Hud::JoystickModel>(true)) {
         if (stick->gameObject().name() == Hud::MovementStickName) {
             helper.JoystickModel = stick;

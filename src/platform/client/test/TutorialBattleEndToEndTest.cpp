@@ -16,6 +16,7 @@
 #include "data/records/BotRecords.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -44,6 +45,7 @@
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
@@ -76,6 +78,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -220,6 +223,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const auto* ring = Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true);
         return ring && ring->GetComponent<Engine::CanvasGroup>()->alpha() == 1 && ring->_tapText->enabled();
     })) << On(Where);
+    // The move lesson's path sounds its hint as it comes: the HUD's lock leaves the match sounds on.
+    constexpr std::string_view PathHint = "event:/PLAYER/gameplay/OnTutorialPathHint";
+    const int pathHints = On([PathHint] { return Engine::AudioSystem::Recorder().Played(PathHint); });
     EXPECT_TRUE(On(Platform::TutorialPlayer::TapGate));
     ASSERT_TRUE(UntilOnDevice([] {
         return Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true)
@@ -228,7 +234,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     })) << On(Where);
     // The move lesson: the stick comes alone with the path to the fight's place; the bot waits for the first drag.
     ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("MoveLessonDONE") != nullptr; })) << On(Where);
-    On([] {
+    On([PathHint, pathHints] {
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(PathHint), pathHints + 1);
+        EXPECT_TRUE(GameplaySounds::Instance()->isActiveAndEnabled());
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         const auto* stick = helper->JoystickModel->GetComponent<Engine::CanvasGroup>();
         ASSERT_NE(stick, nullptr);

@@ -16,6 +16,7 @@
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/audio/GameplaySounds.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,6 @@ TEST_F(HudGatingTest, AHudMaskBlocksAndUnblocksOnlyItsPieces) {
     Engine::CanvasGroup* next = helper->AbilityNext->GetComponent<Engine::CanvasGroup>();
     ASSERT_TRUE(next);
     Engine::GameObject& stick = helper->JoystickModel->gameObject();
-    EXPECT_EQ(control->HUDMask, 511);
 
     control->HUDMask = HUDControl::PlayersPanel;
     runtime.Run([&] { control->BlockAll(); });
@@ -134,6 +134,29 @@ TEST_F(HudGatingTest, AHudMaskBlocksAndUnblocksOnlyItsPieces) {
     runtime.Run([&] { control->UnblockAll(); });
     EXPECT_TRUE(stick.activeSelf());
     EXPECT_FALSE(helper->MeleeButton->Unavailable);
+}
+
+// The match's sounds come with the session, after the scene was built. The scene's own lock keeps them for the
+// first lessons' dialog and path; a mask with the flag switches them.
+TEST_F(HudGatingTest, TheSoundsFlagSwitchesTheMatchSoundsThatCameAfterTheScene) {
+    HUDControl* control = runtime.Run([] { return Engine::Object::FindObjectOfType<HUDControl>(true); });
+    ASSERT_TRUE(control);
+    EXPECT_EQ(runtime.Run([] { return Engine::GameObject::Create("Plain").AddComponent<HUDControl>()->HUDMask; }), 511);
+    EXPECT_EQ(control->HUDMask, 511 & ~HUDControl::Sounds);
+    ASSERT_FALSE(helper->GameplaySounds);
+    Engine::GameObject& sounds =
+        runtime.Run([]() -> Engine::GameObject& { return Engine::GameObject::Create("MatchSounds"); });
+    runtime.Run([&] { sounds.AddComponent<GameplaySounds>(); });
+    runtime.Run([&] { control->BlockAll(); });
+    EXPECT_TRUE(sounds.activeSelf()) << "the scene's lock";
+    EXPECT_FALSE(Button(0).gameObject().activeSelf());
+
+    control->HUDMask = HUDControl::Sounds;
+    runtime.Run([&] { control->BlockAll(); });
+    EXPECT_FALSE(sounds.activeSelf());
+    runtime.Run([&] { control->UnblockAll(); });
+    EXPECT_TRUE(sounds.activeSelf());
+    EXPECT_FALSE(Button(0).gameObject().activeSelf()) << "only the sounds";
 }
 
 TEST_F(HudGatingTest, HasMaskIsTrueWhenAnyBitIsShared) {

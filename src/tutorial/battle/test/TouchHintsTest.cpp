@@ -1,6 +1,7 @@
 #include "tutorial/battle/TouchHints.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/TutorialBattleScene.h"
 #include "tutorial/battle/test/TutorialHudFixture.h"
@@ -13,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsHud.h"
@@ -22,7 +24,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace VT::Tutorial {
 namespace {
@@ -30,6 +34,28 @@ namespace {
 // The touch hints as the tutorial scene puts them on the match's real controls.
 struct TouchHintsTest : TutorialHudFixture {
     Engine::PointerEventData data;
+
+    // Each entry is the fingers' reports before one frame: "+N" puts finger N down, "-N" lifts it.
+    void Play(const std::vector<std::string>& frames) {
+        for (const std::string& frame : frames) {
+            runtime.Run([&frame] {
+                std::istringstream reports(frame);
+                for (std::string report; reports >> report;) {
+                    const int finger = std::stoi(report.substr(1));
+                    if (report[0] == '+') {
+                        Engine::Input::BeginTouch(finger, {10, 10});
+                    } else {
+                        Engine::Input::EndTouch(finger);
+                    }
+                }
+            });
+            runtime.RunFrames(1, 0.02);
+        }
+    }
+
+    TouchCounter* Counter() {
+        return runtime.Run([] { return TouchCounter::Instance(); });
+    }
 
     // How often the trigger waits for a step: no step of this scene takes it.
     static long Held(const std::string& key) {
@@ -145,6 +171,50 @@ TEST_F(TouchHintsTest, TheStepsShowTheSticksFingerDraggingAndHideItAgain) {
     EXPECT_FALSE(animator.gameObject().activeSelf());
     EXPECT_FALSE(animator.enabled());
     EXPECT_TRUE(cardFinger.gameObject().activeSelf());
+}
+
+// Fingers put down ('+') and lifted ('-') before each frame; a finger lifted is still on the screen in the frame
+// after, so a free frame comes one frame later.
+struct TouchScript {
+    const char* Name;
+    std::vector<std::string> Frames;
+    int Counted;
+};
+
+// The scene's counter adds one each time the screen goes from free to touched: a handover without a free frame
+// is one touch, with one free frame two.
+TEST_F(TouchHintsTest, TheScenesCounterCountsTheTimesTheScreenGoesFromFreeToTouched) {
+    const TouchScript scripts[] = {
+        {"a long press", {"+1", "", "", "", "", "-1", ""}, 1},
+        {"two quick taps", {"+1", "-1", "", "+1", "-1", ""}, 2},
+        {"a second finger while one is down", {"+1", "+2", "-2", "", "-1", ""}, 1},
+        {"a handover with no free frame", {"+1", "", "-1 +2", "", "-2", ""}, 1},
+        {"a handover with one free frame", {"+1", "-1", "", "+2", "-2", ""}, 2},
+        {"taps that end before their own frames", {"+1 -1", "", "", "+2 -2", "", ""}, 2},
+    };
+    ASSERT_TRUE(Counter());
+    for (const TouchScript& script : scripts) {
+        SCOPED_TRACE(script.Name);
+        const int before = Counter()->TouchSumm();
+        Play(script.Frames);
+        runtime.RunFrames(2, 0.02);
+        EXPECT_EQ(Counter()->TouchSumm() - before, script.Counted);
+        EXPECT_EQ(runtime.Run(TouchCounter::GetTouchCount), 0);
+    }
+}
+
+// A finger already down when a counter comes is not counted; a new counter resets the reports' remembered
+// touches.
+TEST_F(TouchHintsTest, ATouchDownWhenTheCounterComesIsNotCounted) {
+    runtime.Run([] { GameplayTutorialAnalytics::_lastTouchCount() = 4; });
+    Play({"+1", ""});
+    EXPECT_EQ(runtime.Run(TouchCounter::GetTouchCount), 1);
+    const TouchCounter* first = Counter();
+    runtime.Run([] { Engine::GameObject::Create("LaterCounter").AddComponent<TouchCounter>(); });
+    Play({"", "", "-1", "", "", "+1", "-1", ""});
+    ASSERT_NE(Counter(), first);
+    EXPECT_EQ(runtime.Run([] { return GameplayTutorialAnalytics::_lastTouchCount(); }), 0);
+    EXPECT_EQ(Counter()->TouchSumm(), 1) << "only the tap after the held finger";
 }
 
 TEST_F(TouchHintsTest, TheCardKindLabelNamesEachKnownCard) {
