@@ -488,6 +488,59 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     EXPECT_EQ(choiceReports(), (std::vector<std::string>{"0", "1 skin_05 0", "1 skin_01 1", "2 skin_01 2"}));
 }
 
+// The player falling in the first battle with the bot still up: the bot, alone alive, is made immune, stops
+// thinking and wins; the steps waiting for the player's death go on.
+TEST_F(TutorialBattleEndToEndTest, ThePlayersDeathInTheFirstBattleHandsTheBotTheWinAndTellsTheSteps) {
+    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1,
+                              "Customization": {"SkinId": "skin_02_01_01"}})",
+                          1);
+    StartDevice();
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened)) << On(Where);
+    for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
+        ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
+        EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
+    }
+    ASSERT_TRUE(UntilOnDevice([] {
+        const GameSession* session = GameSession::Instance();
+        return Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>() && session &&
+               session->State.Get() == GameSessionState::InProgress;
+    })) << On(Where);
+    // The script's own bot, brought in early; its entrance ends with it fighting.
+    On([] { Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->SpawnBot(); });
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Player* bot = Bot();
+        return bot && bot->AiController && !bot->AiController->IsIdle.Get() &&
+               Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->_bot.Get() == bot;
+    })) << On(Where);
+
+    struct DeathWitness : Tutorial::IStep {
+        std::string trigger = "PlayerDeath";
+        bool triggered = false;
+        const std::string& ITrigger() const override { return trigger; }
+        bool hasTrigger() const override { return true; }
+        void TriggerStep() override { triggered = true; }
+    } witness;
+    On([&witness] {
+        Tutorial::EventManager::Instance()->SubscribedSteps.push_back(&witness);
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->IsGodlike = false;
+        auto* bots = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
+        bots->AttackOther(Player::My()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return !Player::My()->IsAlive(); })) << On(Where);
+    On([&witness] {
+        auto& waiting = Tutorial::EventManager::Instance()->SubscribedSteps;
+        std::erase(waiting, &witness);
+        EXPECT_TRUE(witness.triggered) << "a step waiting for the player's death goes on";
+        const Player* bot = Bot();
+        EXPECT_TRUE(dynamic_cast<Gameplay::Model::DamageAgent*>(bot->DamageAgent.Get())->IsGodlike.Get());
+        EXPECT_FALSE(bot->AiController->enabled()) << "the bot stops";
+        EXPECT_FALSE(bot->AiController->DecisionMaker->activeSelf());
+        EXPECT_TRUE(bot->WasDeclaredWinner());
+        EXPECT_FALSE(Player::My()->WasDeclaredWinner());
+    });
+}
+
 // From the optional menu part, the battle stage starts the second battle on a plain local host: a duel against
 // one 700-point bot in a match 20 s shorter; the last one standing wins, which saves big state 3 and leaves for
 // the menu.
