@@ -505,13 +505,20 @@ TEST_F(TutorialBattleEndToEndTest, ThePlayersDeathInTheFirstBattleHandsTheBotThe
         return Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>() && session &&
                session->State.Get() == GameSessionState::InProgress;
     })) << On(Where);
-    // The script's own bot, brought in early; its entrance ends with it fighting.
+    // The script's own bot, brought in early. It enters by its presentation alone: the avatar's own appear, which
+    // holds its animation still for its spawn, would leave it frozen while it fights.
     On([] { Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->SpawnBot(); });
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get() &&
                Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->_bot.Get() == bot;
     })) << On(Where);
+    match->Step(8);
+    On([] {
+        const Engine::Animator* animator = Bot()->RendererManager ? Bot()->RendererManager->Animator() : nullptr;
+        ASSERT_NE(animator, nullptr);
+        EXPECT_FLOAT_EQ(animator->speed(), 1.0F) << "the fighting bot's animation runs";
+    });
 
     struct DeathWitness : Tutorial::IStep {
         std::string trigger = "PlayerDeath";
