@@ -57,6 +57,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
@@ -420,16 +421,46 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
         return protection && protection->_active;
     })) << On(Where);
-    for (const auto& [fraction, immune] : {std::pair{0.1F, true}, std::pair{1.0F, false}}) {
-        On([fraction = fraction] {
+    // The bot holds still and the player's health holds where it is set. The shield comes on each time the health
+    // falls below a fifth and goes off above it; its line is said the first time only.
+    int shieldsOn = 0;
+    On([&shieldsOn] {
+        Bot()->AiController->DecisionMaker->SetActive(false);
+        SceneMatchTest::StopRegeneration(*Player::My());
+        Engine::Object::FindObjectOfType<Tutorial::LifeAttention>()->OnShieldActivated.AddListener(
+            [&shieldsOn] { ++shieldsOn; });
+    });
+    const auto shieldLineShown = [] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box->IsShowing() && box->_text->text() == Localization::GetText("TUTORIAL_DIALOG_SHIELD_FALCO");
+    };
+    const struct {
+        float fraction;
+        bool immune;
+        int shieldsOn;
+        bool lineShown;
+    } health[] = {{0.25F, false, 0, false},
+                  {0.19F, true, 1, true},
+                  {0.21F, false, 1, false},
+                  {0.19F, true, 2, false},
+                  {1.0F, false, 2, false}};
+    for (const auto& step : health) {
+        ASSERT_TRUE(UntilOnDevice([&shieldLineShown] { return !shieldLineShown(); })) << On(Where);
+        On([fraction = step.fraction] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
             mine->RemainHealth = static_cast<std::int32_t>(static_cast<float>(mine->FullHealth.Get()) * fraction);
         });
-        ASSERT_TRUE(UntilOnDevice([immune = immune] {
+        ASSERT_TRUE(UntilOnDevice([immune = step.immune] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
             return mine->IsGodlike.Get() == immune;
         })) << "at "
-            << fraction << " of the health; " << On(Where);
+            << step.fraction << " of the health; " << On(Where);
+        match->Step(4);
+        EXPECT_EQ(shieldsOn, step.shieldsOn) << "at " << step.fraction << " of the health";
+        EXPECT_EQ(On([] { return Engine::Object::FindObjectOfType<Tutorial::LifeAttention>()->_barrierIsActive; }),
+                  step.immune)
+            << "at " << step.fraction << " of the health";
+        EXPECT_EQ(On(shieldLineShown), step.lineShown) << "at " << step.fraction << " of the health";
     }
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
