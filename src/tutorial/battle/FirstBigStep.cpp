@@ -30,6 +30,7 @@
 #include "match/hud/controls/MeleeButton.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/PlayerAudio.h"
+#include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
@@ -277,7 +278,11 @@ void FirstBigStep::OnBotCreated(SessionAvatar* avatar) {
     if (bot->RendererManager) {
         bot->RendererManager->gameObject().SetActive(false);
     }
-    bot->Appear();
+    // Its presentation only: the avatar's own appear would hold its animation still while it already fights, turn
+    // it to the arena's centre and sound its spawn before the entrance does.
+    if (auto* links = bot->GetComponentInChildren<PlayerModelLinks>(true)) {
+        links->Appear();
+    }
     if (auto* mana = ManaOf(*bot)) {
         mana->ManaRegenRate = 1.0F;
     }

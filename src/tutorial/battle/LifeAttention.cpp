@@ -50,9 +50,9 @@ void LifeAttention::Update() {
         }
         OnShieldActivated.Invoke();
         _barrierIsActive = true;
-        if (HelperBox* box = HelperBox::Instance(); box && !_shieldMessageShown) {
+        if (HelperBox* box = HelperBox::Instance(); box && !_messageShowed) {
             box->ShowTemporarilyLocalized(FirstBigStep::IndividualKey("SHIELD", my->SkinId.Get()));
-            _shieldMessageShown = true;
+            _messageShowed = true;
         }
     } else if (!immune && _barrierIsActive) {
         _barrierIsActive = false;

@@ -26,7 +26,7 @@ public:
     bool _active = false;
     bool _barrierIsActive = false;
     // The hero's shield line is said the first time only.
-    bool _shieldMessageShown = false;
+    bool _messageShowed = false;
     Engine::UIEvent<> OnShieldActivated;
 
 protected:

@@ -4,6 +4,7 @@
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Renderer.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/session/GameModeTutorial.h"
@@ -129,12 +130,18 @@ void TutorialAvatarsController::OnBotSetup(Player& avatar) {
     if (RemoveRenderers) {
         KLogger::LogError("REMOVE RENDERERS");
         if (avatar.RendererManager) {
-            avatar.RendererManager->gameObject().SetActive(false);
+            DisableRenderers(avatar.RendererManager->gameObject());
         }
     }
     avatar.AvatarId = 0;
     // Standing where it was set up until something sets it walking.
     AddTutorialBot(avatar);
+}
+
+void TutorialAvatarsController::DisableRenderers(Engine::GameObject& model) {
+    for (Engine::Renderer* renderer : model.GetComponentsInChildren<Engine::Renderer>(true)) {
+        renderer->setEnabled(false);
+    }
 }
 
 Engine::Task<> TutorialAvatarsController::DressBot(Engine::Ref<Player> bot, std::string skin) {

@@ -26,6 +26,8 @@ public:
     static std::string BotSkinFor(const std::string& playerSkin);
     // The deck before the shuffle, by the tutorial's big state; empty where the avatar keeps its own.
     static std::vector<std::string> TutorialDeck(bool bot, std::int32_t bigState);
+    // Switches off each renderer under a character model, inactive parts included, leaving its objects as they are.
+    static void DisableRenderers(Engine::GameObject& model);
 
     std::int32_t HP = 1000;
     std::string Nickname = "Pellow";

@@ -59,6 +59,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
@@ -428,16 +429,46 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
         return protection && protection->_active;
     })) << On(Where);
-    for (const auto& [fraction, immune] : {std::pair{0.1F, true}, std::pair{1.0F, false}}) {
-        On([fraction = fraction] {
+    // The bot holds still and the player's health holds where it is set. The shield comes on each time the health
+    // falls below a fifth and goes off above it; its line is said the first time only.
+    int shieldsOn = 0;
+    On([&shieldsOn] {
+        Bot()->AiController->DecisionMaker->SetActive(false);
+        SceneMatchTest::StopRegeneration(*Player::My());
+        Engine::Object::FindObjectOfType<Tutorial::LifeAttention>()->OnShieldActivated.AddListener(
+            [&shieldsOn] { ++shieldsOn; });
+    });
+    const auto shieldLineShown = [] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box->IsShowing() && box->_text->text() == Localization::GetText("TUTORIAL_DIALOG_SHIELD_FALCO");
+    };
+    const struct {
+        float fraction;
+        bool immune;
+        int shieldsOn;
+        bool lineShown;
+    } health[] = {{0.25F, false, 0, false},
+                  {0.19F, true, 1, true},
+                  {0.21F, false, 1, false},
+                  {0.19F, true, 2, false},
+                  {1.0F, false, 2, false}};
+    for (const auto& step : health) {
+        ASSERT_TRUE(UntilOnDevice([&shieldLineShown] { return !shieldLineShown(); })) << On(Where);
+        On([fraction = step.fraction] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
             mine->RemainHealth = static_cast<std::int32_t>(static_cast<float>(mine->FullHealth.Get()) * fraction);
         });
-        ASSERT_TRUE(UntilOnDevice([immune = immune] {
+        ASSERT_TRUE(UntilOnDevice([immune = step.immune] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
             return mine->IsGodlike.Get() == immune;
         })) << "at "
-            << fraction << " of the health; " << On(Where);
+            << step.fraction << " of the health; " << On(Where);
+        match->Step(4);
+        EXPECT_EQ(shieldsOn, step.shieldsOn) << "at " << step.fraction << " of the health";
+        EXPECT_EQ(On([] { return Engine::Object::FindObjectOfType<Tutorial::LifeAttention>()->_barrierIsActive; }),
+                  step.immune)
+            << "at " << step.fraction << " of the health";
+        EXPECT_EQ(On(shieldLineShown), step.lineShown) << "at " << step.fraction << " of the health";
     }
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
@@ -494,6 +525,66 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     };
     EXPECT_TRUE(UntilOnDevice([&choiceReports] { return choiceReports().size() >= 4; }, 60));
     EXPECT_EQ(choiceReports(), (std::vector<std::string>{"0", "1 skin_05 0", "1 skin_01 1", "2 skin_01 2"}));
+}
+
+// The player falling in the first battle with the bot still up: the bot, alone alive, is made immune, stops
+// thinking and wins; the steps waiting for the player's death go on.
+TEST_F(TutorialBattleEndToEndTest, ThePlayersDeathInTheFirstBattleHandsTheBotTheWinAndTellsTheSteps) {
+    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1,
+                              "Customization": {"SkinId": "skin_02_01_01"}})",
+                          1);
+    StartDevice();
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened)) << On(Where);
+    for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
+        ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
+        EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
+    }
+    ASSERT_TRUE(UntilOnDevice([] {
+        const GameSession* session = GameSession::Instance();
+        return Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>() && session &&
+               session->State.Get() == GameSessionState::InProgress;
+    })) << On(Where);
+    // The script's own bot, brought in early. It enters by its presentation alone: the avatar's own appear, which
+    // holds its animation still for its spawn, would leave it frozen while it fights.
+    On([] { Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->SpawnBot(); });
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Player* bot = Bot();
+        return bot && bot->AiController && !bot->AiController->IsIdle.Get() &&
+               Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->_bot.Get() == bot;
+    })) << On(Where);
+    match->Step(8);
+    On([] {
+        const Engine::Animator* animator = Bot()->RendererManager ? Bot()->RendererManager->Animator() : nullptr;
+        ASSERT_NE(animator, nullptr);
+        EXPECT_FLOAT_EQ(animator->speed(), 1.0F) << "the fighting bot's animation runs";
+    });
+
+    struct DeathWitness : Tutorial::IStep {
+        std::string trigger = "PlayerDeath";
+        bool triggered = false;
+        const std::string& ITrigger() const override { return trigger; }
+        bool hasTrigger() const override { return true; }
+        void TriggerStep() override { triggered = true; }
+    } witness;
+    On([&witness] {
+        Tutorial::EventManager::Instance()->SubscribedSteps.push_back(&witness);
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->IsGodlike = false;
+        auto* bots = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
+        bots->AttackOther(Player::My()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return !Player::My()->IsAlive(); })) << On(Where);
+    On([&witness] {
+        auto& waiting = Tutorial::EventManager::Instance()->SubscribedSteps;
+        std::erase(waiting, &witness);
+        EXPECT_TRUE(witness.triggered) << "a step waiting for the player's death goes on";
+        const Player* bot = Bot();
+        EXPECT_TRUE(dynamic_cast<Gameplay::Model::DamageAgent*>(bot->DamageAgent.Get())->IsGodlike.Get());
+        EXPECT_FALSE(bot->AiController->enabled()) << "the bot stops";
+        EXPECT_FALSE(bot->AiController->DecisionMaker->activeSelf());
+        EXPECT_TRUE(bot->WasDeclaredWinner());
+        EXPECT_FALSE(Player::My()->WasDeclaredWinner());
+    });
 }
 
 // From the optional menu part, the battle stage starts the second battle on a plain local host: a duel against

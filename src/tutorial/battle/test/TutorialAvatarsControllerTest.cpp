@@ -3,6 +3,8 @@
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Clock.h"
 #include "match/session/GameModeTutorial.h"
 
@@ -42,8 +44,9 @@ TEST(TutorialAvatarsControllerTest, TheDeckFollowsTheAvatarAndTheBigState) {
 // Each hero meets its own rival; an unknown hero meets the default one.
 TEST(TutorialAvatarsControllerTest, TheBotsSkinAnswersThePlayersHero) {
     const std::pair<std::string, std::string> cases[] = {
-        {"skin_06_01_01", "skin_02_01_01"}, {"skin_02_01_01", "skin_06_01_01"}, {"skin_01_01_01", "skin_05_01_01"},
-        {"skin_03_01_01", "skin_04_01_01"}, {"skin_04_01_01", "skin_03_01_01"}, {"skin_05_01_01", "skin_01_01_01"},
+        {"skin_06_01_01", "skin_02_01_01"}, {"skin_02_01_01", "skin_06_01_01"},
+        {"skin_01_01_01", "skin_05_01_01"}, {"skin_03_01_01", "skin_04_01_01"},
+        {"skin_04_01_01", "skin_03_01_01"}, {"skin_05_01_01", "skin_01_01_01"},
         {"skin_07_01_01", "skin_02_01_01"}, {"", "skin_02_01_01"},
     };
     for (const auto& [player, bot] : cases) {
@@ -74,6 +77,38 @@ TEST(TutorialAvatarsControllerTest, SetupBotHandsTheValuesToTheControllerAndTheM
     });
     runtime.RunFrames(1, 0.02);
     runtime.Run([] { EXPECT_EQ(TutorialAvatarsController::Instance(), nullptr); });
+}
+
+// A bot set up without renderers stays unseen through an entrance that switches its model's object back on: each
+// renderer under the model is off, the model's objects keep their state.
+TEST(TutorialAvatarsControllerTest, RemovingRenderersSwitchesOffEachRendererUnderTheModel) {
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    runtime.Run([] {
+        Engine::GameObject& model = Engine::GameObject::Create("Model");
+        auto* body = model.AddComponent<Engine::SkinnedMeshRenderer>();
+        Engine::GameObject& weapon = Engine::GameObject::Create("Weapon");
+        weapon.transform().SetParent(&model.transform());
+        auto* blade = weapon.AddComponent<Engine::MeshRenderer>();
+        Engine::GameObject& trail = Engine::GameObject::Create("Trail");
+        trail.transform().SetParent(&weapon.transform());
+        auto* glow = trail.AddComponent<Engine::MeshRenderer>();
+        trail.SetActive(false);
+        Engine::GameObject& elsewhere = Engine::GameObject::Create("Elsewhere");
+        auto* other = elsewhere.AddComponent<Engine::MeshRenderer>();
+
+        TutorialAvatarsController::DisableRenderers(model);
+
+        EXPECT_FALSE(body->enabled());
+        EXPECT_FALSE(blade->enabled());
+        EXPECT_FALSE(glow->enabled()) << "an inactive part of the model is off too";
+        EXPECT_TRUE(other->enabled()) << "only the model's renderers";
+        EXPECT_TRUE(model.activeSelf());
+        EXPECT_TRUE(weapon.activeSelf());
+        EXPECT_FALSE(trail.activeSelf());
+        model.SetActive(false);
+        model.SetActive(true);
+        EXPECT_FALSE(body->enabled()) << "showing the model again shows nothing";
+    });
 }
 
 } // namespace
