@@ -642,5 +642,43 @@ TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWi
     Engine::Resources::SetRoot({});
 }
 
+// The scene's choice opens whatever the avatar wears, so only the first start may build it: from big state 1 on
+// the first battle's script is awake at once and no choice shows, in the first battle's replay as in the second.
+TEST(HeroChoiceSceneTest, OnlyTheFirstStartsBattleCarriesTheChoice) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    struct Case {
+        int bigState;
+        bool choice;
+        bool scriptAwake;
+    };
+    for (const auto& [bigState, choice, scriptAwake] :
+         {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
+        Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+        int opened = 0;
+        runtime.Run([&, bigState = bigState] {
+            ResetUtility::Reset();
+            DataContainers::ProfileData data;
+            data.Tutorial_Big_State = bigState;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            BuildTutorialBattle("{}");
+            if (auto* selector = Engine::Object::FindObjectOfType<TutorialUICharacterSelector>(true)) {
+                selector->OnInitialize.AddListener([&opened] { ++opened; });
+                opened += selector->Title->alpha() == 1 ? 1 : 0;
+            }
+        });
+        runtime.RunFrames(2, 0.1);
+        runtime.Run([&, bigState = bigState, choice = choice, scriptAwake = scriptAwake] {
+            EXPECT_EQ(Engine::Object::FindObjectOfType<TutorialUICharacterSelector>(true) != nullptr, choice)
+                << "big state " << bigState;
+            EXPECT_EQ(opened, choice ? 1 : 0) << "big state " << bigState;
+            EXPECT_EQ(Engine::Object::FindObjectOfType<FirstBigStep>() != nullptr, scriptAwake)
+                << "big state " << bigState;
+        });
+    }
+    Engine::Resources::SetRoot({});
+}
+
 } // namespace
 } // namespace VT::Tutorial
