@@ -600,6 +600,16 @@ TEST_F(HeroChoiceTest, AScreenThatOutlivesItsReporterOpensWithoutIt) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A fresh world whose current profile is at the given tutorial big state.
+void StartWithBigState(int bigState) {
+    ResetUtility::Reset();
+    DataContainers::ProfileData data;
+    data.Tutorial_Big_State = bigState;
+    auto profile = std::make_shared<ProfileModel>();
+    profile->UpdateFrom(data);
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+}
+
 // A selector made on a profile of the given big state, beside the stage machine's holder.
 struct OpeningFixture {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
@@ -609,12 +619,7 @@ struct OpeningFixture {
 
     explicit OpeningFixture(int bigState, std::shared_ptr<const ApplicationStageTransitionState> running = nullptr) {
         runtime.Run([&] {
-            ResetUtility::Reset();
-            DataContainers::ProfileData data;
-            data.Tutorial_Big_State = bigState;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            StartWithBigState(bigState);
             Engine::GameObject& holder = Engine::GameObject::Create("Stages");
             stages = holder.AddComponent<ApplicationStageController>();
             holder.AddComponent<ApplicationStageControllerSingleton>();
@@ -751,12 +756,7 @@ TEST(HeroChoiceSceneTest, OnlyTheFirstStartsBattleCarriesTheChoice) {
         Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
         int opened = 0;
         runtime.Run([&, bigState = bigState] {
-            ResetUtility::Reset();
-            DataContainers::ProfileData data;
-            data.Tutorial_Big_State = bigState;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            StartWithBigState(bigState);
             BuildTutorialBattle("{}");
             if (auto* selector = Engine::Object::FindObjectOfType<TutorialUICharacterSelector>(true)) {
                 selector->OnInitialize.AddListener([&opened] { ++opened; });
