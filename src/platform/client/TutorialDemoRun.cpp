@@ -243,8 +243,9 @@ void TutorialDemoRun::Update() {
     }
     case Stage::HeroChoice:
         if (_heroButton == 0 && TutorialPlayer::GateWaiting()) {
-            // The choice closes unshown for an avatar that already wears a hero.
-            Enter(Stage::Gate, "hero choice not shown (" + TutorialPlayer::DescribeHeroChoice() + ")");
+            // The battle's script sleeps until the choice is left: a gate already waiting means a new player's
+            // choice closed unshown, which the run must not pass over.
+            Finish(1, "stopped at hero choice: it closed unshown (" + TutorialPlayer::DescribeHeroChoice() + ")");
         } else if (_heroButton == std::size(TutorialPlayer::HeroChoiceButtons)) {
             if (TutorialPlayer::HeroChoiceClosed()) {
                 Enter(Stage::Gate, "hero chosen: a hero, its right neighbour, confirmed");

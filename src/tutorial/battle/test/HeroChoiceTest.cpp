@@ -5,6 +5,7 @@
 #include "app/StageTransitions.h"
 #include "core/lifetime/ResetUtility.h"
 #include "data/profile/ProfileData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -12,6 +13,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
@@ -444,6 +446,99 @@ TEST_F(HeroChoiceTest, TheDescriptionFollowsTheFocus) {
     EXPECT_EQ(focused, 2);
 }
 
+// The content takes the focused hero's look: its text block alone, its name plate and glow backdrop sprites in
+// white and its glow colour, at both ends of the table; a hero past the looks gets its text but keeps the last look.
+TEST_F(HeroChoiceTest, TheDescriptionTakesTheFocusedHerosLook) {
+    TutorialUICharacterDescription* description = nullptr;
+    runtime.Run([&] {
+        Engine::GameObject& panel = Engine::GameObject::Create("Description");
+        description = panel.AddComponent<TutorialUICharacterDescription>();
+        description->_nameBg = Engine::GameObject::Create("Name").AddComponent<Engine::Image>();
+        description->_glowBg = Engine::GameObject::Create("GlowBg").AddComponent<Engine::Image>();
+        description->_glow = Engine::GameObject::Create("Glow").AddComponent<Engine::Image>();
+        for (int i = 0; i < 6; ++i) {
+            description->_textPack.emplace_back(&Engine::GameObject::Create("Text"));
+        }
+        // One look short of the heroes, each list exactly its size, so that a look past the end is caught.
+        for (int i = 0; i < 5; ++i) {
+            const auto shade = static_cast<float>(i + 1) / 10;
+            description->_optionVariants.push_back(
+                {.NameBg = Engine::Sprite::Create("Look", {1, 1}), .GlowBg = Engine::Sprite::Create("Look", {1, 1})});
+            description->_optionVariants.back()._glowColor = {shade, shade, shade, 1};
+        }
+        description->_textPack.shrink_to_fit();
+        description->_optionVariants.shrink_to_fit();
+        selector->_description = description;
+        selector->Initialize();
+    });
+    for (const std::int32_t hero : {0, 4, 5}) {
+        runtime.Run([&] { selector->SetDefault(); });
+        runtime.RunFrames(20, 0.05);
+        runtime.Run([&] {
+            description->_nameBg->setColor({0, 0, 0, 0});
+            selector->SetCharacterFocus(hero);
+        });
+        runtime.RunFrames(20, 0.05);
+        runtime.Run([&] {
+            for (std::int32_t i = 0; i < 6; ++i) {
+                EXPECT_EQ(description->_textPack[static_cast<std::size_t>(i)]->activeSelf(), i == hero)
+                    << "hero " << hero << ", text " << i;
+            }
+            const std::size_t look = hero < 5 ? static_cast<std::size_t>(hero) : 4;
+            const auto& variant = description->_optionVariants[look];
+            EXPECT_EQ(description->_nameBg->sprite(), variant.NameBg) << "hero " << hero;
+            EXPECT_EQ(description->_glowBg->sprite(), variant.GlowBg) << "hero " << hero;
+            EXPECT_EQ(description->_glow->color().r, variant._glowColor.r) << "hero " << hero;
+            EXPECT_EQ(description->_nameBg->color().r, hero < 5 ? 1 : 0) << "hero " << hero << ": white";
+        });
+    }
+}
+
+// The screen's sounds go by their identifier: a known one plays and stops with a fade-out, an unknown one does
+// nothing; going, the player stops and releases each of its events.
+TEST(HeroChoiceSoundsTest, SoundsPlayAndStopByTheirIdentifierOnly) {
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    const std::string focus = "event:/test/hero_focus";
+    const std::string confirm = "event:/test/hero_confirm";
+    TutorialCharacterSoundPlayer* player = runtime.Run([&] {
+        ResetUtility::Reset();
+        for (const std::string& path : {focus, confirm}) {
+            Engine::AudioSystem::RegisterEvent({.path = path, .length = 5});
+        }
+        auto* sounds = Engine::GameObject::Create("Sounds").AddComponent<TutorialCharacterSoundPlayer>();
+        sounds->_identifableSounds = {{"focus", AudioEvent(focus)}, {"confirm", AudioEvent(confirm)}};
+        return sounds;
+    });
+    runtime.RunFrames(1, 0.1);
+    using Kind = Engine::AudioRecord::Kind;
+    const auto count = [](Kind kind, const std::string& path) {
+        return Engine::AudioSystem::Recorder().Count(kind, path);
+    };
+    Engine::AudioSystem::Recorder().Clear();
+    runtime.Run([&] {
+        player->Play("focus");
+        player->Play("Focus");
+        player->Stop("confirm ");
+    });
+    runtime.RunFrames(1, 0.1);
+    EXPECT_EQ(count(Kind::Started, focus), 1);
+    EXPECT_EQ(count(Kind::Started, confirm), 0);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().records().size(), 1U) << "unknown identifiers do nothing";
+    runtime.Run([&] { player->Stop("focus"); });
+    runtime.RunFrames(1, 0.1);
+    const auto& records = Engine::AudioSystem::Recorder().records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().kind, Kind::Stopped);
+    EXPECT_EQ(records.back().stopMode, Engine::StopMode::AllowFadeout);
+    runtime.Run([&] {
+        player->Play("confirm");
+        Engine::Object::Destroy(&player->gameObject());
+    });
+    runtime.RunFrames(1, 0.1);
+    EXPECT_EQ(count(Kind::Released, focus), 1);
+    EXPECT_EQ(count(Kind::Released, confirm), 1);
+}
+
 // A stage shorter than the hero table: a default hero past its figures still confirms without a figure to play
 // it, and a hero past its pivots keeps the camera where it was. The lists are cut to their size so that a look
 // past their end is caught.
@@ -505,6 +600,16 @@ TEST_F(HeroChoiceTest, AScreenThatOutlivesItsReporterOpensWithoutIt) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A fresh world whose current profile is at the given tutorial big state.
+void StartWithBigState(int bigState) {
+    ResetUtility::Reset();
+    DataContainers::ProfileData data;
+    data.Tutorial_Big_State = bigState;
+    auto profile = std::make_shared<ProfileModel>();
+    profile->UpdateFrom(data);
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+}
+
 // A selector made on a profile of the given big state, beside the stage machine's holder.
 struct OpeningFixture {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
@@ -514,12 +619,7 @@ struct OpeningFixture {
 
     explicit OpeningFixture(int bigState, std::shared_ptr<const ApplicationStageTransitionState> running = nullptr) {
         runtime.Run([&] {
-            ResetUtility::Reset();
-            DataContainers::ProfileData data;
-            data.Tutorial_Big_State = bigState;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            StartWithBigState(bigState);
             Engine::GameObject& holder = Engine::GameObject::Create("Stages");
             stages = holder.AddComponent<ApplicationStageController>();
             holder.AddComponent<ApplicationStageControllerSingleton>();
@@ -638,6 +738,39 @@ TEST(HeroChoiceSceneTest, TheFirstBattlesScriptWakesWithTheHeroTheChoiceLeavesWi
         } else {
             EXPECT_EQ(first->_skinOptions.size(), 6U) << "no hero chosen: the script's own draw";
         }
+    }
+    Engine::Resources::SetRoot({});
+}
+
+// The scene's choice opens whatever the avatar wears, so only the first start may build it: from big state 1 on
+// the first battle's script is awake at once and no choice shows, in the first battle's replay as in the second.
+TEST(HeroChoiceSceneTest, OnlyTheFirstStartsBattleCarriesTheChoice) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    struct Case {
+        int bigState;
+        bool choice;
+        bool scriptAwake;
+    };
+    for (const auto& [bigState, choice, scriptAwake] :
+         {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
+        Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+        int opened = 0;
+        runtime.Run([&, bigState = bigState] {
+            StartWithBigState(bigState);
+            BuildTutorialBattle("{}");
+            if (auto* selector = Engine::Object::FindObjectOfType<TutorialUICharacterSelector>(true)) {
+                selector->OnInitialize.AddListener([&opened] { ++opened; });
+                opened += selector->Title->alpha() == 1 ? 1 : 0;
+            }
+        });
+        runtime.RunFrames(2, 0.1);
+        runtime.Run([&, bigState = bigState, choice = choice, scriptAwake = scriptAwake] {
+            EXPECT_EQ(Engine::Object::FindObjectOfType<TutorialUICharacterSelector>(true) != nullptr, choice)
+                << "big state " << bigState;
+            EXPECT_EQ(opened, choice ? 1 : 0) << "big state " << bigState;
+            EXPECT_EQ(Engine::Object::FindObjectOfType<FirstBigStep>() != nullptr, scriptAwake)
+                << "big state " << bigState;
+        });
     }
     Engine::Resources::SetRoot({});
 }
