@@ -57,6 +57,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
@@ -448,6 +449,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const Player* bot = Bot();
         EXPECT_FALSE(bot && bot->WasDeclaredWinner()) << "one winner";
     });
+    // The message box takes no more lines and brings the win text in before the battle leaves.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box && box->Block && box->CurrentMessage() &&
+               box->CurrentMessage()->Text == Localization::GetText(Tutorial::HelperBox::WinKey);
+    })) << On(Where);
+    On([] { EXPECT_TRUE(Application::Instance()->InTutorial()) << "still in the battle"; });
     // The win, once it reaches the player, stops the info panel's announcer: later refusals no longer queue on it.
     ASSERT_TRUE(UntilOnDevice([] {
         const InfoPanel* panel = InfoPanel::Instance();
