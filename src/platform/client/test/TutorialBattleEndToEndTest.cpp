@@ -199,7 +199,17 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     On([] { EXPECT_EQ(Player::My()->SkinId.Get(), "skin_01_01_01") << "the avatar wears the chosen hero"; });
 
     // The hero comes in with the chosen skin and the session counts down; the player taps the gate once its
-    // countdown is over, and the scripted bot enters.
+    // countdown is over, and the scripted bot enters. A tap on the screen while the gate counts is swallowed.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
+        return gate && gate->Delay() > 1;
+    })) << On(Where);
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::TutorialTapChecker::Instance()->gameObject());
+        const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
+        EXPECT_TRUE(gate->gameObject().activeSelf() && gate->Delay() > 0) << "still counting";
+        EXPECT_EQ(Engine::GameObject::Find("TappedDONE"), nullptr) << "a tap before the countdown ends fires nothing";
+    });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::GateWaiting)) << On(Where);
     On([] {
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
@@ -221,7 +231,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const auto* ring = Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true);
         return ring && ring->GetComponent<Engine::CanvasGroup>()->alpha() == 1 && ring->_tapText->enabled();
     })) << On(Where);
-    EXPECT_TRUE(On(Platform::TutorialPlayer::TapGate));
+    // The player's tap on the screen reaches the gate over the match's HUD and frees the step waiting for it.
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::TutorialTapChecker::Instance()->gameObject());
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("TappedDONE") != nullptr; })) << On(Where);
+    On([] { EXPECT_FALSE(Tutorial::TutorialTapChecker::Instance()->gameObject().activeSelf()) << "the gate closes"; });
     ASSERT_TRUE(UntilOnDevice([] {
         return Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true)
                    ->GetComponent<Engine::CanvasGroup>()
@@ -237,6 +252,15 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards still wait";
         const Engine::GameObject* path = Engine::GameObject::Find("GroundPath");
         EXPECT_TRUE(path && path->activeSelf()) << "the path to the fight's place";
+    });
+    // The lesson's line is in the message box, which a tap closes.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box && box->CurrentMessage() && box->GetComponent<Engine::CanvasGroup>()->blocksRaycasts();
+    })) << On(Where);
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::HelperBox::Instance()->gameObject());
+        EXPECT_FALSE(Tutorial::HelperBox::Instance()->CurrentMessage()) << "the tap closed the box";
     });
     // A finger drags over the stick until the player's own first drag.
     const auto stickFinger = [] {
