@@ -16,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -314,6 +315,10 @@ void AddTapChecker(Engine::GameObject& root) {
     Engine::GameObject& progress = Engine::CreateUIObject("Progress", &ring.transform());
     checker->_progressImage = progress.AddComponent<Engine::Image>();
     checker->_progressImage->setType(Engine::Image::Type::Filled);
+    // Only the catcher takes touches: the idle gate, its catcher off, lets every tap through.
+    for (Engine::Graphic* graphic : object.GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->setRaycastTarget(graphic == catcher);
+    }
 }
 
 // The countdown ring in the message block, hidden until a step shows it: the seconds the tap gate counts, then the

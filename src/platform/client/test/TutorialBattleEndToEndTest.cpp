@@ -188,6 +188,17 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         << "the hero choice opens; " << On(Where) << "; " << On(Platform::TutorialPlayer::DescribeHeroChoice);
     On([] {
         EXPECT_FALSE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()) << "the battle's script sleeps";
+        // The idle tap gate takes no touch, wherever it is.
+        Engine::PointerEventData probe;
+        probe.position = Engine::PointerDriver::ScreenPointOf(Tutorial::TutorialTapChecker::Instance()->gameObject());
+        std::vector<Engine::RaycastResult> hits;
+        Engine::EventSystem::current()->RaycastAll(probe, hits);
+        const Engine::Transform& gate = Tutorial::TutorialTapChecker::Instance()->transform();
+        for (const Engine::RaycastResult& hit : hits) {
+            for (const Engine::Transform* at = &hit.gameObject->transform(); at; at = at->parent()) {
+                EXPECT_NE(at, &gate) << hit.gameObject->name();
+            }
+        }
     });
     for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
         ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
