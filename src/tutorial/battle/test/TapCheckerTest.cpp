@@ -155,13 +155,24 @@ TEST_F(TapCheckerTest, TheRingPopsInAndOutAndThePromptSettlesBelowFull) {
     EXPECT_FLOAT_EQ(prompt(), 0) << "faded out";
 }
 
-// A second gate in the scene is logged and the first keeps serving.
+// A second gate in the scene is logged and the first keeps serving; a gate given no catcher takes the image on its
+// own object, off until armed.
 TEST_F(TapCheckerTest, ASecondGateIsASpare) {
     Engine::LogCapture log;
-    runtime.Run([] { Engine::GameObject::Create("Spare").AddComponent<TutorialTapChecker>(); });
+    Engine::Image* image = runtime.Run([] {
+        Engine::GameObject& spare = Engine::GameObject::Create("Spare");
+        auto* own = spare.AddComponent<Engine::Image>();
+        spare.AddComponent<TutorialTapChecker>();
+        return own;
+    });
     Frames(1);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of TutorialTapChecker singleton!"));
     EXPECT_EQ(runtime.Run([] { return TutorialTapChecker::Instance(); }), checker);
+    runtime.Run([image] {
+        const auto* spare = Engine::GameObject::Find("Spare")->GetComponent<TutorialTapChecker>();
+        EXPECT_EQ(spare->graphic.Get(), image);
+        EXPECT_FALSE(image->enabled());
+    });
 }
 
 // The script's data: a runner's start calls run before its first step (here holding "Go" for it), and a step may
