@@ -276,24 +276,25 @@ Engine::Task<> HelperBox::WinMessage() {
     ShowMessage({Localization::GetText(WinKey), false}, false);
 }
 
-void HelperBox::ShowDangerInfo() {
+void HelperBox::FadeFrames(float baseAlpha, float baseTime, float dangerAlpha, float dangerTime) {
+    // Either switch stops the other's fades: a quick dip in and out of lava would otherwise leave the danger
+    // frame's slower fade-in running past its fade-out, both frames lit.
     if (_baseCanvasGroup) {
         Engine::Tweens::Kill(_baseCanvasGroup.Get());
-        Engine::Tweens::FadeTo(*_baseCanvasGroup, 0, DangerFadeOut);
+        Engine::Tweens::FadeTo(*_baseCanvasGroup, baseAlpha, baseTime);
     }
     if (_dangerCanvasGroup) {
         Engine::Tweens::Kill(_dangerCanvasGroup.Get());
-        Engine::Tweens::FadeTo(*_dangerCanvasGroup, 1, DangerFadeIn);
+        Engine::Tweens::FadeTo(*_dangerCanvasGroup, dangerAlpha, dangerTime);
     }
 }
 
+void HelperBox::ShowDangerInfo() {
+    FadeFrames(0, DangerFadeOut, 1, DangerFadeIn);
+}
+
 void HelperBox::HideDangerInfo() {
-    if (_baseCanvasGroup) {
-        Engine::Tweens::FadeTo(*_baseCanvasGroup, 1, DangerFadeIn);
-    }
-    if (_dangerCanvasGroup) {
-        Engine::Tweens::FadeTo(*_dangerCanvasGroup, 0, DangerFadeOut);
-    }
+    FadeFrames(1, DangerFadeIn, 0, DangerFadeOut);
 }
 
 } // namespace VT::Tutorial

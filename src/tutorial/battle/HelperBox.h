@@ -99,6 +99,7 @@ private:
     void ShowInAlternativeLook(const std::string& text);
     void PlaySound(const std::string& id);
     void FadeInfoPanel(bool visible);
+    void FadeFrames(float baseAlpha, float baseTime, float dangerAlpha, float dangerTime);
     Engine::Task<> WinMessage();
 
     Engine::Ref<Engine::RectTransform> _rectTransform;

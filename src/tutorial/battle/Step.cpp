@@ -19,8 +19,14 @@ VT_DESCRIBE(StepsRunner) {}
 VT_DESCRIBE(Runner) {}
 
 Engine::Task<> Step::Wait(bool isStepSkiped) {
+    // The wait runs in the runner's task: a step destroyed meanwhile ends it without finishing, and the runner
+    // goes on with the next.
+    const Engine::Ref<Step> self(this);
     if (WaitTime > 0) {
         co_await Engine::WaitForSecondsRealtime(WaitTime);
+        if (!self) {
+            co_return;
+        }
     }
     if (HasTrigger && !isStepSkiped) {
         if (EventManager* hub = EventManager::Instance()) {
@@ -30,7 +36,6 @@ Engine::Task<> Step::Wait(bool isStepSkiped) {
                               "\" without a trigger hub");
         }
         if (!Triggered) {
-            const Engine::Ref<Step> self(this);
             Engine::WaitUntil triggered([self] { return !self || self->Triggered; });
             co_await triggered;
             if (!self) {

@@ -16,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -91,6 +92,10 @@ constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
 constexpr int PathHideDistance = 3;
 constexpr std::int32_t LessonHudMask = 511 & ~HUDControl::Sounds;
+// The message box sorts under its label, whose canvas goes from just under the tap gate while a message comes in to
+// over it once shown.
+constexpr int HelperBoxSortingOrder = HelperBox::IncomingSortingOrder - 1;
+constexpr int TapCheckerSortingOrder = HelperBox::IncomingSortingOrder + 1;
 constexpr std::string_view DummyExplosionSound = "event:/AMBIENT/tutorial/dummy_explosion";
 constexpr float DummyExplosionLength = 3;
 constexpr std::string_view DummyName = "TrainingDummy";
@@ -272,13 +277,24 @@ Engine::Task<> BindDummies(nlohmann::json calls, std::optional<float> height) {
     }
 }
 
-// The tap-to-continue gate over the match's HUD: a full-screen catcher, its countdown label and its prompt.
+// The match's HUD canvas takes no touches: a part of it that does gets a canvas of its own, sorted over the match's
+// controls, and its own raycaster.
+void TakeTouches(Engine::GameObject& object, int sortingOrder) {
+    auto* canvas = object.AddComponent<Engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(sortingOrder);
+    object.AddComponent<Engine::GraphicRaycaster>();
+}
+
+// The tap-to-continue gate over the match's HUD: a full-screen catcher, its countdown label and its prompt. It sorts
+// over the message box, so a tap anywhere while it waits is the gate's.
 void AddTapChecker(Engine::GameObject& root) {
     Engine::Transform* parent = &root.transform();
     if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
         parent = &hud->transform();
     }
     Engine::GameObject& object = Engine::CreateUIObject("TutorialTapChecker", parent);
+    TakeTouches(object, TapCheckerSortingOrder);
     auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
     rect.setAnchorMin({0, 0});
     rect.setAnchorMax({1, 1});
@@ -301,6 +317,10 @@ void AddTapChecker(Engine::GameObject& root) {
     Engine::GameObject& progress = Engine::CreateUIObject("Progress", &ring.transform());
     checker->_progressImage = progress.AddComponent<Engine::Image>();
     checker->_progressImage->setType(Engine::Image::Type::Filled);
+    // Only the catcher takes touches: the idle gate, its catcher off, lets every tap through.
+    for (Engine::Graphic* graphic : object.GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->setRaycastTarget(graphic == catcher);
+    }
 }
 
 // The countdown ring in the message block, hidden until a step shows it: the seconds the tap gate counts, then the
@@ -334,6 +354,7 @@ void AddHelperBox(Engine::GameObject& root) {
         parent = &hud->transform();
     }
     Engine::GameObject& object = Engine::CreateUIObject("HelperBox", parent);
+    TakeTouches(object, HelperBoxSortingOrder);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);

@@ -31,6 +31,9 @@ void TutorialTapChecker::Start() {
     } else {
         *_instance = this;
     }
+    if (!graphic) {
+        graphic = GetComponent<Engine::Image>();
+    }
     if (graphic) {
         graphic->setEnabled(false);
     }

@@ -191,6 +191,17 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         << "the hero choice opens; " << On(Where) << "; " << On(Platform::TutorialPlayer::DescribeHeroChoice);
     On([] {
         EXPECT_FALSE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()) << "the battle's script sleeps";
+        // The idle tap gate takes no touch, wherever it is.
+        Engine::PointerEventData probe;
+        probe.position = Engine::PointerDriver::ScreenPointOf(Tutorial::TutorialTapChecker::Instance()->gameObject());
+        std::vector<Engine::RaycastResult> hits;
+        Engine::EventSystem::current()->RaycastAll(probe, hits);
+        const Engine::Transform& gate = Tutorial::TutorialTapChecker::Instance()->transform();
+        for (const Engine::RaycastResult& hit : hits) {
+            for (const Engine::Transform* at = &hit.gameObject->transform(); at; at = at->parent()) {
+                EXPECT_NE(at, &gate) << hit.gameObject->name();
+            }
+        }
     });
     for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
         ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
@@ -202,7 +213,17 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     On([] { EXPECT_EQ(Player::My()->SkinId.Get(), "skin_01_01_01") << "the avatar wears the chosen hero"; });
 
     // The hero comes in with the chosen skin and the session counts down; the player taps the gate once its
-    // countdown is over, and the scripted bot enters.
+    // countdown is over, and the scripted bot enters. A tap on the screen while the gate counts is swallowed.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
+        return gate && gate->Delay() > 1;
+    })) << On(Where);
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::TutorialTapChecker::Instance()->gameObject());
+        const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
+        EXPECT_TRUE(gate->gameObject().activeSelf() && gate->Delay() > 0) << "still counting";
+        EXPECT_EQ(Engine::GameObject::Find("TappedDONE"), nullptr) << "a tap before the countdown ends fires nothing";
+    });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::GateWaiting)) << On(Where);
     On([] {
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
@@ -227,7 +248,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     // The move lesson's path sounds its hint as it comes: the HUD's lock leaves the match sounds on.
     constexpr std::string_view PathHint = "event:/PLAYER/gameplay/OnTutorialPathHint";
     const int pathHints = On([PathHint] { return Engine::AudioSystem::Recorder().Played(PathHint); });
-    EXPECT_TRUE(On(Platform::TutorialPlayer::TapGate));
+    // The player's tap on the screen reaches the gate over the match's HUD and frees the step waiting for it.
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::TutorialTapChecker::Instance()->gameObject());
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("TappedDONE") != nullptr; })) << On(Where);
+    On([] { EXPECT_FALSE(Tutorial::TutorialTapChecker::Instance()->gameObject().activeSelf()) << "the gate closes"; });
     ASSERT_TRUE(UntilOnDevice([] {
         return Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true)
                    ->GetComponent<Engine::CanvasGroup>()
@@ -245,6 +271,15 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards still wait";
         const Engine::GameObject* path = Engine::GameObject::Find("GroundPath");
         EXPECT_TRUE(path && path->activeSelf()) << "the path to the fight's place";
+    });
+    // The lesson's line is in the message box, which a tap closes.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box && box->CurrentMessage() && box->GetComponent<Engine::CanvasGroup>()->blocksRaycasts();
+    })) << On(Where);
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::HelperBox::Instance()->gameObject());
+        EXPECT_FALSE(Tutorial::HelperBox::Instance()->CurrentMessage()) << "the tap closed the box";
     });
     // A finger drags over the stick until the player's own first drag.
     const auto stickFinger = [] {
@@ -487,6 +522,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const Player* bot = Bot();
         EXPECT_FALSE(bot && bot->WasDeclaredWinner()) << "one winner";
     });
+    // The message box takes no more lines and brings the win text in before the battle leaves.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box && box->Block && box->CurrentMessage() &&
+               box->CurrentMessage()->Text == Localization::GetText(Tutorial::HelperBox::WinKey);
+    })) << On(Where);
+    On([] { EXPECT_TRUE(Application::Instance()->InTutorial()) << "still in the battle"; });
     // The win, once it reaches the player, stops the info panel's announcer: later refusals no longer queue on it.
     ASSERT_TRUE(UntilOnDevice([] {
         const InfoPanel* panel = InfoPanel::Instance();

@@ -1,5 +1,5 @@
-#include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/HelperBox.h"
+#include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/TutorialBattleScene.h"
@@ -21,10 +21,10 @@
 
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace VT::Tutorial {
 namespace {
@@ -180,6 +180,39 @@ TEST_F(HelperBoxTest, TheWinMessageBlocksTheBoxAndLeavesByItself) {
     EXPECT_EQ(Current(), "") << "5.44 s after";
 }
 
+// The danger frame comes in over 0.5 s as the normal one leaves over 0.1 s, and back; a quick dip in and out of lava
+// ends on the normal frame alone.
+TEST_F(HelperBoxTest, TheDangerFrameSwapsWithTheNormalOneAndAQuickDipEndsNormal) {
+    const auto frames = [this] {
+        return runtime.Run([this] {
+            return std::pair{box->_baseCanvasGroup->alpha(), box->_dangerCanvasGroup->alpha()};
+        });
+    };
+    ASSERT_EQ(frames(), (std::pair{1.0F, 0.0F}));
+    runtime.Run([this] { box->ShowDangerInfo(); });
+    Seconds(0.08);
+    EXPECT_GT(frames().first, 0) << "0.08 s: the normal frame still leaving";
+    Seconds(0.04);
+    EXPECT_EQ(frames().first, 0) << "0.12 s";
+    Seconds(0.34);
+    EXPECT_LT(frames().second, 1) << "0.46 s: the danger frame still coming";
+    Seconds(0.06);
+    EXPECT_EQ(frames(), (std::pair{0.0F, 1.0F})) << "0.52 s";
+
+    runtime.Run([this] { box->HideDangerInfo(); });
+    Seconds(0.12);
+    EXPECT_EQ(frames().second, 0) << "0.12 s";
+    EXPECT_LT(frames().first, 1) << "0.12 s: the normal frame still coming";
+    Seconds(0.4);
+    EXPECT_EQ(frames(), (std::pair{1.0F, 0.0F})) << "0.52 s";
+
+    runtime.Run([this] { box->ShowDangerInfo(); });
+    Seconds(0.2);
+    runtime.Run([this] { box->HideDangerInfo(); });
+    Seconds(1);
+    EXPECT_EQ(frames(), (std::pair{1.0F, 0.0F})) << "in and out within 0.2 s";
+}
+
 // Say shows the line and arms the tap gate with "Tap" behind its 3 s countdown; ShutUp closes the box.
 TEST_F(HelperBoxTest, SayArmsTheTapGateAndShutUpClosesTheBox) {
     runtime.Run([] { Engine::Object::FindObjectOfType<HelperHelper>()->SayLocalized("TUTORIAL_NOTIFY_TXT_OVERTIME"); });
@@ -245,8 +278,8 @@ TEST_F(HelperBoxTest, TheLiveBoxIsTheLastOneMadeAndRussianTextSitsTighter) {
 
     const char* saved = std::getenv("LC_ALL");
     const std::string before = saved ? saved : "";
-    for (const auto& [locale, spacing] : {std::pair{"ru_RU.UTF-8", -6.0F}, std::pair{"en_US.UTF-8", 0.0F},
-                                          std::pair{"th_TH.UTF-8", 0.0F}}) {
+    for (const auto& [locale, spacing] :
+         {std::pair{"ru_RU.UTF-8", -6.0F}, std::pair{"en_US.UTF-8", 0.0F}, std::pair{"th_TH.UTF-8", 0.0F}}) {
         setenv("LC_ALL", locale, 1);
         const float made = runtime.Run([] {
             Engine::GameObject& object = Engine::GameObject::Create("LocaleBox");

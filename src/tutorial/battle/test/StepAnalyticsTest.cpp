@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Input.h"
 
@@ -48,6 +49,8 @@ struct StepAnalyticsTest : ::testing::Test {
     Step* step = nullptr;
 
     void SetUp() override {
+        // The scene's labels read the texts; without the resources the texts stay unloaded for later suites.
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
         runtime.Run([this] {
             ResetUtility::Reset();
             AnalyticsHub::Install(reports);
@@ -64,6 +67,7 @@ struct StepAnalyticsTest : ::testing::Test {
     }
     void TearDown() override {
         runtime.Run([this] { AnalyticsHub::Uninstall(reports); });
+        Engine::Resources::SetRoot({});
     }
     void Touch(int times) {
         for (int i = 0; i < times; ++i) {

@@ -6,6 +6,7 @@
 #include "data/meta/TutorialStepServerData.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
@@ -193,6 +194,26 @@ TEST_F(StepsRunnerTest, OneFireFreesEveryStepWaitingForExactlyThatName) {
     EXPECT_EQ(raised, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(runtime.Run([] { return EventManager::Instance()->ProlongedKeys(); }),
               std::vector<std::string>{"attack"});
+}
+
+// A step destroyed while it waits, for its time or for its trigger, ends without its events and leaves the hub's
+// list; the runner goes on with the next step.
+TEST_F(StepsRunnerTest, AStepDestroyedWhileItWaitsEndsAndTheRunnerGoesOn) {
+    StepsRunner& runner = MakeRunner();
+    Step& timed = AddStep(runner, "Timed", "", 2);
+    Step& awaiting = AddStep(runner, "Awaiting", "", 0, "Tap");
+    AddStep(runner, "Last", "", 0);
+    Play(runner);
+    Frames(10);
+    runtime.Run([&] { Engine::Object::Destroy(&timed.gameObject()); });
+    Frames(12);
+    EXPECT_TRUE(raised.empty()) << "the destroyed step raises nothing";
+    EXPECT_EQ(runtime.Run([] { return EventManager::Instance()->SubscribedSteps.size(); }), 1U);
+    runtime.Run([&] { Engine::Object::Destroy(&awaiting.gameObject()); });
+    Frames(2);
+    EXPECT_EQ(raised, std::vector<std::string>{"Last"});
+    EXPECT_TRUE(runtime.Run([] { return EventManager::Instance()->SubscribedSteps.empty(); }));
+    EXPECT_TRUE(runtime.Run([&] { return runner.Finished(); }));
 }
 
 // A second hub destroys its own object; the first keeps serving.

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::Tutorial {
@@ -155,13 +157,51 @@ TEST_F(TapCheckerTest, TheRingPopsInAndOutAndThePromptSettlesBelowFull) {
     EXPECT_FLOAT_EQ(prompt(), 0) << "faded out";
 }
 
-// A second gate in the scene is logged and the first keeps serving.
+// A second gate in the scene is logged and the first keeps serving; a gate given no catcher takes the image on its
+// own object, off until armed.
 TEST_F(TapCheckerTest, ASecondGateIsASpare) {
     Engine::LogCapture log;
-    runtime.Run([] { Engine::GameObject::Create("Spare").AddComponent<TutorialTapChecker>(); });
+    Engine::Image* image = runtime.Run([] {
+        Engine::GameObject& spare = Engine::GameObject::Create("Spare");
+        auto* own = spare.AddComponent<Engine::Image>();
+        spare.AddComponent<TutorialTapChecker>();
+        return own;
+    });
     Frames(1);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of TutorialTapChecker singleton!"));
     EXPECT_EQ(runtime.Run([] { return TutorialTapChecker::Instance(); }), checker);
+    runtime.Run([image] {
+        const auto* spare = Engine::GameObject::Find("Spare")->GetComponent<TutorialTapChecker>();
+        EXPECT_EQ(spare->graphic.Get(), image);
+        EXPECT_FALSE(image->enabled());
+    });
+    // The spare's end leaves the live gate serving.
+    runtime.Run([] { Engine::Object::Destroy(Engine::GameObject::Find("Spare")); });
+    Frames(1);
+    EXPECT_EQ(runtime.Run([] { return TutorialTapChecker::Instance(); }), checker);
+}
+
+// The prompt's lines sit tighter for Cyrillic text, as in the message box.
+TEST_F(TapCheckerTest, TheRussianPromptSitsTighter) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    for (const auto& [locale, spacing] :
+         {std::pair{"ru_RU.UTF-8", -6.0F}, std::pair{"en_US.UTF-8", 0.0F}, std::pair{"th_TH.UTF-8", 0.0F}}) {
+        setenv("LC_ALL", locale, 1);
+        Engine::Text* prompt = runtime.Run([] {
+            Engine::GameObject& object = Engine::GameObject::Create("LocaleGate");
+            auto* gate = object.AddComponent<TutorialTapChecker>();
+            gate->_text = object.AddComponent<Engine::Text>();
+            return gate->_text.Get();
+        });
+        Frames(1);
+        EXPECT_EQ(runtime.Run([prompt] { return prompt->lineSpacing(); }), spacing) << locale;
+    }
+    if (saved) {
+        setenv("LC_ALL", before.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
 
 // The script's data: a runner's start calls run before its first step (here holding "Go" for it), and a step may
