@@ -212,8 +212,13 @@ void GameplayTutorialHelperNew::SetActiveIndicatorSystem(bool active) {
     }
 }
 
+VT::CameraOperator* GameplayTutorialHelperNew::cameraOperator() const {
+    // Like the sounds, the match's camera may come after the scene looked for it.
+    return CameraOperator ? CameraOperator.Get() : VT::CameraOperator::Instance();
+}
+
 void GameplayTutorialHelperNew::SetActiveCameraOperator(bool active) {
-    if (VT::CameraOperator* camera = CameraOperator.Get()) {
+    if (VT::CameraOperator* camera = cameraOperator()) {
         camera->setEnabled(active);
     }
 }
@@ -249,8 +254,7 @@ void GameplayTutorialHelperNew::InitCamera() {
         KLogger::LogError("InitCamera");
         return;
     }
-    VT::CameraOperator* camera = CameraOperator ? CameraOperator.Get() : VT::CameraOperator::Instance();
-    if (camera) {
+    if (VT::CameraOperator* camera = cameraOperator()) {
         camera->InitCameraPos(&Player::My()->transform(), CameraBehavior::Start);
     }
 }

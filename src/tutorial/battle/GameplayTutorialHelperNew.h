@@ -112,6 +112,7 @@ private:
     // Dresses the local avatar in the profile's body skin once it exists.
     Engine::Task<> DressMine();
     Hud::JoystickGroup* joystickGroup();
+    VT::CameraOperator* cameraOperator() const;
 
     Engine::Ref<Hud::JoystickGroup> _joystickGroup;
     static Engine::PerWorld<Engine::Ref<GameplayTutorialHelperNew>> _instance;

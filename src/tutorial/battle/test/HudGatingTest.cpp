@@ -17,6 +17,7 @@
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/camera/CameraOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,16 @@ TEST_F(HudGatingTest, TheSoundsFlagSwitchesTheMatchSoundsThatCameAfterTheScene) 
     runtime.Run([&] { control->UnblockAll(); });
     EXPECT_TRUE(sounds.activeSelf());
     EXPECT_FALSE(Button(0).gameObject().activeSelf()) << "only the sounds";
+}
+
+TEST_F(HudGatingTest, TheCameraSwitchReachesTheMatchCameraThatCameAfterTheScene) {
+    ASSERT_FALSE(helper->CameraOperator);
+    CameraOperator* camera =
+        runtime.Run([] { return Engine::GameObject::Create("MatchCamera").AddComponent<CameraOperator>(); });
+    runtime.Run([&] { helper->SetActiveCameraOperator(false); });
+    EXPECT_FALSE(camera->enabled());
+    runtime.Run([&] { helper->SetAllActive(true); });
+    EXPECT_TRUE(camera->enabled());
 }
 
 TEST_F(HudGatingTest, HasMaskIsTrueWhenAnyBitIsShared) {
