@@ -1,5 +1,6 @@
 #include "engine/core/detail/ObjectWorld.h"
 
+#include "engine/core/RefList.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -1097,7 +1098,7 @@ void World::RunEndOfFrame() {
     // Only a released slot turns a handle null: while none was, every behaviour listed is still there.
     if (const std::uint64_t released = SlotTable::Get().Released(); released != _sweptReleases) {
         _sweptReleases = released;
-        std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+        PruneDestroyed(_behaviours);
     }
 }
 
