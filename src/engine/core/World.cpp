@@ -977,7 +977,7 @@ void World::ListForPasses(MonoBehaviour& behaviour) {
     for (const auto& [list, pass] :
          {std::pair{&_fixedUpdaters, MonoBehaviour::FixedUpdatePass}, std::pair{&_updaters, MonoBehaviour::UpdatePass},
           std::pair{&_lateUpdaters, MonoBehaviour::LateUpdatePass}}) {
-        const bool wanted = runs && (behaviour._inheritedPasses & pass) == 0;
+        const bool wanted = runs && ((behaviour._inheritedPasses | behaviour._heldPasses) & pass) == 0;
         const bool listed = (behaviour._listedPasses & pass) != 0;
         if (wanted && !listed) {
             List(*list, behaviour);

@@ -26,6 +26,8 @@ VT_NETWORK_DESCRIBE(AuthorityOverUserId, Engine::NetworkBehaviour) {
 void AuthorityOverUserId::Start() {
     _wasServer = isServer();
     if (!_wasServer) {
+        // Its Update acts only for the server it started on: one that did not start as the server's never does.
+        HoldUpdates(true);
         return;
     }
     PlayerControllersClearedHandler();
