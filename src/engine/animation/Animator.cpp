@@ -158,6 +158,10 @@ void Animator::Rebind() {
                     s.Behaviours.push_back(std::move(behaviour));
                 }
             }
+            // Bound on each entry, into room taken here: entering a state allocates nothing in the frame.
+            if (state.motion) {
+                s.Targets.reserve(state.motion->curves().size());
+            }
             runtime.States.push_back(std::move(s));
         }
         for (const AnimatorStateTransition& transition : layer.anyStateTransitions) {
