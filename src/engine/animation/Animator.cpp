@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -85,8 +86,7 @@ struct AnimatorPass {
             }
         }
         if (dropped) {
-            auto& list = Animators();
-            list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Animator>& a) { return !a; }), list.end());
+            PruneDestroyed(animators);
         }
     }
 };
@@ -113,10 +113,7 @@ void Animator::OnEnable() {
     if (AnimatorPass::Hook().Ensure(PlayerLoopPhase::LateUpdate, -100, &AnimatorPass::Run)) {
         AnimatorPass::Animators().clear();
     }
-    auto& animators = AnimatorPass::Animators();
-    if (std::find(animators.begin(), animators.end(), Ref<Animator>(this)) == animators.end()) {
-        animators.emplace_back(this);
-    }
+    AddUnique(AnimatorPass::Animators(), this);
 }
 
 void Animator::setRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
@@ -160,6 +157,10 @@ void Animator::Rebind() {
                 if (auto behaviour = factory ? factory() : nullptr) {
                     s.Behaviours.push_back(std::move(behaviour));
                 }
+            }
+            // Bound on each entry, into room taken here: entering a state allocates nothing in the frame.
+            if (state.motion) {
+                s.Targets.reserve(state.motion->curves().size());
             }
             runtime.States.push_back(std::move(s));
         }

@@ -1,11 +1,14 @@
 #include "engine/core/Messages.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
 
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -54,18 +57,39 @@ bool Call(Component& component, std::string_view method, std::span<const Any> ar
     return true;
 }
 
+// The receivers' lists, kept for the next delivery so that a message sent every frame (an animation event)
+// allocates nothing; a delivery made from a receiver's call takes the next list.
+thread_local std::deque<std::vector<Ref<Component>>> t_receiverLists;
+thread_local std::size_t t_deliveries = 0;
+
 } // namespace
 
 int DeliverMessage(GameObject& target, std::string_view method, std::span<const Any> arguments, bool broadcast) {
     if (!target.activeInHierarchy()) {
         return 0;
     }
+    if (t_deliveries == t_receiverLists.size()) {
+        t_receiverLists.emplace_back();
+    }
+    std::vector<Ref<Component>>& receivers = t_receiverLists[t_deliveries++];
+    struct Done {
+        std::vector<Ref<Component>>& List;
+        ~Done() {
+            List.clear();
+            --t_deliveries;
+        }
+    } done{receivers};
     // Receivers may add, remove or destroy components and objects: the list is taken first, and each is
     // checked to be alive (and its object still active) when its turn comes.
-    std::vector<Ref<Component>> receivers;
-    for (Component* component :
-         broadcast ? target.GetComponentsInChildren<Component>() : target.GetComponents<Component>()) {
-        receivers.emplace_back(component);
+    if (broadcast) {
+        for (Component* component : target.GetComponentsInChildren<Component>()) {
+            receivers.emplace_back(component);
+        }
+    } else {
+        ForEachComponent<Component>(target, [&](Component& component) {
+            receivers.emplace_back(&component);
+            return true;
+        });
     }
     int called = 0;
     for (const Ref<Component>& receiver : receivers) {

@@ -14,6 +14,14 @@ void MonoBehaviour::Inherited(Pass pass) {
     Detail::World::Of(*this).InheritedCall();
 }
 
+void MonoBehaviour::HoldUpdates(bool held) {
+    const auto heldPasses = static_cast<std::uint8_t>(held ? _heldPasses | UpdatePass : _heldPasses & ~UpdatePass);
+    if (heldPasses != _heldPasses) {
+        _heldPasses = heldPasses;
+        Detail::World::Of(*this).PassesChanged(*this);
+    }
+}
+
 TaskHandle MonoBehaviour::StartCoroutine(Task<> task) {
     return Detail::World::Of(*this).StartCoroutine(*this, std::move(task));
 }

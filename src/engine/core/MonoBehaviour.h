@@ -54,6 +54,9 @@ protected:
     MonoBehaviour() = default;
 
     virtual void Start() {}
+    // Held, the behaviour leaves the Update pass; let go, it joins it again at its own place: for one whose
+    // Update has nothing to do for now. Either way Update is called only while enabled on an active object.
+    void HoldUpdates(bool held);
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*pauseStatus*/) {}
     virtual void OnApplicationQuit() {}
@@ -77,6 +80,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     std::uint8_t _inheritedPasses = 0;
+    std::uint8_t _heldPasses = 0;
     std::uint8_t _listedPasses = 0; // the passes whose lists of the world hold it now
     std::uint64_t _passOrder = 0;   // its place in every pass: the order the world's behaviours were added in
     std::vector<std::pair<std::string, TaskHandle>> _namedCoroutines; // running ones, in start order

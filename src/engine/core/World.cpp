@@ -1,5 +1,6 @@
 #include "engine/core/detail/ObjectWorld.h"
 
+#include "engine/core/RefList.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -976,7 +977,7 @@ void World::ListForPasses(MonoBehaviour& behaviour) {
     for (const auto& [list, pass] :
          {std::pair{&_fixedUpdaters, MonoBehaviour::FixedUpdatePass}, std::pair{&_updaters, MonoBehaviour::UpdatePass},
           std::pair{&_lateUpdaters, MonoBehaviour::LateUpdatePass}}) {
-        const bool wanted = runs && (behaviour._inheritedPasses & pass) == 0;
+        const bool wanted = runs && ((behaviour._inheritedPasses | behaviour._heldPasses) & pass) == 0;
         const bool listed = (behaviour._listedPasses & pass) != 0;
         if (wanted && !listed) {
             List(*list, behaviour);
@@ -1097,7 +1098,7 @@ void World::RunEndOfFrame() {
     // Only a released slot turns a handle null: while none was, every behaviour listed is still there.
     if (const std::uint64_t released = SlotTable::Get().Released(); released != _sweptReleases) {
         _sweptReleases = released;
-        std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+        PruneDestroyed(_behaviours);
     }
 }
 

@@ -107,7 +107,7 @@ Canvas* Canvas::Of(const GameObject& gameObject) {
 
 void Canvas::OnEnable() {
     Detail::EnsureUiLoop();
-    Detail::AddUnique(Detail::CanvasRegistry(), this);
+    AddUnique(Detail::CanvasRegistry(), this);
     if (!rectTransform()) {
         Log::Error("Canvas on " + gameObject().name() + " needs a RectTransform (make the object with CreateUIObject)");
         return;
@@ -170,7 +170,7 @@ void Canvas::Place() {
 
 void Canvas::ForceUpdateCanvases() {
     auto& canvases = Detail::CanvasRegistry();
-    Detail::Prune(canvases);
+    PruneDestroyed(canvases);
     const std::vector<Ref<Canvas>> snapshot = canvases;
     for (const Ref<Canvas>& ref : snapshot) {
         Canvas* canvas = ref.Get();

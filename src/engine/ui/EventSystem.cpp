@@ -80,7 +80,7 @@ Camera* PointerEventData::enterEventCamera() const {
 
 void BaseRaycaster::OnEnable() {
     Detail::EnsureUiLoop();
-    Detail::AddUnique(Raycasters(), this);
+    AddUnique(Raycasters(), this);
 }
 
 void BaseRaycaster::OnDisable() {
@@ -90,7 +90,7 @@ void BaseRaycaster::OnDisable() {
 
 EventSystem* EventSystem::current() {
     auto& systems = EventSystems();
-    Detail::Prune(systems);
+    PruneDestroyed(systems);
     for (auto it = systems.rbegin(); it != systems.rend(); ++it) {
         if ((*it)->isActiveAndEnabled()) {
             return it->Get();
@@ -131,7 +131,7 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
     auto& raycasters = Raycasters();
-    Detail::Prune(raycasters);
+    PruneDestroyed(raycasters);
     const std::vector<Ref<BaseRaycaster>> snapshot = raycasters;
     for (const Ref<BaseRaycaster>& raycaster : snapshot) {
         if (raycaster && raycaster->isActiveAndEnabled()) {

@@ -44,7 +44,7 @@ void Graphic::StartFade(const Color& target, float duration, bool ignoreTimeScal
     }
     _fade = Fade{_tint, target, duration, 0.0F, ignoreTimeScale, true};
     Detail::EnsureUiLoop();
-    Detail::AddUnique(Detail::FadingGraphics(), this);
+    AddUnique(Detail::FadingGraphics(), this);
 }
 
 void Graphic::AdvanceFade(float scaledDelta, float unscaledDelta) {
@@ -86,7 +86,7 @@ void Graphic::OnDisable() {
 
 void Detail::AdvanceColorFades() {
     auto& fading = FadingGraphics();
-    Prune(fading);
+    PruneDestroyed(fading);
     const std::vector<Ref<Graphic>> snapshot = fading;
     for (const Ref<Graphic>& ref : snapshot) {
         if (Graphic* graphic = ref.Get()) {

@@ -211,7 +211,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 
 bool LayoutRebuilder::HasPendingRebuilds() {
     PendingRebuilds& pending = Pending();
-    Detail::Prune(pending.Roots);
+    PruneDestroyed(pending.Roots);
     if (pending.Roots.empty()) {
         pending.Marked.Clear();
     }
@@ -252,7 +252,7 @@ void LayoutControllerBehaviour::SetDirty() {
 
 void LayoutControllerBehaviour::OnEnable() {
     Detail::EnsureUiLoop();
-    Detail::AddUnique(Detail::LayoutControllers(), static_cast<Behaviour*>(this));
+    AddUnique(Detail::LayoutControllers(), static_cast<Behaviour*>(this));
     _signature = LayoutSignature();
     SetDirty();
 }
@@ -279,7 +279,7 @@ std::size_t LayoutControllerBehaviour::LayoutSignature() const {
 
 void Detail::CheckLayoutControllers() {
     auto& controllers = Detail::LayoutControllers();
-    Detail::Prune(controllers);
+    PruneDestroyed(controllers);
     const std::vector<Ref<Behaviour>> snapshot = controllers;
     for (const Ref<Behaviour>& ref : snapshot) {
         auto* controller = dynamic_cast<LayoutControllerBehaviour*>(ref.Get());

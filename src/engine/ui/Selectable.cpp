@@ -199,7 +199,7 @@ void Selectable::Select() {
 
 void Selectable::OnEnable() {
     Detail::EnsureUiLoop();
-    Detail::AddUnique(Detail::SelectableRegistry(), this);
+    AddUnique(Detail::SelectableRegistry(), this);
     if (!_targetGraphicSet && !_targetGraphic) {
         _targetGraphic = GetComponent<Graphic>();
     }
@@ -238,7 +238,7 @@ void Button::Press() {
 // ToggleGroup.
 
 void ToggleGroup::Register(Toggle& toggle) {
-    Detail::AddUnique(_toggles, &toggle);
+    AddUnique(_toggles, &toggle);
 }
 
 void ToggleGroup::Unregister(Toggle& toggle) {

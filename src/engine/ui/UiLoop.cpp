@@ -48,7 +48,7 @@ void EnsureUiLoop() {
 
 void UpdateCanvases() {
     auto& selectables = SelectableRegistry();
-    Prune(selectables);
+    PruneDestroyed(selectables);
     const std::vector<Ref<Selectable>> snapshot = selectables;
     for (const Ref<Selectable>& selectable : snapshot) {
         if (Selectable* s = selectable.Get()) {

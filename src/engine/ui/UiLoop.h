@@ -2,9 +2,8 @@
 
 // Internal to engine/ui: the interface's per-frame passes and the registries they walk.
 
-#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace Engine {
@@ -26,15 +25,6 @@ void EnsureUiLoop();
 void SampleInput();
 void ProcessEventSystems();
 void UpdateCanvases();
-
-template <class T> void AddUnique(std::vector<Ref<T>>& list, T* item) {
-    if (std::find(list.begin(), list.end(), Ref<T>(item)) == list.end()) {
-        list.emplace_back(item);
-    }
-}
-template <class T> void Prune(std::vector<Ref<T>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
-}
 
 std::vector<Ref<Canvas>>& CanvasRegistry();
 std::vector<Ref<Selectable>>& SelectableRegistry();

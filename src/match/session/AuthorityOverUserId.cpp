@@ -26,6 +26,8 @@ VT_NETWORK_DESCRIBE(AuthorityOverUserId, Engine::NetworkBehaviour) {
 void AuthorityOverUserId::Start() {
     _wasServer = isServer();
     if (!_wasServer) {
+        // Its Update acts only for the server it started on: one that did not start as the server's never does.
+        HoldUpdates(true);
         return;
     }
     PlayerControllersClearedHandler();
@@ -65,19 +67,20 @@ bool AuthorityOverUserId::SeenAsListed(const std::vector<Engine::Ref<PlayerContr
 }
 
 void AuthorityOverUserId::PollRegistry() {
+    // Nothing joined or left since the seen list last matched the registry: the two hold the same controllers
+    // still, an empty registry an empty list. A controller leaves the registry in its OnDestroy, so none listed
+    // has gone without a new revision. Every object with authority asks this every frame, so it is asked first.
+    const std::uint64_t revision = PlayerController::PlayersControllersRevision();
+    if (revision == _seenRevision) {
+        return;
+    }
     const auto& registry = PlayerController::PlayersControllers();
     if (registry.empty()) {
         if (!_seenControllers.empty()) {
             _seenControllers.clear();
             PlayerControllersClearedHandler();
         }
-        return;
-    }
-    // Nothing joined or left since the seen list last matched the registry: the two hold the same controllers
-    // still. A controller leaves the registry in its OnDestroy, so none listed has gone without a new revision.
-    // Every object with authority asks this every frame.
-    const std::uint64_t revision = PlayerController::PlayersControllersRevision();
-    if (revision == _seenRevision) {
+        _seenRevision = revision;
         return;
     }
     // The seen list follows the registry's order (both append and erase in place), so in the steady state one

@@ -165,6 +165,8 @@ public:
 
     // A behaviour's call to a frame pass reached the base's empty body (MonoBehaviour::Inherited).
     void InheritedCall() { _inheritedCall = true; }
+    // A behaviour held its passes or let them go (MonoBehaviour::HoldUpdates).
+    void PassesChanged(MonoBehaviour& behaviour) { ListForPasses(behaviour); }
 
     // Frame passes, in frame order.
     void RunFrameStartLoads() { ProcessLoads(); }

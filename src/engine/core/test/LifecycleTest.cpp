@@ -280,6 +280,49 @@ TEST_F(FramePassTest, EachPassCallsWhatOverridesItInOrderThroughDisablingAndDest
     EXPECT_EQ(Join(trace), "C.FixedUpdate B.Update C.Update D.Update C.LateUpdate");
 }
 
+// A behaviour that holds its Update pass while it has nothing to do.
+class HeldTracer : public Tracer {
+public:
+    using Tracer::Tracer;
+    void Hold(bool held) { HoldUpdates(held); }
+};
+
+TEST_F(FramePassTest, AHeldBehaviourMissesOnlyItsUpdatesAndLetGoTakesItsPlaceAgain) {
+    GameObject& go = GameObject::Create("Held");
+    HeldTracer* a = go.AddComponent<HeldTracer>(trace, "A");
+    HeldTracer* b = go.AddComponent<HeldTracer>(trace, "B");
+    HeldTracer* c = go.AddComponent<HeldTracer>(trace, "C");
+    Frames(1);
+    const auto frame = [&] {
+        trace.clear();
+        Frames(1);
+        return Join(trace);
+    };
+    b->Hold(true);
+    EXPECT_EQ(frame(), "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update C.Update A.LateUpdate B.LateUpdate "
+                       "C.LateUpdate");
+    // In a pass, a switch before a behaviour's turn takes effect at it; one that holds itself runs to its end.
+    a->onUpdate = [&](Tracer&) {
+        b->Hold(false);
+        c->Hold(true);
+    };
+    b->onUpdate = [&](Tracer&) { b->Hold(true); };
+    EXPECT_EQ(frame(), "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update B.Update A.LateUpdate B.LateUpdate "
+                       "C.LateUpdate");
+    a->onUpdate = nullptr;
+    b->onUpdate = nullptr;
+    c->Hold(false);
+    EXPECT_EQ(frame(), "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update C.Update A.LateUpdate B.LateUpdate "
+                       "C.LateUpdate");
+    // Let go while switched off, it stays out of every pass until switched on, then comes back in its place.
+    b->setEnabled(false);
+    b->Hold(false);
+    EXPECT_EQ(frame(), "A.FixedUpdate C.FixedUpdate A.Update C.Update A.LateUpdate C.LateUpdate");
+    b->setEnabled(true);
+    EXPECT_EQ(frame(), "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update B.Update C.Update A.LateUpdate "
+                       "B.LateUpdate C.LateUpdate");
+}
+
 // Updates only, running its hook after the record.
 class UpdateHook : public MonoBehaviour {
 public:

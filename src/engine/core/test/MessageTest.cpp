@@ -143,5 +143,20 @@ TEST_F(MessageTest, ReceiversThatFailOrDestroyOthersDoNotStopTheMessage) {
     EXPECT_EQ(calls, (std::vector<std::string>{"body.Hit"}));
 }
 
+TEST_F(MessageTest, AMessageSentByAReceiverReachesItsOwnReceiversAndTheFirstGoesOnToTheRest) {
+    body.onHit = [&] {
+        body.onHit = nullptr;
+        unit.SendMessage("Heal", Any(5.0F));
+    };
+    unit.SendMessage("Hit");
+    EXPECT_EQ(calls, (std::vector<std::string>{"body.Hit", "body.Heal 5", "armour.Heal 5", "armour.Hit"}));
+    // The next message has receivers of its own, none left over from the last.
+    GameObject& other = GameObject::Create("Other");
+    other.AddComponent<Target>(calls, "other");
+    calls.clear();
+    other.SendMessage("Hit", Any(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"other.Hit 2"}));
+}
+
 } // namespace
 } // namespace Engine::Testing
