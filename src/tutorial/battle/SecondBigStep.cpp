@@ -29,6 +29,7 @@
 #include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -177,13 +178,28 @@ void SecondBigStep::SpawnPlayers() {
     if (!session->SpawnBot(false, at, Engine::Quaternion::identity, false)) {
         KLogger::LogError("[Tutorial] SpawnPlayers: the match is full");
     }
+    DressInOwnSkin(Player::My());
     StartCoroutine(BotWait());
     session->RemainGameDuration = session->RemainGameDuration.Get() - MatchShortening;
 }
 
+// The entrance dresses the player in the entrance skin; the duel shows the hero the player has.
+void SecondBigStep::DressInOwnSkin(Player* avatar) {
+    if (avatar && avatar->RendererManager) {
+        avatar->RendererManager->SetSlot("Body", avatar->SkinId.Get());
+    }
+}
+
 void SecondBigStep::OnPlayerCreated(SessionAvatar* avatar) {
     Player* player = avatar ? avatar->AsPlayer() : nullptr;
-    if (!player || !player->IsBot() || _bot) {
+    if (!player) {
+        return;
+    }
+    if (!player->IsBot()) {
+        DressInOwnSkin(player);
+        return;
+    }
+    if (_bot) {
         return;
     }
     _bot = player;

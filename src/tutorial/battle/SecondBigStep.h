@@ -33,6 +33,10 @@ namespace VT::Hud {
 class PlayerBarController;
 }
 
+namespace VT::DataContainers {
+class RuneSystemData;
+}
+
 namespace VT::DataContainers::AI {
 class BotTargetSelectionData;
 }
@@ -71,6 +75,8 @@ public:
     // The bots' target selection values once the duel's avatars appear, their minds switched on with them; when
     // unset the bots keep their own.
     std::shared_ptr<DataContainers::AI::BotTargetSelectionData> _selectionData;
+    // The tutorial rune's values, given to it as it comes up; when unset it keeps the level's.
+    std::shared_ptr<DataContainers::RuneSystemData> _runeSystemData;
     // The player's spawn point, which the trap measures from; the avatar's start when unset.
     std::optional<Engine::Vector3> _playerSpawn;
     // The trap's visual, moved to the player and switched on as it springs; may be unset.
@@ -145,6 +151,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void DressInOwnSkin(Player* avatar);
     void OnPlayerCreated(SessionAvatar* avatar);
     void OnPlayerDied(Player* target, Player* attacker, DamageReason reason);
     void OnPickHealthPack(HealthPack* pack, std::uint32_t playerNetId);

@@ -33,17 +33,22 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/arena/Rune.h"
 #include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/decisions/BotTargetSelection.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/Announcer.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
@@ -57,6 +62,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
@@ -494,7 +500,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
 TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial) {
     profiles->SetDocument(
         R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 2, "Level": 2,
-            "Customization": {"Body": "skin_02_01_01", "Weapon": "weapon_000"}})",
+            "Customization": {"SkinId": "skin_02_01_01", "WeaponId": "weapon_000"}})",
         1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
@@ -557,7 +563,8 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     On([] {
         const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
-        EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
+        EXPECT_EQ(Bot()->Nickname(),
+                  Localization::GetText("TUTORIAL_BOT_BOT") + " " + Localization::GetText("TUTORIAL_BOT_NAME_3"));
         EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
         EXPECT_TRUE(MovesTheTutorialsWay());
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_playerBarController) << "the bars the rune's banner is on";
@@ -570,6 +577,42 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     });
     match->Step(1);
     On([] { EXPECT_TRUE(Tutorial::Lava::Instance()->activeSelf()); });
+    // The entrance's skin is gone: the duel shows the hero the player has.
+    On([] {
+        const Player* mine = Player::My();
+        ASSERT_TRUE(mine->RendererManager);
+        EXPECT_EQ(mine->RendererManager->CurrentBody(), "skin_02_01_01");
+    });
+
+    // The lava trap: 3 m from where the player stood the trap springs under it with the hero's line, and half a
+    // second later the bot's root holds it.
+    const Engine::Vector3 start = On([] { return Player::My()->transform().position(); });
+    // The player steps 4 m aside on the host, where its avatar is.
+    On([&start] { Player::My()->transform().setPosition(start + Engine::Vector3(4, 0, 0)); });
+    std::set<std::string> shown;
+    const auto rooted = [] {
+        const Player* mine = Player::My();
+        auto* modifiers =
+            mine ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(mine->ModifiersBehaviour.Get()) : nullptr;
+        const auto* root = modifiers ? modifiers->GetById(Tutorial::SecondBigStep::TrapModifier) : nullptr;
+        return root && root->IsActive;
+    };
+    ASSERT_TRUE(UntilOnDevice([&shown, &rooted] {
+        if (const auto* box = Tutorial::HelperBox::Instance(); box && box->CurrentMessage()) {
+            shown.insert(box->CurrentMessage()->Text);
+        }
+        return rooted();
+    })) << On(Where);
+    On([&start] {
+        const auto* trap = Engine::GameObject::Find("TrapVisual");
+        ASSERT_NE(trap, nullptr);
+        EXPECT_TRUE(trap->activeSelf());
+        EXPECT_GE(Engine::Vector3::Distance(trap->transform().position(), start),
+                  Tutorial::SecondBigStep::TrapDistance);
+        EXPECT_LT(Engine::Vector3::Distance(trap->transform().position(), Player::My()->transform().position()), 1.0F)
+            << "sprung under the player, who stood still since";
+    });
+    EXPECT_TRUE(shown.count(Localization::GetText("TUTORIAL_DIALOG_TRAP_DRAKRIM"))) << "the hero's trap line";
 
     // The duel keeps the player alive too, and its shield coming up is what the win's report names.
     ASSERT_TRUE(UntilOnDevice([] {
