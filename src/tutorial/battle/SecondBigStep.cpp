@@ -4,6 +4,7 @@
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
+#include "data/records/ArenaRecords.h"
 #include "data/records/GameModeType.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
@@ -61,13 +62,6 @@ namespace {
 
 Gameplay::Model::DamageAgent* AgentOf(const Player& avatar) {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(avatar.DamageAgent.Get());
-}
-
-// The trap measures on the ground: a jump does not take the player away from its spawn.
-float DistanceFromSpawn(Engine::Vector3 a, Engine::Vector3 b) {
-    a.y = 0;
-    b.y = 0;
-    return (a - b).magnitude();
 }
 
 } // namespace
@@ -130,10 +124,6 @@ void SecondBigStep::Initialize() {
             pack->OnPickUp.Subscribe({this, &SecondBigStep::OnPickHealthPack});
         }
     }
-    if (!_lavaHooked) {
-        LavaBehaviourServer::OnLavaStateChange().Subscribe({this, &SecondBigStep::OnLavaStateChange});
-        _lavaHooked = true;
-    }
     StartCoroutine(WaitForSession());
 }
 
@@ -158,6 +148,10 @@ void SecondBigStep::SpawnPlayers() {
     if (!session) {
         KLogger::LogError("SpawnPlayers");
         return;
+    }
+    if (!_lavaHooked) {
+        LavaBehaviourServer::OnLavaStateChange().Subscribe({this, &SecondBigStep::OnLavaStateChange});
+        _lavaHooked = true;
     }
     if (!_listening) {
         Player::OnPlayerDied().Subscribe({this, &SecondBigStep::OnPlayerDied});
@@ -329,7 +323,12 @@ void SecondBigStep::CreateRune() {
     if (HelperBox* box = Box()) {
         box->ShowWithoutFading(Localization::GetText("TUTORIAL_DIALOG_RUNE_MOVING"));
     }
-    Rune::Runes().front()->OnCaptureByPlayer.Subscribe({this, &SecondBigStep::OnRuneCaptureByPlayer});
+    Rune& rune = *Rune::Runes().front();
+    rune.OnCaptureByPlayer.Subscribe({this, &SecondBigStep::OnRuneCaptureByPlayer});
+    // Unset, the rune keeps the level's values rather than none at all.
+    if (_runeSystemData) {
+        rune.RuneSystemData = _runeSystemData;
+    }
     _isruneCreated = true;
 }
 
@@ -421,7 +420,7 @@ Engine::Task<> SecondBigStep::Trap() {
         if (!my) {
             co_return;
         }
-    } while (!TrapTick(timer, DistanceFromSpawn(my->transform().position(), spawn)));
+    } while (!TrapTick(timer, (my->transform().position() - spawn).magnitude()));
     if (_isGameOver) {
         co_return;
     }

@@ -640,6 +640,10 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     On([] {
         EXPECT_FALSE(Tutorial::SecondBigStep::Instance()->_isHealthPackInfoShowed);
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isruneCreated);
+        // The tutorial rune carries the script's values, not the level's.
+        ASSERT_FALSE(Rune::Runes().empty());
+        EXPECT_EQ(Rune::Runes().front()->RuneSystemData, Tutorial::SecondBigStep::Instance()->_runeSystemData);
+        EXPECT_NE(Tutorial::SecondBigStep::Instance()->_runeSystemData, nullptr);
     });
 
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
