@@ -61,6 +61,7 @@
 #include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
@@ -77,6 +78,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -646,13 +648,85 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_NE(Tutorial::SecondBigStep::Instance()->_runeSystemData, nullptr);
     });
 
+    // The script's own reports from here on, as "key:branch", and the texts its box shows.
+    std::vector<std::string> reports;
+    int warnings = 0;
+    On([&reports, &warnings] {
+        for (auto* analytics : Engine::Object::FindObjectsOfType<Tutorial::GameplayTutorialAnalytics>(true)) {
+            if (analytics->gameObject().name().rfind("Report_", 0) == 0) {
+                analytics->OnAnalyticsSended.Subscribe([&reports](const std::string&, const std::string& key,
+                                                                  const std::string& branch,
+                                                                  int) { reports.push_back(key + ":" + branch); });
+            }
+        }
+        Tutorial::SecondBigStep::Instance()->OnShowSuddenDeathTimer.AddListener([&warnings] { ++warnings; });
+    });
+    const auto watching = [&shown](std::function<bool()> done) {
+        return [&shown, done = std::move(done)] {
+            if (const auto* box = Tutorial::HelperBox::Instance(); box && box->CurrentMessage()) {
+                shown.insert(box->CurrentMessage()->Text);
+            }
+            return done();
+        };
+    };
+    // The bot's first knock-down, before the warning: the win's condition is told.
+    ASSERT_TRUE(UntilOnDevice(watching([] {
+        const auto* agent = Bot() ? dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get()) : nullptr;
+        if (!agent || !Player::My() || agent->HasUsedLastChance()) {
+            return true;
+        }
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        if (GameSession::Instance()->State.Get() == GameSessionState::InProgress && Bot()->IsAlive()) {
+            mine->AttackOther(Bot()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+        }
+        return false;
+    }))) << On(Where);
+    On([] {
+        ASSERT_TRUE(Bot() && Player::My()) << Where();
+        EXPECT_TRUE(Bot()->IsAlive()) << "knocked down, not killed";
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isBotWasDefeated);
+    });
+    // The warning 60 s before the duel's sudden death, once: with its limit of 150 s, after 90 s of the duel.
+    ASSERT_TRUE(UntilOnDevice(watching([] { return !Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting(); }), 120))
+        << On(Where);
+    On([&warnings] {
+        const float elapsed = GameSession::Instance()->DuelResurrectSuddenDeathTime();
+        EXPECT_EQ(Tutorial::SecondBigStep::Instance()->_duelResurrectSuddenDeathTime, 150);
+        EXPECT_GE(elapsed, 90);
+        EXPECT_LT(elapsed, 90.5F);
+        EXPECT_EQ(warnings, 1);
+    });
+    // Sudden death with the bot knocked down once: the duel's rule ends it, and the win closes the box over the
+    // overtime's lines.
+    ASSERT_TRUE(UntilOnDevice(watching([&reports] {
+                                  return std::find(reports.begin(), reports.end(), "sudden_death:kill1") !=
+                                         reports.end();
+                              }),
+                              120))
+        << On(Where) << " " << testing::PrintToString(reports);
+    EXPECT_EQ(warnings, 1) << "the warning shows once";
+
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
-    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::BotDefeated)) << On(Where);
+    ASSERT_TRUE(UntilOnDevice(watching(Platform::TutorialPlayer::BotDefeated))) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const GameSession* session = GameSession::Instance();
         return session && session->State.Get() >= GameSessionState::PreFinished;
     })) << On(Where);
     On([] { EXPECT_TRUE(Player::My()->WasDeclaredWinner()); });
+    // The rune's report once, whoever had it; the knock-down's report at the warning; the kill and the shield at
+    // the win.
+    ASSERT_FALSE(reports.empty());
+    const std::string rune = reports.front();
+    EXPECT_TRUE(rune == "rune:none" || rune == "rune:bot" || rune == "rune:player") << rune;
+    std::vector<std::string> expected{rune, "sudden_death_info:script1", "sudden_death:kill1"};
+    // A rune never captured is reported again at the win.
+    if (rune == "rune:none" && !On([] { return Tutorial::SecondBigStep::Instance()->_isRuneCaptured; })) {
+        expected.push_back("rune:none");
+    }
+    expected.push_back("win:kill2_withshield");
+    EXPECT_EQ(reports, expected);
+    EXPECT_TRUE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_WINCONDITION")));
+    EXPECT_FALSE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_BEFORESD"))) << "the bot was knocked down";
     ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 3; }, 30))
         << profiles->Member("Tutorial_Big_State");
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
