@@ -238,17 +238,24 @@ Engine::Task<> SecondBigStep::BotWait() {
     if (!hand) {
         co_return;
     }
+    std::vector<std::string> cards;
+    for (const auto id : hand->Abilities.Items()) {
+        const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(id);
+        cards.push_back(ability ? ability->DataId.Get() : std::string());
+    }
+    hand->ReorderAbilities(HandOrder(_botDeck, cards));
+}
+
+std::vector<int> SecondBigStep::HandOrder(const std::vector<std::string>& deck, const std::vector<std::string>& cards) {
     std::vector<int> order(6, 0);
-    const auto& abilities = hand->Abilities.Items();
-    for (std::size_t p = 0; p < abilities.size(); ++p) {
-        const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(abilities[p]);
-        for (std::size_t k = 0; ability && k < _botDeck.size() && k < order.size(); ++k) {
-            if (_botDeck[k] == ability->DataId.Get()) {
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        for (std::size_t k = 0; k < deck.size() && k < order.size(); ++k) {
+            if (deck[k] == cards[p]) {
                 order[k] = static_cast<int>(p);
             }
         }
     }
-    hand->ReorderAbilities(order);
+    return order;
 }
 
 void SecondBigStep::SpawnHealPack() {

@@ -140,6 +140,9 @@ public:
     // One half-second check of the trap: the delay runs out first, then the player must be far enough from
     // its spawn. True when the trap springs.
     static bool TrapTick(float& timer, float distanceFromSpawn);
+    // The bot's hand arranged as the deck lists it: entry k is the position of the deck's k-th card among the
+    // hand's cards.
+    static std::vector<int> HandOrder(const std::vector<std::string>& deck, const std::vector<std::string>& cards);
 
     // The report branches, by what happened.
     static std::string WinBranch(std::int32_t kills, bool hadShield);
