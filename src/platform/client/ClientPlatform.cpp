@@ -42,6 +42,7 @@
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/results/ResultsMenuHooks.h"
+#include "match/results/rewards/GameOverNewRewardsAudio.h"
 #include "match/scene/MatchScene.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/currency/CurrencyUnit.h"
@@ -146,8 +147,8 @@
 #include "profile/model/ProfileModel.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
-#include "tutorial/battle/TutorialLeaver.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/battle/TutorialLeaver.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialUnit.h"
 
@@ -277,6 +278,10 @@ void RegisterMusicEvents() {
     Engine::AudioSystem::RegisterEvent({.path = std::string(TomeIdleLoopPath), .fadeOut = 0.3F});
     Engine::AudioSystem::RegisterEvent(
         {.path = MainMenu::CardUpgradeSoundPath, .sustainPoint = 1, .fadeOut = 0.5F, .parameters = {{"Skip", 0}}});
+    // The end screens' rewards: the rating, league and medal changes.
+    for (const char* path : GameOverNewRewardsAudio::EventPaths) {
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 0.5F});
+    }
     Engine::AudioSystem::RegisterEvent({.path = MainMenu::Tutorial::TutorialTrophyRoadAction::ProgressSoundPath,
                                         .sustainPoint = 0.5F,
                                         .fadeOut = 0.3F});

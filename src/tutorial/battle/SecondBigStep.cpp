@@ -4,6 +4,7 @@
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
+#include "data/records/ArenaRecords.h"
 #include "data/records/GameModeType.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
@@ -29,6 +30,7 @@
 #include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -60,13 +62,6 @@ namespace {
 
 Gameplay::Model::DamageAgent* AgentOf(const Player& avatar) {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(avatar.DamageAgent.Get());
-}
-
-// The trap measures on the ground: a jump does not take the player away from its spawn.
-float DistanceFromSpawn(Engine::Vector3 a, Engine::Vector3 b) {
-    a.y = 0;
-    b.y = 0;
-    return (a - b).magnitude();
 }
 
 } // namespace
@@ -129,10 +124,6 @@ void SecondBigStep::Initialize() {
             pack->OnPickUp.Subscribe({this, &SecondBigStep::OnPickHealthPack});
         }
     }
-    if (!_lavaHooked) {
-        LavaBehaviourServer::OnLavaStateChange().Subscribe({this, &SecondBigStep::OnLavaStateChange});
-        _lavaHooked = true;
-    }
     StartCoroutine(WaitForSession());
 }
 
@@ -158,6 +149,10 @@ void SecondBigStep::SpawnPlayers() {
         KLogger::LogError("SpawnPlayers");
         return;
     }
+    if (!_lavaHooked) {
+        LavaBehaviourServer::OnLavaStateChange().Subscribe({this, &SecondBigStep::OnLavaStateChange});
+        _lavaHooked = true;
+    }
     if (!_listening) {
         Player::OnPlayerDied().Subscribe({this, &SecondBigStep::OnPlayerDied});
         SessionAvatar::OnPlayerCreated().Subscribe({this, &SecondBigStep::OnPlayerCreated});
@@ -177,13 +172,28 @@ void SecondBigStep::SpawnPlayers() {
     if (!session->SpawnBot(false, at, Engine::Quaternion::identity, false)) {
         KLogger::LogError("[Tutorial] SpawnPlayers: the match is full");
     }
+    DressInOwnSkin(Player::My());
     StartCoroutine(BotWait());
     session->RemainGameDuration = session->RemainGameDuration.Get() - MatchShortening;
 }
 
+// The entrance dresses the player in the entrance skin; the duel shows the hero the player has.
+void SecondBigStep::DressInOwnSkin(Player* avatar) {
+    if (avatar && avatar->RendererManager) {
+        avatar->RendererManager->SetSlot("Body", avatar->SkinId.Get());
+    }
+}
+
 void SecondBigStep::OnPlayerCreated(SessionAvatar* avatar) {
     Player* player = avatar ? avatar->AsPlayer() : nullptr;
-    if (!player || !player->IsBot() || _bot) {
+    if (!player) {
+        return;
+    }
+    if (!player->IsBot()) {
+        DressInOwnSkin(player);
+        return;
+    }
+    if (_bot) {
         return;
     }
     _bot = player;
@@ -228,17 +238,24 @@ Engine::Task<> SecondBigStep::BotWait() {
     if (!hand) {
         co_return;
     }
+    std::vector<std::string> cards;
+    for (const auto id : hand->Abilities.Items()) {
+        const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(id);
+        cards.push_back(ability ? ability->DataId.Get() : std::string());
+    }
+    hand->ReorderAbilities(HandOrder(_botDeck, cards));
+}
+
+std::vector<int> SecondBigStep::HandOrder(const std::vector<std::string>& deck, const std::vector<std::string>& cards) {
     std::vector<int> order(6, 0);
-    const auto& abilities = hand->Abilities.Items();
-    for (std::size_t p = 0; p < abilities.size(); ++p) {
-        const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(abilities[p]);
-        for (std::size_t k = 0; ability && k < _botDeck.size() && k < order.size(); ++k) {
-            if (_botDeck[k] == ability->DataId.Get()) {
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        for (std::size_t k = 0; k < deck.size() && k < order.size(); ++k) {
+            if (deck[k] == cards[p]) {
                 order[k] = static_cast<int>(p);
             }
         }
     }
-    hand->ReorderAbilities(order);
+    return order;
 }
 
 void SecondBigStep::SpawnHealPack() {
@@ -313,7 +330,12 @@ void SecondBigStep::CreateRune() {
     if (HelperBox* box = Box()) {
         box->ShowWithoutFading(Localization::GetText("TUTORIAL_DIALOG_RUNE_MOVING"));
     }
-    Rune::Runes().front()->OnCaptureByPlayer.Subscribe({this, &SecondBigStep::OnRuneCaptureByPlayer});
+    Rune& rune = *Rune::Runes().front();
+    rune.OnCaptureByPlayer.Subscribe({this, &SecondBigStep::OnRuneCaptureByPlayer});
+    // Unset, the rune keeps the level's values rather than none at all.
+    if (_runeSystemData) {
+        rune.RuneSystemData = _runeSystemData;
+    }
     _isruneCreated = true;
 }
 
@@ -405,7 +427,7 @@ Engine::Task<> SecondBigStep::Trap() {
         if (!my) {
             co_return;
         }
-    } while (!TrapTick(timer, DistanceFromSpawn(my->transform().position(), spawn)));
+    } while (!TrapTick(timer, (my->transform().position() - spawn).magnitude()));
     if (_isGameOver) {
         co_return;
     }

@@ -33,6 +33,10 @@ namespace VT::Hud {
 class PlayerBarController;
 }
 
+namespace VT::DataContainers {
+class RuneSystemData;
+}
+
 namespace VT::DataContainers::AI {
 class BotTargetSelectionData;
 }
@@ -71,6 +75,8 @@ public:
     // The bots' target selection values once the duel's avatars appear, their minds switched on with them; when
     // unset the bots keep their own.
     std::shared_ptr<DataContainers::AI::BotTargetSelectionData> _selectionData;
+    // The tutorial rune's values, given to it as it comes up; when unset it keeps the level's.
+    std::shared_ptr<DataContainers::RuneSystemData> _runeSystemData;
     // The player's spawn point, which the trap measures from; the avatar's start when unset.
     std::optional<Engine::Vector3> _playerSpawn;
     // The trap's visual, moved to the player and switched on as it springs; may be unset.
@@ -134,6 +140,9 @@ public:
     // One half-second check of the trap: the delay runs out first, then the player must be far enough from
     // its spawn. True when the trap springs.
     static bool TrapTick(float& timer, float distanceFromSpawn);
+    // The bot's hand arranged as the deck lists it: entry k is the position of the deck's k-th card among the
+    // hand's cards.
+    static std::vector<int> HandOrder(const std::vector<std::string>& deck, const std::vector<std::string>& cards);
 
     // The report branches, by what happened.
     static std::string WinBranch(std::int32_t kills, bool hadShield);
@@ -145,6 +154,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void DressInOwnSkin(Player* avatar);
     void OnPlayerCreated(SessionAvatar* avatar);
     void OnPlayerDied(Player* target, Player* attacker, DamageReason reason);
     void OnPickHealthPack(HealthPack* pack, std::uint32_t playerNetId);

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
+#include "data/records/ArenaRecords.h"
 #include "data/records/BotRecords.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
@@ -844,6 +845,13 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
             second->_selectionData = Engine::Resources::Load<DataContainers::AI::BotTargetSelectionData>(path);
             if (!second->_selectionData) {
                 KLogger::LogError("[Tutorial] The second battle's target selection \"" + path + "\" is missing");
+            }
+        }
+        if (const auto runes = found->find("RuneSystemData"); runes != found->end()) {
+            const std::string path = runes->is_string() ? runes->get<std::string>() : std::string();
+            second->_runeSystemData = Engine::Resources::Load<DataContainers::RuneSystemData>(path);
+            if (!second->_runeSystemData) {
+                KLogger::LogError("[Tutorial] The second battle's rune values \"" + path + "\" are missing");
             }
         }
         BindCalls(second->OnWin, found->value("OnWin", nlohmann::json()), "SecondBigStep.OnWin");

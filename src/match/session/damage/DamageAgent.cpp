@@ -36,10 +36,11 @@ bool InProgress() {
     return session && session->State.Get() == GameSessionState::InProgress;
 }
 
+// The match's type, not its mode's: the tutorial's duel keeps the tutorial mode and switches the type alone.
 std::int32_t ModeType() {
     GameSession* session = GameSession::Instance();
     if (session && session->GetGameMode()) {
-        return session->GetGameMode()->Type();
+        return session->LocalGameModeType.Get();
     }
     return GameSession::GameModeTypeStatic();
 }

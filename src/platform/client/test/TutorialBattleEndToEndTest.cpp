@@ -34,18 +34,23 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/arena/Rune.h"
 #include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/decisions/BotTargetSelection.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/Announcer.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
@@ -58,6 +63,7 @@
 #include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperBoxTimer.h"
@@ -74,6 +80,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -635,7 +642,7 @@ TEST_F(TutorialBattleEndToEndTest, ThePlayersDeathInTheFirstBattleHandsTheBotThe
 TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial) {
     profiles->SetDocument(
         R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 2, "Level": 2,
-            "Customization": {"Body": "skin_02_01_01", "Weapon": "weapon_000"}})",
+            "Customization": {"SkinId": "skin_02_01_01", "WeaponId": "weapon_000"}})",
         1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
@@ -698,7 +705,8 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     On([] {
         const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
-        EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
+        EXPECT_EQ(Bot()->Nickname(),
+                  Localization::GetText("TUTORIAL_BOT_BOT") + " " + Localization::GetText("TUTORIAL_BOT_NAME_3"));
         EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
         EXPECT_TRUE(MovesTheTutorialsWay());
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_playerBarController) << "the bars the rune's banner is on";
@@ -711,6 +719,42 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     });
     match->Step(1);
     On([] { EXPECT_TRUE(Tutorial::Lava::Instance()->activeSelf()); });
+    // The entrance's skin is gone: the duel shows the hero the player has.
+    On([] {
+        const Player* mine = Player::My();
+        ASSERT_TRUE(mine->RendererManager);
+        EXPECT_EQ(mine->RendererManager->CurrentBody(), "skin_02_01_01");
+    });
+
+    // The lava trap: 3 m from where the player stood the trap springs under it with the hero's line, and half a
+    // second later the bot's root holds it.
+    const Engine::Vector3 start = On([] { return Player::My()->transform().position(); });
+    // The player steps 4 m aside on the host, where its avatar is.
+    On([&start] { Player::My()->transform().setPosition(start + Engine::Vector3(4, 0, 0)); });
+    std::set<std::string> shown;
+    const auto rooted = [] {
+        const Player* mine = Player::My();
+        auto* modifiers =
+            mine ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(mine->ModifiersBehaviour.Get()) : nullptr;
+        const auto* root = modifiers ? modifiers->GetById(Tutorial::SecondBigStep::TrapModifier) : nullptr;
+        return root && root->IsActive;
+    };
+    ASSERT_TRUE(UntilOnDevice([&shown, &rooted] {
+        if (const auto* box = Tutorial::HelperBox::Instance(); box && box->CurrentMessage()) {
+            shown.insert(box->CurrentMessage()->Text);
+        }
+        return rooted();
+    })) << On(Where);
+    On([&start] {
+        const auto* trap = Engine::GameObject::Find("TrapVisual");
+        ASSERT_NE(trap, nullptr);
+        EXPECT_TRUE(trap->activeSelf());
+        EXPECT_GE(Engine::Vector3::Distance(trap->transform().position(), start),
+                  Tutorial::SecondBigStep::TrapDistance);
+        EXPECT_LT(Engine::Vector3::Distance(trap->transform().position(), Player::My()->transform().position()), 1.0F)
+            << "sprung under the player, who stood still since";
+    });
+    EXPECT_TRUE(shown.count(Localization::GetText("TUTORIAL_DIALOG_TRAP_DRAKRIM"))) << "the hero's trap line";
 
     // The duel keeps the player alive too, and its shield coming up is what the win's report names.
     ASSERT_TRUE(UntilOnDevice([] {
@@ -738,15 +782,91 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     On([] {
         EXPECT_FALSE(Tutorial::SecondBigStep::Instance()->_isHealthPackInfoShowed);
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isruneCreated);
+        // The tutorial rune carries the script's values, not the level's.
+        ASSERT_FALSE(Rune::Runes().empty());
+        EXPECT_EQ(Rune::Runes().front()->RuneSystemData, Tutorial::SecondBigStep::Instance()->_runeSystemData);
+        EXPECT_NE(Tutorial::SecondBigStep::Instance()->_runeSystemData, nullptr);
     });
 
+    // The script's own reports from here on, as "key:branch", and the texts its box shows.
+    std::vector<std::string> reports;
+    int warnings = 0;
+    On([&reports, &warnings] {
+        for (auto* analytics : Engine::Object::FindObjectsOfType<Tutorial::GameplayTutorialAnalytics>(true)) {
+            if (analytics->gameObject().name().rfind("Report_", 0) == 0) {
+                analytics->OnAnalyticsSended.Subscribe([&reports](const std::string&, const std::string& key,
+                                                                  const std::string& branch,
+                                                                  int) { reports.push_back(key + ":" + branch); });
+            }
+        }
+        Tutorial::SecondBigStep::Instance()->OnShowSuddenDeathTimer.AddListener([&warnings] { ++warnings; });
+    });
+    const auto watching = [&shown](std::function<bool()> done) {
+        return [&shown, done = std::move(done)] {
+            if (const auto* box = Tutorial::HelperBox::Instance(); box && box->CurrentMessage()) {
+                shown.insert(box->CurrentMessage()->Text);
+            }
+            return done();
+        };
+    };
+    // The bot's first knock-down, before the warning: the win's condition is told.
+    ASSERT_TRUE(UntilOnDevice(watching([] {
+        const auto* agent = Bot() ? dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get()) : nullptr;
+        if (!agent || !Player::My() || agent->HasUsedLastChance()) {
+            return true;
+        }
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        if (GameSession::Instance()->State.Get() == GameSessionState::InProgress && Bot()->IsAlive()) {
+            mine->AttackOther(Bot()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+        }
+        return false;
+    }))) << On(Where);
+    On([] {
+        ASSERT_TRUE(Bot() && Player::My()) << Where();
+        EXPECT_TRUE(Bot()->IsAlive()) << "knocked down, not killed";
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isBotWasDefeated);
+    });
+    // The warning 60 s before the duel's sudden death, once: with its limit of 150 s, after 90 s of the duel.
+    ASSERT_TRUE(UntilOnDevice(watching([] { return !Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting(); }), 120))
+        << On(Where);
+    On([&warnings] {
+        const float elapsed = GameSession::Instance()->DuelResurrectSuddenDeathTime();
+        EXPECT_EQ(Tutorial::SecondBigStep::Instance()->_duelResurrectSuddenDeathTime, 150);
+        EXPECT_GE(elapsed, 90);
+        EXPECT_LT(elapsed, 90.5F);
+        EXPECT_EQ(warnings, 1);
+    });
+    // Sudden death with the bot knocked down once: the duel's rule ends it, and the win closes the box over the
+    // overtime's lines.
+    ASSERT_TRUE(UntilOnDevice(watching([&reports] {
+                                  return std::find(reports.begin(), reports.end(), "sudden_death:kill1") !=
+                                         reports.end();
+                              }),
+                              120))
+        << On(Where) << " " << testing::PrintToString(reports);
+    EXPECT_EQ(warnings, 1) << "the warning shows once";
+
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
-    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::BotDefeated)) << On(Where);
+    ASSERT_TRUE(UntilOnDevice(watching(Platform::TutorialPlayer::BotDefeated))) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const GameSession* session = GameSession::Instance();
         return session && session->State.Get() >= GameSessionState::PreFinished;
     })) << On(Where);
     On([] { EXPECT_TRUE(Player::My()->WasDeclaredWinner()); });
+    // The rune's report once, whoever had it; the knock-down's report at the warning; the kill and the shield at
+    // the win.
+    ASSERT_FALSE(reports.empty());
+    const std::string rune = reports.front();
+    EXPECT_TRUE(rune == "rune:none" || rune == "rune:bot" || rune == "rune:player") << rune;
+    std::vector<std::string> expected{rune, "sudden_death_info:script1", "sudden_death:kill1"};
+    // A rune never captured is reported again at the win.
+    if (rune == "rune:none" && !On([] { return Tutorial::SecondBigStep::Instance()->_isRuneCaptured; })) {
+        expected.push_back("rune:none");
+    }
+    expected.push_back("win:kill2_withshield");
+    EXPECT_EQ(reports, expected);
+    EXPECT_TRUE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_WINCONDITION")));
+    EXPECT_FALSE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_BEFORESD"))) << "the bot was knocked down";
     ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 3; }, 30))
         << profiles->Member("Tutorial_Big_State");
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);

@@ -75,6 +75,19 @@ TEST(SecondBattleTest, TheTrapSpringsOnceItsDelayIsOverAndThePlayerHasLeftTheSpa
     EXPECT_EQ(checksUntilSprung(stays), 41);
 }
 
+// The bot's hand is arranged by the deck: each deck card's entry is where the hand holds it.
+TEST(SecondBattleTest, TheBotsHandOrderFindsEachDeckCardInTheHand) {
+    const std::vector<std::string> deck{"200002", "200026", "200003", "200017", "200011", "200009"};
+    for (const auto& [cards, order] :
+         {std::pair{deck, std::vector<int>{0, 1, 2, 3, 4, 5}},
+          std::pair{std::vector<std::string>{"200009", "200011", "200017", "200003", "200026", "200002"},
+                    std::vector<int>{5, 4, 3, 2, 1, 0}},
+          std::pair{std::vector<std::string>{"200026", "200002", "200003", "200017", "200011", "200009"},
+                    std::vector<int>{1, 0, 2, 3, 4, 5}}}) {
+        EXPECT_EQ(SecondBigStep::HandOrder(deck, cards), order) << testing::PrintToString(cards);
+    }
+}
+
 struct SecondBattleScriptTest : testing::Test {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     SecondBigStep* script = nullptr;

@@ -345,6 +345,19 @@ TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
     });
 }
 
+// The match's type decides the duel's rules, not the mode that runs it: the tutorial's duel switches the type
+// alone and keeps its own mode.
+TEST_F(DamageMatch, AMatchSwitchedToADuelKnocksDownUnderItsOwnMode) {
+    Begin(0);
+    OnServer([&] { session->LocalGameModeType = 7; });
+    Attack(first, second, 5000);
+    OnServer([&] {
+        EXPECT_EQ(session->GetGameMode()->Type(), 0);
+        EXPECT_TRUE(AgentOf(second)->IsAlive()) << "knocked down, not killed";
+        EXPECT_TRUE(AgentOf(second)->HasUsedLastChance());
+    });
+}
+
 TEST_F(DamageMatch, AKnockDownAndTheFinalDeathEachCarryTheirOwnHitsNames) {
     Begin(7, true);
     // Longer than the room the agent keeps for names, then shorter: neither leaves anything of the other.
