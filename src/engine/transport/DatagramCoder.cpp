@@ -10,17 +10,25 @@
 namespace Engine::DatagramCoder {
 namespace {
 
+// A count in 16 bits: exact below 2^15, above it in steps of 256 up to 2^23 (a rounding no frequency feels), which
+// halves the tables the binary carries.
+using PackedCount = std::uint16_t;
+constexpr std::uint64_t Unpacked(PackedCount count) {
+    return count < 0x8000 ? count : (std::uint64_t{count} - 0x8000 + 0x80) << 8;
+}
+
 struct PairCount {
     std::uint16_t Pair; // previous byte << 8 | byte
-    std::uint32_t Count;
+    PackedCount Count;
 };
 struct TripleCount {
-    std::uint32_t Triple; // byte before the previous << 16 | previous byte << 8 | byte
-    std::uint32_t Count;
+    std::uint16_t Pair; // byte before the previous << 8 | previous byte
+    std::uint8_t Byte;
+    PackedCount Count;
 };
 struct LengthCount {
     std::uint16_t Length; // a datagram's plain length, LengthEscape for it or longer
-    std::uint32_t Count;
+    PackedCount Count;
 };
 
 #include "engine/transport/DatagramModelFromClient.inc"
@@ -82,8 +90,8 @@ void Spread(std::span<const LengthCount> lengthCounts, LengthSums& sums) {
     std::array<std::uint64_t, Symbols> seen{};
     std::uint64_t sum = 0;
     for (const LengthCount& entry : lengthCounts) {
-        seen[std::min<std::size_t>(entry.Length, LengthEscape)] += entry.Count;
-        sum += entry.Count;
+        seen[std::min<std::size_t>(entry.Length, LengthEscape)] += Unpacked(entry.Count);
+        sum += Unpacked(entry.Count);
     }
     std::array<std::uint16_t, Symbols> frequency{};
     std::uint32_t given = 0;
@@ -127,9 +135,10 @@ struct Model {
         Counts overall{};
         std::uint64_t all = 0;
         for (const PairCount& entry : pairCounts) {
-            (*counts)[entry.Pair >> 8][entry.Pair & 0xFF] = entry.Count;
-            overall[entry.Pair & 0xFF] += entry.Count;
-            all += entry.Count;
+            const std::uint64_t count = Unpacked(entry.Count);
+            (*counts)[entry.Pair >> 8][entry.Pair & 0xFF] = count;
+            overall[entry.Pair & 0xFF] += count;
+            all += count;
         }
         std::array<std::uint64_t, 256> previousSum{};
         for (std::size_t previous = 0; previous < 256; ++previous) {
@@ -141,22 +150,22 @@ struct Model {
         // The triples come sorted by their pair of previous bytes.
         std::size_t pairs = 0;
         for (std::size_t at = 0; at < tripleCounts.size(); ++at) {
-            pairs += at == 0 || tripleCounts[at].Triple >> 8 != tripleCounts[at - 1].Triple >> 8 ? 1 : 0;
+            pairs += at == 0 || tripleCounts[at].Pair != tripleCounts[at - 1].Pair ? 1 : 0;
         }
         ByPair.reserve(std::min<std::size_t>(pairs, (1u << 16) - 1));
         Counts seen{};
         for (std::size_t at = 0; at < tripleCounts.size();) {
-            const std::uint32_t pair = tripleCounts[at].Triple >> 8;
+            const std::uint16_t pair = tripleCounts[at].Pair;
             seen.fill(0);
-            for (; at < tripleCounts.size() && tripleCounts[at].Triple >> 8 == pair; ++at) {
-                seen[tripleCounts[at].Triple & 0xFF] = tripleCounts[at].Count;
+            for (; at < tripleCounts.size() && tripleCounts[at].Pair == pair; ++at) {
+                seen[tripleCounts[at].Byte] = Unpacked(tripleCounts[at].Count);
             }
             if (ByPair.size() + 1 >= 1u << 16) {
                 break;
             }
             const std::uint8_t previous = pair & 0xFF;
             Blend(seen, (*counts)[previous], previousSum[previous], ByPair.emplace_back());
-            PairIndex[pair & 0xFFFF] = static_cast<std::uint16_t>(ByPair.size());
+            PairIndex[pair] = static_cast<std::uint16_t>(ByPair.size());
         }
     }
 };
