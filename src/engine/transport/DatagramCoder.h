@@ -13,8 +13,9 @@ namespace Engine {
 // learn much; a fixed one knows the traffic from the first byte. Any bytes still round-trip: the model gives
 // every byte a chance in every context, and traffic unlike the model's only compresses less.
 //
-// The coded form: the plain length (one byte below 128, else two), then the range coder's bytes, the trailing
-// zero bytes of its last value left out (the decoder reads zeros past the end).
+// The coded form: the range coder's bytes for the plain length (after how often the traffic showed it) and then the
+// bytes, the trailing zero bytes of its last value left out (the decoder reads zeros past the end). Its first byte
+// is never 0.
 //
 // The two directions differ (the server relays the objects' states, a client sends its inputs), so each has its
 // own model: a datagram is coded and decoded with the model of the way it travels, which both ends know.

@@ -50,7 +50,8 @@ TEST(DatagramCoderTest, EveryCodedFormDecodesToItsBytesAndTheMatchsTrafficShrink
     std::vector<Case> cases = {
         {"one byte", {0x2A}},
         {"a relay datagram", RelayDatagram()},
-        {"a run of one byte past the one-byte length", CoderBytes(300, 0)},
+        {"a long run of one byte", CoderBytes(300, 0)},
+        {"a length past the escape", RandomBytes(random, 1100, 4)},
         {"a full datagram of few values", RandomBytes(random, 1400, 4)},
     };
     for (int i = 0; i < 200; ++i) {
@@ -100,12 +101,16 @@ TEST(DatagramCoderTest, ForgedBytesAreRefusedOrStayWithinTheRoomGiven) {
         const CoderBytes empty;
         CoderBytes room(64);
         EXPECT_EQ(DatagramCoder::Decompress(direction, empty, room), 0U);
-        const CoderBytes zeroLength = {0x00, 0x12, 0x34};
-        EXPECT_EQ(DatagramCoder::Decompress(direction, zeroLength, room), 0U);
-        const CoderBytes longerThanTheRoom = {0x80 | 0x01, 0x00, 0x55};
-        EXPECT_EQ(DatagramCoder::Decompress(direction, longerThanTheRoom, room), 0U);
-        const CoderBytes cutLength = {0x81};
-        EXPECT_EQ(DatagramCoder::Decompress(direction, cutLength, room), 0U);
+        const CoderBytes markedAsEnets = {0x00, 0x12, 0x34};
+        EXPECT_EQ(DatagramCoder::Decompress(direction, markedAsEnets, room), 0U) << "no coded form starts with 0";
+        const CoderBytes plain(65, 0x01);
+        const std::span<const std::uint8_t> parts[] = {plain};
+        CoderBytes coded(plain.size());
+        const std::size_t size = DatagramCoder::Compress(direction, parts, coded);
+        ASSERT_GT(size, 0U);
+        EXPECT_NE(coded[0], 0x00);
+        EXPECT_EQ(DatagramCoder::Decompress(direction, std::span(coded).first(size), room), 0U)
+            << "a length past the room";
         for (int i = 0; i < 20000; ++i) {
             const CoderBytes forged = RandomBytes(random, random() % 48, 256);
             CoderBytes out(random() % 200);
