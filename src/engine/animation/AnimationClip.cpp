@@ -23,6 +23,9 @@ void AnimationClip::AddEvent(AnimationEvent event) {
     _length = Mathf::Max(_length, event.time);
     const auto at = std::upper_bound(_events.begin(), _events.end(), event.time,
                                      [](float time, const AnimationEvent& e) { return time < e.time; });
+    _eventArguments.insert(
+        _eventArguments.begin() + (at - _events.begin()),
+        {Any(event), Any(event.floatParameter), Any(event.intParameter), Any(event.stringParameter)});
     _events.insert(at, std::move(event));
 }
 

@@ -2,7 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/reflect/TypeInfo.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -53,6 +57,9 @@ public:
 
     const std::vector<CurveBinding>& curves() const { return _curves; }
     const std::vector<AnimationEvent>& events() const { return _events; }
+    // What events()[index] is sent with: the event, then its float, int and string parameters. Made once, as the
+    // event is added, so that firing it copies nothing.
+    std::span<const Any> eventArguments(std::size_t index) const { return _eventArguments[index]; }
 
 private:
     void AddCurve(CurveBinding binding);
@@ -61,6 +68,7 @@ private:
     float _length = 0.0F;
     std::vector<CurveBinding> _curves;
     std::vector<AnimationEvent> _events;
+    std::vector<std::array<Any, 4>> _eventArguments; // in the order of _events
 };
 
 } // namespace Engine

@@ -510,7 +510,9 @@ void Animator::SampleClip(int layerIndex, float before, float after, bool entry)
                                Any(clip->curves()[i].curve.Evaluate(time)));
         }
     }
-    for (const AnimationEvent& event : clip->events()) {
+    const std::vector<AnimationEvent>& events = clip->events();
+    for (std::size_t e = 0; e < events.size(); ++e) {
+        const AnimationEvent& event = events[e];
         const float at = length > 0.0F ? event.time / length : 0.0F;
         int count = 0;
         if (entry) {
@@ -521,9 +523,7 @@ void Animator::SampleClip(int layerIndex, float before, float after, bool entry)
             count = before < at && at <= after ? 1 : 0;
         }
         for (int n = 0; n < count; ++n) {
-            const Any arguments[] = {Any(event), Any(event.floatParameter), Any(event.intParameter),
-                                     Any(event.stringParameter)};
-            if (Detail::DeliverMessage(gameObject(), event.functionName, arguments, false) == 0) {
+            if (Detail::DeliverMessage(gameObject(), event.functionName, clip->eventArguments(e), false) == 0) {
                 Log::Error("AnimationEvent '" + event.functionName + "' of clip '" + clip->name() + "' on '" + name() +
                            "' has no receiver");
             }

@@ -10,6 +10,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/time/Clock.h"
 
+#include "engine/testing/allocations/AllocationProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +39,8 @@ public:
     void Say(const std::string& text) { calls.push_back("Say " + text); }
     void Mark(const AnimationEvent& event) { calls.push_back("Mark " + std::to_string(event.time)); }
     void Ping() { calls.push_back("Ping"); }
+    void Heard() { ++heard; }
+    int heard = 0;
 
 private:
     float _fallingProgress = 0.0F;
@@ -49,6 +53,7 @@ VT_DESCRIBE(Tile) {
     VT_METHOD(Say);
     VT_METHOD(Mark);
     VT_METHOD(Ping);
+    VT_METHOD(Heard);
 }
 
 class Glow : public Component {
@@ -193,6 +198,27 @@ TEST_F(AnimationClipTest, EventsOfALoopingClipComeEveryLoopWithTheParameterTheRe
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "AnimationClip Silent: the event Early needs a time of 0 or more"));
     EXPECT_TRUE(
         capture.Contains(LogLevel::Error, "AnimationEvent 'Vanish' of clip 'Silent' on 'Walker' has no receiver"));
+}
+
+TEST_F(AnimationClipTest, FiringAnEventBuildsNoArgumentsWhileTheAnimatorRuns) {
+    // A parameter longer than a string keeps in place: a copy of the event or of the parameter would allocate.
+    const std::string text(64, 'x');
+    auto clip = std::make_shared<AnimationClip>("Chatter");
+    clip->AddEvent({0.2F, "Heard", 0.0F, 0, text});
+    auto c = std::make_shared<AnimatorController>("Chatterer");
+    c->AddLayer("Base Layer").AddState("Chatter", clip, true);
+    GameObject& go = GameObject::Create("Chatterer");
+    Tile& tile = *go.AddComponent<Tile>();
+    go.AddComponent<Animator>()->setRuntimeAnimatorController(c);
+    Frames(3);
+    const int warm = tile.heard;
+    EXPECT_GT(warm, 0);
+    {
+        Testing::AllocationProbe probe;
+        Frames(20); // ten loops of a 0.2 s clip
+        EXPECT_EQ(probe.Count(), 0U);
+    }
+    EXPECT_GE(tile.heard - warm, 9);
 }
 
 TEST_F(AnimationClipTest, CurvesThatFindNothingToDriveAreLoggedAndSkipped) {
