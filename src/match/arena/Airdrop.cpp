@@ -301,7 +301,11 @@ void PushOnDrop::Push() {
         return;
     }
     const Engine::Vector3 here = transform().position();
-    for (SessionAvatar* avatar : session->SessionPlayers().AlivePlayers()) {
+    // Walks the players in place: a list of the living would be an allocation at each landing.
+    for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+        if (!avatar->IsAlive()) {
+            continue;
+        }
         const Engine::Vector3 away = avatar->transform().position() - here;
         if (away.magnitude() > _radius) {
             continue;
