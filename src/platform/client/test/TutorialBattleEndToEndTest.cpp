@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
@@ -708,14 +709,21 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(warnings, 1);
     });
     // Sudden death with the bot knocked down once: the duel's rule ends it, and the win closes the box over the
-    // overtime's lines.
+    // overtime's lines. Both duellists follow the rule, the player's avatar too, though it started before the duel.
+    Engine::LogCapture suddenDeath;
+    const Engine::LogLevel verbosity = Engine::Log::MinimumLevel();
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Info);
+    const auto [myName, botName] = On([] { return std::pair(Player::My()->Nickname(), Bot()->Nickname()); });
     ASSERT_TRUE(UntilOnDevice(watching([&reports] {
                                   return std::find(reports.begin(), reports.end(), "sudden_death:kill1") !=
                                          reports.end();
                               }),
                               120))
         << On(Where) << " " << testing::PrintToString(reports);
+    Engine::Log::SetMinimumLevel(verbosity);
     EXPECT_EQ(warnings, 1) << "the warning shows once";
+    EXPECT_TRUE(suddenDeath.Contains("Sudden death happened for " + myName));
+    EXPECT_TRUE(suddenDeath.Contains("Sudden death happened for " + botName));
 
     // The way out is the end screens': on the plain host the script's own leave only holds the stage, and the
     // tutorial scene's screens leave the ordinary way, once, while they run.
