@@ -93,6 +93,7 @@
 #include "match/presentation/effects/PlayerViewManager.h"
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
 #include "match/results/GameOverWindows.h"
+#include "match/results/gameover/GameOverWindow.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
 #include "match/scene/AutoJoin.h"
@@ -142,6 +143,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -235,6 +237,16 @@ std::string ArenaOf(const nlohmann::json& data, std::string_view scenePath) {
         }
     }
     return data.value("Arena", std::string(ArenaLoader::BuiltInArena));
+}
+
+// Whether the scene's name (the last part of its path) is listed in the scene data's "TutorialScenes": its end
+// screens leave the tutorial's way.
+bool IsTutorialScene(const nlohmann::json& data, std::string_view scenePath) {
+    const std::string name(scenePath.substr(scenePath.rfind('/') + 1));
+    const auto scenes = data.find("TutorialScenes");
+    return scenes != data.end() && scenes->is_array() &&
+           std::any_of(scenes->begin(), scenes->end(),
+                       [&name](const nlohmann::json& scene) { return scene.is_string() && scene == name; });
 }
 
 // Sound ids and their event paths, from the list `key` of the resource "Match/GameplaySounds"
@@ -405,7 +417,8 @@ void AddRigSounds() {
                 return;
             }
             root.AddComponent<Engine::AudioEmitter>()->setEventPath(std::string(AimHumEvent));
-            root.AddComponent<Gameplay::Music::GameplaySoundPlayer>()->_audioEvent = AudioEvent(std::string(FidgetEvent));
+            root.AddComponent<Gameplay::Music::GameplaySoundPlayer>()->_audioEvent =
+                AudioEvent(std::string(FidgetEvent));
         });
     }
 }
@@ -694,8 +707,7 @@ GameSession& AddSessionParts(Engine::GameObject& root, const std::vector<ModeEnt
         session->_gameModeList.push_back(mode);
     }
     if (variant.Keeps("AvatarsController")) {
-        AvatarsController* avatars =
-            variant.Avatars ? variant.Avatars(root) : root.AddComponent<AvatarsController>();
+        AvatarsController* avatars = variant.Avatars ? variant.Avatars(root) : root.AddComponent<AvatarsController>();
         avatars->AvatarTemplate = PlayerTemplate;
         avatars->TeamTemplate = TeamTemplate;
     }
@@ -942,7 +954,7 @@ void BuildBattleScene(std::string_view scenePath) {
         BuildClientParts(level);
         // The end-of-match windows wait hidden over the HUD for the game-over sequence, which fades the HUD's
         // pieces, the controls and bars among them.
-        GameOverWindows::BuildSequence(*hud);
+        GameOverWindows::BuildSequence(*hud)._isTutorial = IsTutorialScene(data, scenePath);
         AddAutoJoin(data);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();

@@ -140,6 +140,12 @@ Engine::Task<> SecondBigStep::WaitForSession() {
 void SecondBigStep::SetDuelGameMode() {
     if (GameSession* session = GameSession::Instance()) {
         session->LocalGameModeType = static_cast<std::int32_t>(GameModeType::Duel);
+        // The player's avatar started before the switch: the duel's sudden death is its rule too.
+        for (const Engine::Ref<Gameplay::Model::DamageAgent>& agent : Gameplay::Model::DamageAgent::DamageAgents()) {
+            if (agent && agent->isServer()) {
+                agent->FollowDuelSuddenDeath();
+            }
+        }
     }
 }
 

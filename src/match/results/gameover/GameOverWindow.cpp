@@ -669,10 +669,10 @@ void GameOverWindow::ExitToMainMenu() {
         return;
     }
     Application* application = ThisWorldsApplication();
-    if (_isTutorial) {
-        if (application) {
-            application->ExecuteLeaveTutorial();
-        }
+    // The tutorial's leave stops only the tutorial host: a tutorial scene on a plain local host (the second
+    // battle) would stay on the end screens, so it leaves the ordinary way.
+    if (_isTutorial && application && application->InTutorial()) {
+        application->ExecuteLeaveTutorial();
     } else {
         FadeGroup(_gamePlayCanvasGroup, 0, 1);
         if (application) {

@@ -235,6 +235,11 @@ void DamageAgent::OnStartServer() {
         // that each new opponent of a fight does not allocate.
         _friendlyFastLookup.reserve(session->PlayerRoom() + 1);
     }
+    FollowDuelSuddenDeath();
+}
+
+void DamageAgent::FollowDuelSuddenDeath() {
+    GameSession* session = GameSession::Instance();
     if (session && GameModeType::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
         _subscribedSuddenDeath = true;
         session->OnDuelResurrectSuddenDeath.Subscribe({this, &DamageAgent::OnSuddenDeath});

@@ -120,6 +120,9 @@ public:
     void TryResurrect(std::vector<std::uint32_t> allies);
     void IncrementKnockdownCount(DamageAgent* attacker);
     void ResetLastChance();
+    // Listens for the duel's sudden death once the match's type is a duel: from the server's start, or from
+    // the switch for an agent that started before its match turned into a duel (the tutorial's).
+    void FollowDuelSuddenDeath();
     void FlushReceiver();
     void ForceInvokeOnDied();
 

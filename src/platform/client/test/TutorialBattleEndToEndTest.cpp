@@ -22,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,7 @@
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/camera/CameraOperator.h"
+#include "match/results/gameover/GameOverWindow.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -513,6 +515,15 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_EQ(On(shieldLineShown), step.lineShown) << "at " << step.fraction << " of the health";
     }
 
+    // The tutorial scene's end screens leave the tutorial's way, which stops the tutorial host: never the
+    // ordinary leave, which would keep the application in the tutorial.
+    auto ordinaryLeaves = std::make_shared<int>(0);
+    On([ordinaryLeaves] {
+        const auto* window = Engine::Object::FindObjectOfType<GameOverWindow>(true);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->_isTutorial);
+        Application::Instance()->OnLeaveGame.Subscribe([ordinaryLeaves] { ++*ordinaryLeaves; });
+    });
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
         dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = false;
@@ -554,6 +565,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
         EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
     });
+    EXPECT_EQ(*ordinaryLeaves, 0);
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1) << "saved once, not raised again";
     EXPECT_EQ(Stored("Customization").value("SkinId", ""), "skin_01_01_01") << "the profile keeps the chosen hero";
 
@@ -837,15 +849,35 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(warnings, 1);
     });
     // Sudden death with the bot knocked down once: the duel's rule ends it, and the win closes the box over the
-    // overtime's lines.
+    // overtime's lines. Both duellists follow the rule, the player's avatar too, though it started before the duel.
+    Engine::LogCapture suddenDeath;
+    const Engine::LogLevel verbosity = Engine::Log::MinimumLevel();
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Info);
+    const auto [myName, botName] = On([] { return std::pair(Player::My()->Nickname(), Bot()->Nickname()); });
     ASSERT_TRUE(UntilOnDevice(watching([&reports] {
                                   return std::find(reports.begin(), reports.end(), "sudden_death:kill1") !=
                                          reports.end();
                               }),
                               120))
         << On(Where) << " " << testing::PrintToString(reports);
+    Engine::Log::SetMinimumLevel(verbosity);
     EXPECT_EQ(warnings, 1) << "the warning shows once";
+    EXPECT_TRUE(suddenDeath.Contains("Sudden death happened for " + myName));
+    EXPECT_TRUE(suddenDeath.Contains("Sudden death happened for " + botName));
 
+    // The way out is the end screens': on the plain host the script's own leave only holds the stage, and the
+    // tutorial scene's screens leave the ordinary way, once, while they run.
+    auto leftFromEndScreens = std::make_shared<std::vector<bool>>();
+    On([leftFromEndScreens] {
+        const auto* window = Engine::Object::FindObjectOfType<GameOverWindow>(true);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->_isTutorial);
+        EXPECT_FALSE(Application::Instance()->InTutorial()) << "a plain local host";
+        Application::Instance()->OnLeaveGame.Subscribe([leftFromEndScreens] {
+            const GameOverWindow* screens = GameOverWindow::Instance();
+            leftFromEndScreens->push_back(screens && !screens->Closed && screens->RewardsWindow());
+        });
+    });
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
     ASSERT_TRUE(UntilOnDevice(watching(Platform::TutorialPlayer::BotDefeated))) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
@@ -874,6 +906,7 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
         EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
     });
+    EXPECT_EQ(*leftFromEndScreens, std::vector<bool>{true}) << "left once, from the rewards screen";
 }
 
 } // namespace

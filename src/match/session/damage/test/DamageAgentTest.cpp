@@ -420,6 +420,28 @@ TEST_F(DamageMatch, SuddenDeathFinishesTheOneStillKnockedDown) {
     });
 }
 
+// An agent that started before its match turned into a duel follows the duel's sudden death once told, and
+// only once however often told; one never told stays deaf to it.
+TEST_F(DamageMatch, AnAgentStartedBeforeTheSwitchToADuelFollowsItsSuddenDeathOnceTold) {
+    Begin(0);
+    OnServer([&] { session->LocalGameModeType = 7; });
+    Attack(first, second, 5000);
+    harness->Step(2);
+    OnServer([&] {
+        AgentOf(second)->FollowDuelSuddenDeath();
+        AgentOf(second)->FollowDuelSuddenDeath();
+    });
+    Engine::LogCapture capture;
+    OnServer([&] { session->OnDuelResurrectSuddenDeath.Invoke(); });
+    std::size_t heard = 0;
+    for (const Engine::LogEntry& entry : capture.Entries()) {
+        heard += entry.Message.find("[GameplayStats] Sudden death happened for ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(heard, 1U);
+    harness->Step(static_cast<int>(6 / FrameTime));
+    EXPECT_FALSE(OnServer([&] { return AgentOf(second)->IsAlive(); })) << "the one knocked down is finished";
+}
+
 TEST_F(DamageMatch, LooseLeavesOneLifeAndDiesForGood) {
     Begin(0);
     OnServer([&] {
