@@ -36,6 +36,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/persistence/PersistenceManager.h"
+#include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
 
@@ -49,6 +50,7 @@ namespace {
 
 // Apart from the match's finger script and any test driver.
 constexpr int TapFinger = 5;
+constexpr int SwipeFinger = 6;
 // How long a tap's effect (a window opening, a page turning) has before the step's next tap.
 constexpr double TapPause = 1.0;
 // The tutorial chest's card that has a second copy to upgrade, and its new card for the deck.
@@ -190,10 +192,33 @@ void TutorialDemoRun::Finish(int code, const std::string& line) {
     if (_fingerDown) {
         Engine::Input::EndTouch(TapFinger);
     }
+    if (_swipeFrame > 0) {
+        Engine::Input::EndTouch(SwipeFinger);
+    }
     std::printf("tutorial run: %s\n", line.c_str());
     std::fflush(stdout);
     ExitCode = code;
     Engine::Application::Quit();
+}
+
+bool TutorialDemoRun::SwipeHeroChoice() {
+    // A finger of its own, one move a frame: down, halfway, the end, up.
+    const auto [from, to] = TutorialPlayer::HeroChoiceSwipePoints();
+    switch (_swipeFrame++) {
+    case 0:
+        Engine::Input::BeginTouch(SwipeFinger, from);
+        return false;
+    case 1:
+        Engine::Input::MoveTouch(SwipeFinger, Engine::Vector2::LerpUnclamped(from, to, 0.5F));
+        return false;
+    case 2:
+        Engine::Input::MoveTouch(SwipeFinger, to);
+        return false;
+    default:
+        Engine::Input::EndTouch(SwipeFinger);
+        _swipeFrame = 0;
+        return true;
+    }
 }
 
 void TutorialDemoRun::Tap(const Engine::GameObject& object) {
@@ -246,17 +271,32 @@ void TutorialDemoRun::Update() {
             // The battle's script sleeps until the choice is left: a gate already waiting means a new player's
             // choice closed unshown, which the run must not pass over.
             Finish(1, "stopped at hero choice: it closed unshown (" + TutorialPlayer::DescribeHeroChoice() + ")");
-        } else if (_heroButton == std::size(TutorialPlayer::HeroChoiceButtons)) {
+        } else if (_heroButton == std::size(TutorialPlayer::HeroChoiceMoves)) {
             if (TutorialPlayer::HeroChoiceClosed()) {
-                Enter(Stage::Gate, "hero chosen: a hero, its right neighbour, confirmed");
+                const Player* mine = Player::My();
+                Enter(Stage::Gate,
+                      "hero chosen: a hero, a swipe and an arrow to its neighbours, confirmed; avatar wears \"" +
+                          (mine ? mine->SkinId.Get() : std::string()) + "\"");
             }
-        } else if ((_heroButton > 0 || TutorialPlayer::HeroChoiceOpened()) && TutorialPlayer::HeroChoiceTakesTaps() &&
-                   TutorialPlayer::ClickHeroChoice(TutorialPlayer::HeroChoiceButtons[_heroButton])) {
-            ++_heroButton;
+        } else if (_swipeFrame > 0 || ((_heroButton > 0 || TutorialPlayer::HeroChoiceOpened()) &&
+                                       now - _lastTapTime >= TapPause && TutorialPlayer::HeroChoiceTakesTaps())) {
+            // A tap's button acts on the finger's release, a frame later: the pause lets each move land first.
+            const std::string move = TutorialPlayer::HeroChoiceMoves[_heroButton];
+            if (move == TutorialPlayer::HeroChoiceSwipe) {
+                if (SwipeHeroChoice()) {
+                    ++_heroButton;
+                    _lastTapTime = now;
+                }
+            } else if (const Engine::GameObject* control = TutorialPlayer::HeroChoiceControl(move)) {
+                Tap(*control);
+                ++_heroButton;
+                _lastTapTime = now;
+            }
         }
         break;
     case Stage::Gate:
-        if (TutorialPlayer::TapGate()) {
+        if (TutorialPlayer::GateWaiting()) {
+            Tap(Tutorial::TutorialTapChecker::Instance()->gameObject());
             Enter(Stage::Move, "gate tapped: the movement stick comes");
         }
         break;

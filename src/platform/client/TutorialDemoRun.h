@@ -59,11 +59,14 @@ private:
     bool TapMenuStep(const std::string& step);
     // A finger down on the object's centre this frame and up the next.
     void Tap(const Engine::GameObject& object);
+    // One frame of a swipe across the hero choice; true on the frame the finger lets go.
+    bool SwipeHeroChoice();
 
     Stage _stage = Stage::FirstBattle;
     double _stageStart = 0;
     bool _done = false;
     std::size_t _heroButton = 0;
+    int _swipeFrame = 0;
     std::string _step;
     double _stepStart = 0;
     double _lastTapTime = 0;

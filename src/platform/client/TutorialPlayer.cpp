@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
@@ -54,15 +55,15 @@ bool HeroChoiceTakesTaps() {
     return selector && selector->SelectorCamera && !selector->SelectorCamera->Locked();
 }
 
-bool ClickHeroChoice(const std::string& button) {
-    Engine::GameObject* object = Engine::GameObject::Find(button);
-    Engine::Button* control = object ? object->GetComponent<Engine::Button>() : nullptr;
-    if (!control) {
-        return false;
-    }
-    Engine::PointerEventData tap;
-    control->OnPointerClick(tap);
-    return true;
+Engine::GameObject* HeroChoiceControl(const std::string& name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    return object && object->activeInHierarchy() && object->GetComponent<Engine::Button>() ? object : nullptr;
+}
+
+std::pair<Engine::Vector2, Engine::Vector2> HeroChoiceSwipePoints() {
+    const auto width = static_cast<float>(Engine::Screen::width());
+    const auto height = static_cast<float>(Engine::Screen::height());
+    return {{width * 0.3F, height * 0.3F}, {width * 0.7F, height * 0.3F}};
 }
 
 bool HeroChoiceClosed() {
@@ -104,16 +105,6 @@ std::string DescribeBattleScript() {
 bool GateWaiting() {
     const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
     return gate && gate->IsWaitingTap();
-}
-
-bool TapGate() {
-    Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
-    if (!gate || !gate->IsWaitingTap()) {
-        return false;
-    }
-    Engine::PointerEventData tap;
-    gate->OnPointerDown(tap);
-    return true;
 }
 
 bool MoveMade() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
+
 #include <string>
+#include <utility>
 
 namespace Engine {
 class GameObject;
@@ -27,10 +30,14 @@ Player* Bot();
 bool HeroChoiceOpened();
 // The hero choice's camera has come to rest: it takes the next button.
 bool HeroChoiceTakesTaps();
-// The hero choice's buttons in the order the player taps them: a hero, its neighbour, the confirmation.
-inline constexpr const char* HeroChoiceButtons[] = {"HeroButton3", "ArrowRight", "ConfirmHero"};
-// Clicks the named button of the choice; false when it is not in the scene.
-bool ClickHeroChoice(const std::string& button);
+// The hero choice's moves in the order the player makes them: a hero's button, a swipe to its right neighbour,
+// the arrow to the next one and the confirmation; all but the swipe name the control tapped.
+inline constexpr const char* HeroChoiceSwipe = "swipe";
+inline constexpr const char* HeroChoiceMoves[] = {"HeroButton2", HeroChoiceSwipe, "ArrowRight", "ConfirmHero"};
+// The named control of the choice while it shows; null otherwise.
+Engine::GameObject* HeroChoiceControl(const std::string& name);
+// Where a swipe to the next hero presses and lets go: rightwards across the screen's free lower middle.
+std::pair<Engine::Vector2, Engine::Vector2> HeroChoiceSwipePoints();
 // The hero choice has closed.
 bool HeroChoiceClosed();
 // What the hero choice shows, for a run's report of where it stopped.
@@ -41,8 +48,6 @@ std::string DescribeBattleScript();
 
 // The battle's gate waits for the player's tap.
 bool GateWaiting();
-// Taps the gate; false while it does not wait.
-bool TapGate();
 
 // The move lesson is over (the stick's first drag reached the script, or the lesson is not played); until then, each
 // call drags the movement stick forward once it shows.

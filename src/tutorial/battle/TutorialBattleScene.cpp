@@ -97,6 +97,11 @@ constexpr std::int32_t LessonHudMask = 511 & ~HUDControl::Sounds;
 // over it once shown.
 constexpr int HelperBoxSortingOrder = HelperBox::IncomingSortingOrder - 1;
 constexpr int TapCheckerSortingOrder = HelperBox::IncomingSortingOrder + 1;
+// The hero choice comes before any lesson and holds the whole screen: it sorts over the box and the gate.
+constexpr int HeroChoiceSortingOrder = HelperBox::ShownSortingOrder + 1;
+constexpr Engine::Vector2 HeroButtonSize{200, 400};
+constexpr Engine::Vector2 ArrowSize{140, 140};
+constexpr Engine::Vector2 ConfirmSize{360, 120};
 constexpr std::string_view DummyExplosionSound = "event:/AMBIENT/tutorial/dummy_explosion";
 constexpr float DummyExplosionLength = 3;
 constexpr std::string_view DummyName = "TrainingDummy";
@@ -278,6 +283,22 @@ Engine::Task<> BindDummies(nlohmann::json calls, std::optional<float> height) {
     }
 }
 
+// A fixed-size rect centred on a point given in fractions of its parent, so the controls keep apart on any screen.
+void PlaceAt(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 size) {
+    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchorMin(anchor);
+    rect.setAnchorMax(anchor);
+    rect.setAnchoredPosition({0, 0});
+    rect.setSizeDelta(size);
+}
+
+void Fill(Engine::GameObject& object) {
+    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+}
+
 // The match's HUD canvas takes no touches: a part of it that does gets a canvas of its own, sorted over the match's
 // controls, and its own raycaster.
 void TakeTouches(Engine::GameObject& object, int sortingOrder) {
@@ -296,10 +317,7 @@ void AddTapChecker(Engine::GameObject& root) {
     }
     Engine::GameObject& object = Engine::CreateUIObject("TutorialTapChecker", parent);
     TakeTouches(object, TapCheckerSortingOrder);
-    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
-    rect.setAnchorMin({0, 0});
-    rect.setAnchorMax({1, 1});
-    rect.setSizeDelta({0, 0});
+    Fill(object);
     auto* catcher = object.AddComponent<Engine::Image>();
     catcher->setRaycastTarget(true);
     catcher->setColor({0, 0, 0, 0});
@@ -464,8 +482,9 @@ std::shared_ptr<Engine::AnimatorController> HeroFigureController() {
     return controller;
 }
 
-Engine::Button& AddButton(const char* name, Engine::Transform& parent) {
+Engine::Button& AddButton(const char* name, Engine::Transform& parent, Engine::Vector2 anchor, Engine::Vector2 size) {
     Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    PlaceAt(object, anchor, size);
     object.AddComponent<Engine::Image>()->setRaycastTarget(true);
     return *object.AddComponent<Engine::Button>();
 }
@@ -493,11 +512,11 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
         parent = &hud->transform();
     }
     Engine::GameObject& screen = Engine::CreateUIObject("HeroChoice", parent);
-    auto& rect = dynamic_cast<Engine::RectTransform&>(screen.transform());
-    rect.setAnchorMin({0, 0});
-    rect.setAnchorMax({1, 1});
-    rect.setSizeDelta({0, 0});
-    screen.AddComponent<Engine::Image>()->setRaycastTarget(true);
+    TakeTouches(screen, HeroChoiceSortingOrder);
+    Fill(screen);
+    // The screen's own catcher is the swipe area: a drag anywhere off the buttons ends in its swipe handler.
+    auto* catcher = screen.AddComponent<Engine::Image>();
+    catcher->setRaycastTarget(true);
     // The reporter starts ahead of the screen, which may open in its own start: the opening is reported too.
     auto* analytics = screen.AddComponent<GameplayTutorialAnalytics>();
     analytics->AnalyticsData.TutorialType = "character_selection";
@@ -536,6 +555,8 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
 
     Engine::GameObject& overview = Engine::CreateUIObject("CharactersMenu", &screen.transform());
     Engine::GameObject& closeUp = Engine::CreateUIObject("CharacterFocusMenu", &screen.transform());
+    Fill(overview);
+    Fill(closeUp);
     selector->CharactersMenu = &overview;
     selector->CharacterFocusMenu = &closeUp;
     selector->_description = AddHeroDescription(closeUp.transform());
@@ -592,7 +613,9 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
         });
         camera->Pivots.emplace_back(pivot("Pivot" + std::to_string(i), {x, 1.5F, -3}));
         camera->FocusPivots.emplace_back(pivot("FocusPivot" + std::to_string(i), {x, 1.5F, -2}));
-        AddButton(("HeroButton" + std::to_string(i)).c_str(), overview.transform())
+        // One column of the screen per hero, in the figures' order.
+        AddButton(("HeroButton" + std::to_string(i)).c_str(), overview.transform(),
+                  {(static_cast<float>(i) + 0.5F) / 6.0F, 0.5F}, HeroButtonSize)
             .onClick()
             .AddListener([selector = Engine::Ref<TutorialUICharacterSelector>(selector), i] {
                 if (selector) {
@@ -608,20 +631,20 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
             }
         };
     };
-    Engine::Button& left = AddButton("ArrowLeft", closeUp.transform());
+    Engine::Button& left = AddButton("ArrowLeft", closeUp.transform(), {0.08F, 0.5F}, ArrowSize);
     left.onClick().AddListener(step(-1));
     selector->_leftArrowButton = &left.gameObject();
-    Engine::Button& right = AddButton("ArrowRight", closeUp.transform());
+    Engine::Button& right = AddButton("ArrowRight", closeUp.transform(), {0.92F, 0.5F}, ArrowSize);
     right.onClick().AddListener(step(1));
     selector->_rightArrowButton = &right.gameObject();
     swipes->OnLeftSwipe.AddListener(step(-1));
     swipes->OnRightSwipe.AddListener(step(1));
-    AddButton("ConfirmHero", closeUp.transform()).onClick().AddListener([chooser] {
+    AddButton("ConfirmHero", closeUp.transform(), {0.5F, 0.12F}, ConfirmSize).onClick().AddListener([chooser] {
         if (chooser) {
             chooser->Confirm();
         }
     });
-    AddButton("BackToHeroes", closeUp.transform()).onClick().AddListener([chooser] {
+    AddButton("BackToHeroes", closeUp.transform(), {0.08F, 0.88F}, ArrowSize).onClick().AddListener([chooser] {
         if (chooser) {
             chooser->SetDefault();
         }
@@ -705,6 +728,10 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
             hub->ProlongedFire(HeroChosen);
         }
     });
+    // Only the catcher and the buttons take touches: the title, countdown, vignette and description show over them.
+    for (Engine::Graphic* graphic : screen.GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->setRaycastTarget(graphic == catcher || graphic->GetComponent<Engine::Button>());
+    }
     stage.SetActive(true);
 }
 

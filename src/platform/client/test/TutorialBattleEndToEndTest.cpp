@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -212,13 +213,56 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
             }
         }
     });
-    for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
-        ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
-        EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
+    // The player's fingers reach the choice over the match's HUD. A tap off the buttons focuses nothing; a hero's
+    // button focuses that hero; a tap while the camera is locked is ignored; a swipe steps once, to the right
+    // neighbour; the arrow steps on; the confirmation closes.
+    using Platform::TutorialPlayer::HeroChoiceTakesTaps;
+    const auto tap = [this](const char* name) {
+        return On([name] {
+            const Engine::GameObject* control = Platform::TutorialPlayer::HeroChoiceControl(name);
+            if (control) {
+                Engine::PointerDriver(*Engine::World::Current()).TapOn(*control);
+            }
+            return control != nullptr;
+        });
+    };
+    const auto focused = [this] {
+        return On([] { return Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>()->Index; });
+    };
+    const auto& moves = Platform::TutorialPlayer::HeroChoiceMoves;
+    ASSERT_TRUE(UntilOnDevice(HeroChoiceTakesTaps)) << On(Platform::TutorialPlayer::DescribeHeroChoice);
+    On([] {
+        const auto top = Engine::Vector2(static_cast<float>(Engine::Screen::width()) * 0.5F,
+                                         static_cast<float>(Engine::Screen::height()) * 0.9F);
+        Engine::PointerDriver(*Engine::World::Current()).Tap(top);
+    });
+    EXPECT_EQ(focused(), Tutorial::TutorialUICharacterSelector::Overview) << "a tap off the buttons";
+    ASSERT_TRUE(tap(moves[0])) << moves[0];
+    EXPECT_EQ(focused(), 2) << "the tapped hero";
+    const auto lock = [this](bool held) {
+        On([held] {
+            Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>()->SelectorCamera->Lock = held;
+        });
+    };
+    ASSERT_TRUE(UntilOnDevice(HeroChoiceTakesTaps)) << On(Platform::TutorialPlayer::DescribeHeroChoice);
+    lock(true);
+    EXPECT_TRUE(tap(moves[2])) << "the close-up's arrow shows";
+    EXPECT_EQ(focused(), 2) << "a tap while the camera is locked";
+    lock(false);
+    ASSERT_TRUE(UntilOnDevice(HeroChoiceTakesTaps)) << On(Platform::TutorialPlayer::DescribeHeroChoice);
+    ASSERT_STREQ(moves[1], Platform::TutorialPlayer::HeroChoiceSwipe);
+    On([] {
+        const auto [from, to] = Platform::TutorialPlayer::HeroChoiceSwipePoints();
+        Engine::PointerDriver(*Engine::World::Current()).Drag(from, to, 3);
+    });
+    EXPECT_EQ(focused(), 3) << "one step for one swipe";
+    for (const char* button : {moves[2], moves[3]}) {
+        ASSERT_TRUE(UntilOnDevice(HeroChoiceTakesTaps)) << button;
+        EXPECT_TRUE(tap(button)) << button;
     }
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceClosed)) << "the choice closes; " << On(Where);
     EXPECT_TRUE(UntilOnDevice([this] { return Stored("Customization").value("SkinId", "") == "skin_01_01_01"; }, 30))
-        << "the hero right of the fourth: " << Stored("Customization").dump();
+        << "two steps right of the third hero: " << Stored("Customization").dump();
     On([] { EXPECT_EQ(Player::My()->SkinId.Get(), "skin_01_01_01") << "the avatar wears the chosen hero"; });
 
     // The hero comes in with the chosen skin and the session counts down; the player taps the gate once its
@@ -569,8 +613,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1) << "saved once, not raised again";
     EXPECT_EQ(Stored("Customization").value("SkinId", ""), "skin_01_01_01") << "the profile keeps the chosen hero";
 
-    // The player's choice reached the collector in its order: the opening, the tap on the fourth hero, the step to
-    // its right and the confirmation after two heroes seen, each with its given tries.
+    // The player's choice reached the collector in its order: the opening, the tap on the third hero, the arrow's
+    // step while the camera was locked (reported though ignored), the swipe to the same neighbour, the arrow's step
+    // and the confirmation after three heroes seen, each with its given tries.
     const auto choiceReports = [&collector] {
         std::vector<std::string> reports;
         for (const CollectorRoutes::Event& event : collector.EventsOfType("tutorial")) {
@@ -584,8 +629,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         }
         return reports;
     };
-    EXPECT_TRUE(UntilOnDevice([&choiceReports] { return choiceReports().size() >= 4; }, 60));
-    EXPECT_EQ(choiceReports(), (std::vector<std::string>{"0", "1 skin_05 0", "1 skin_01 1", "2 skin_01 2"}));
+    EXPECT_TRUE(UntilOnDevice([&choiceReports] { return choiceReports().size() >= 6; }, 60));
+    EXPECT_EQ(choiceReports(), (std::vector<std::string>{"0", "1 skin_02 0", "1 skin_05 1", "1 skin_05 1",
+                                                         "1 skin_01 1", "2 skin_01 3"}));
 }
 
 // The player falling in the first battle with the bot still up: the bot, alone alive, is made immune, stops
@@ -596,10 +642,15 @@ TEST_F(TutorialBattleEndToEndTest, ThePlayersDeathInTheFirstBattleHandsTheBotThe
                           1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened)) << On(Where);
-    for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
+    for (const char* button : {"HeroButton2", "ArrowRight", "ConfirmHero"}) {
         ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
-        EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
+        On([button] {
+            const Engine::GameObject* control = Platform::TutorialPlayer::HeroChoiceControl(button);
+            ASSERT_NE(control, nullptr) << button;
+            Engine::PointerDriver(*Engine::World::Current()).TapOn(*control);
+        });
     }
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceClosed)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const GameSession* session = GameSession::Instance();
         return Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>() && session &&
