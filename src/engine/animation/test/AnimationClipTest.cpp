@@ -221,6 +221,52 @@ TEST_F(AnimationClipTest, FiringAnEventBuildsNoArgumentsWhileTheAnimatorRuns) {
     EXPECT_GE(tile.heard - warm, 9);
 }
 
+// Frames of 0.25 s land exactly on the event times: an event comes in the frame that reaches its time, not the one
+// after, and never again once passed. A clip with no length steps a whole loop a frame, its event at 0 each time.
+TEST_F(AnimationClipTest, AnEventComesInTheFrameThatReachesItsTimeAndAClipWithNoLengthEveryFrame) {
+    auto once = std::make_shared<AnimationClip>("Once");
+    once->AddEvent({0.5F, "Step", 0.0F, 1});
+    once->AddEvent({1.0F, "Ping"});
+    auto blink = std::make_shared<AnimationClip>("Blink");
+    blink->AddEvent({0.0F, "Step", 0.0F, 2});
+    ASSERT_EQ(blink->length(), 0.0F);
+    auto c = std::make_shared<AnimatorController>("Stepper");
+    AnimatorControllerLayer& base = c->AddLayer("Base Layer");
+    base.AddState("Once", once);
+    base.AddState("Blink", blink, true);
+
+    GameObject& go = GameObject::Create("Stepper");
+    Tile& tile = *go.AddComponent<Tile>();
+    Animator& animator = *go.AddComponent<Animator>();
+    animator.setRuntimeAnimatorController(c);
+    const std::vector<std::vector<std::string>> perFrame = {{}, {"Step 1"}, {}, {"Ping"}, {}, {}};
+    for (std::size_t frame = 0; frame < perFrame.size(); ++frame) {
+        tile.calls.clear();
+        runtime.RunFrames(1, 0.25); // entered at 0 and at 0.25, then 0.5, 0.75, 1 and held at the end
+        EXPECT_EQ(tile.calls, perFrame[frame]) << "frame " << frame;
+    }
+
+    animator.Play("Blink", 0, 0.0F);
+    runtime.RunFrames(1, 0.25); // entered: its event at 0
+    for (int frame = 0; frame < 3; ++frame) {
+        tile.calls.clear();
+        runtime.RunFrames(1, 0.25);
+        EXPECT_EQ(tile.calls, std::vector<std::string>{"Step 2"}) << "loop " << frame;
+    }
+}
+
+// A driven component destroyed while its clip plays is skipped; the clip's other curves go on.
+TEST_F(AnimationClipTest, ACurveWhoseComponentWasDestroyedIsSkipped) {
+    Hex hex = MakeHex("Hex");
+    Frames(1);
+    hex.animator->SetTrigger("Falling");
+    Frames(2);
+    Object::DestroyImmediate(hex.glow);
+    const float progress = hex.tile->GetFallingProgress();
+    Frames(2);
+    EXPECT_GT(hex.tile->GetFallingProgress(), progress);
+}
+
 TEST_F(AnimationClipTest, CurvesThatFindNothingToDriveAreLoggedAndSkipped) {
     auto clip = std::make_shared<AnimationClip>("Broken");
     clip->SetCurve<Glow>("Missing", "Intensity", AnimationCurve::Constant(0, 1, 5));
