@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/flow/Counters.h"
@@ -292,13 +293,6 @@ void PlaceAt(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2
     rect.setSizeDelta(size);
 }
 
-void Fill(Engine::GameObject& object) {
-    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
-    rect.setAnchorMin({0, 0});
-    rect.setAnchorMax({1, 1});
-    rect.setSizeDelta({0, 0});
-}
-
 // The match's HUD canvas takes no touches: a part of it that does gets a canvas of its own, sorted over the match's
 // controls, and its own raycaster.
 void TakeTouches(Engine::GameObject& object, int sortingOrder) {
@@ -317,7 +311,7 @@ void AddTapChecker(Engine::GameObject& root) {
     }
     Engine::GameObject& object = Engine::CreateUIObject("TutorialTapChecker", parent);
     TakeTouches(object, TapCheckerSortingOrder);
-    Fill(object);
+    Engine::StretchOverParent(object);
     auto* catcher = object.AddComponent<Engine::Image>();
     catcher->setRaycastTarget(true);
     catcher->setColor({0, 0, 0, 0});
@@ -513,7 +507,7 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
     }
     Engine::GameObject& screen = Engine::CreateUIObject("HeroChoice", parent);
     TakeTouches(screen, HeroChoiceSortingOrder);
-    Fill(screen);
+    Engine::StretchOverParent(screen);
     // The screen's own catcher is the swipe area: a drag anywhere off the buttons ends in its swipe handler.
     auto* catcher = screen.AddComponent<Engine::Image>();
     catcher->setRaycastTarget(true);
@@ -555,8 +549,8 @@ void AddHeroChoice(Engine::GameObject& root, FirstBigStep& first) {
 
     Engine::GameObject& overview = Engine::CreateUIObject("CharactersMenu", &screen.transform());
     Engine::GameObject& closeUp = Engine::CreateUIObject("CharacterFocusMenu", &screen.transform());
-    Fill(overview);
-    Fill(closeUp);
+    Engine::StretchOverParent(overview);
+    Engine::StretchOverParent(closeUp);
     selector->CharactersMenu = &overview;
     selector->CharacterFocusMenu = &closeUp;
     selector->_description = AddHeroDescription(closeUp.transform());
