@@ -55,6 +55,18 @@ using LengthSums = std::array<std::uint16_t, LengthEscape + 2>;
 using Sums = std::array<std::uint16_t, 257>;
 using Counts = std::array<std::uint64_t, 256>;
 
+// What rounding left goes to the likeliest symbol, then each symbol's frequency becomes the sum of those below it.
+template <std::size_t Symbols, typename Seen>
+void Settle(std::array<std::uint16_t, Symbols>& frequency, std::uint32_t given, const Seen& seen,
+            std::array<std::uint16_t, Symbols + 1>& sums) {
+    const auto likeliest = static_cast<std::size_t>(std::max_element(seen.begin(), seen.end()) - seen.begin());
+    frequency[likeliest] = static_cast<std::uint16_t>(frequency[likeliest] + (Total - given));
+    sums[0] = 0;
+    for (std::size_t symbol = 0; symbol < Symbols; ++symbol) {
+        sums[symbol + 1] = static_cast<std::uint16_t>(sums[symbol] + frequency[symbol]);
+    }
+}
+
 // A context's own counts, and for what it has not shown (a share that grows with the bytes it has shown at all) a
 // wider context's counts, the escape: 1 + Spare * (count * (2 E + 256) + 2 distinct * (2 e + 1)) / ((sum + 2
 // distinct) * (2 E + 256)), e the byte's count in the escape and E their sum. The shares add up to Spare at most;
@@ -76,12 +88,7 @@ void Blend(const Counts& seen, const Counts& escape, std::uint64_t escapeSum, Su
         frequency[byte] = static_cast<std::uint16_t>(sum == 0 ? Total / 256 : 1 + Spare * share / below);
         given += frequency[byte];
     }
-    const auto likeliest = static_cast<std::size_t>(std::max_element(seen.begin(), seen.end()) - seen.begin());
-    frequency[likeliest] = static_cast<std::uint16_t>(frequency[likeliest] + (Total - given));
-    sums[0] = 0;
-    for (std::size_t byte = 0; byte < 256; ++byte) {
-        sums[byte + 1] = static_cast<std::uint16_t>(sums[byte] + frequency[byte]);
-    }
+    Settle(frequency, given, seen, sums);
 }
 
 // The lengths' frequencies: each at least 1, the rest shared by their counts, what rounding left to the likeliest.
@@ -99,12 +106,7 @@ void Spread(std::span<const LengthCount> lengthCounts, LengthSums& sums) {
         frequency[length] = static_cast<std::uint16_t>(1 + (sum == 0 ? 0 : (Total - Symbols) * seen[length] / sum));
         given += frequency[length];
     }
-    const auto likeliest = static_cast<std::size_t>(std::max_element(seen.begin(), seen.end()) - seen.begin());
-    frequency[likeliest] = static_cast<std::uint16_t>(frequency[likeliest] + (Total - given));
-    sums[0] = 0;
-    for (std::size_t length = 0; length < Symbols; ++length) {
-        sums[length + 1] = static_cast<std::uint16_t>(sums[length] + frequency[length]);
-    }
+    Settle(frequency, given, seen, sums);
 }
 
 // The context of a byte is the two before it where the traffic showed that pair often (an operation id and the
