@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/perworld/PerWorld.h"
@@ -88,20 +89,14 @@ struct TrailPass {
     }
     static void Run() {
         auto& trails = Trails();
-        trails.erase(std::remove_if(trails.begin(), trails.end(), [](const Ref<TrailRenderer>& t) { return !t; }),
-                     trails.end());
-        // A snapshot, as a step may add or remove trails; it takes the room the last frame's left, so a frame
-        // allocates nothing. A nested run finds the room taken and makes its own.
+        PruneDestroyed(trails);
+        // A step may add or remove trails.
         static PerWorld<std::vector<Ref<TrailRenderer>>> room;
-        std::vector<Ref<TrailRenderer>> snapshot = std::move(room.Get());
-        snapshot.assign(trails.begin(), trails.end());
-        for (const Ref<TrailRenderer>& trail : snapshot) {
+        ForEachListed(trails, room.Get(), [](const Ref<TrailRenderer>& trail) {
             if (TrailRenderer* t = trail.Get(); t && t->isActiveAndEnabled()) {
                 t->Step(Time::timeAsDouble());
             }
-        }
-        snapshot.clear();
-        room.Get() = std::move(snapshot);
+        });
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -39,23 +40,17 @@ struct ParticlePass {
     }
     static void Run() {
         auto& systems = Systems();
-        systems.erase(std::remove_if(systems.begin(), systems.end(), [](const Ref<ParticleSystem>& s) { return !s; }),
-                      systems.end());
-        // A snapshot, as a step may add or remove systems; it takes the room the last frame's left, so a frame
-        // allocates nothing. A nested run finds the room taken and makes its own.
+        PruneDestroyed(systems);
+        // A step may add or remove systems.
         static PerWorld<std::vector<Ref<ParticleSystem>>> room;
-        std::vector<Ref<ParticleSystem>> snapshot = std::move(room.Get());
-        snapshot.assign(systems.begin(), systems.end());
-        for (const Ref<ParticleSystem>& ref : snapshot) {
+        ForEachListed(systems, room.Get(), [](const Ref<ParticleSystem>& ref) {
             ParticleSystem* system = ref.Get();
             if (!system || !system->gameObject().activeInHierarchy()) {
-                continue;
+                return;
             }
             const float dt = system->_main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
             system->Advance(dt * system->_main.simulationSpeed);
-        }
-        snapshot.clear();
-        room.Get() = std::move(snapshot);
+        });
     }
 };
 

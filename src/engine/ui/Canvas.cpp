@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Plane.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
@@ -171,17 +172,17 @@ void Canvas::Place() {
 void Canvas::ForceUpdateCanvases() {
     auto& canvases = Detail::CanvasRegistry();
     PruneDestroyed(canvases);
-    const std::vector<Ref<Canvas>> snapshot = canvases;
-    for (const Ref<Canvas>& ref : snapshot) {
+    static PerWorld<std::vector<Ref<Canvas>>> room;
+    ForEachListed(canvases, room.Get(), [](const Ref<Canvas>& ref) {
         Canvas* canvas = ref.Get();
         if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
-            continue;
+            return;
         }
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
             scaler->Handle();
         }
         canvas->Place();
-    }
+    });
     LayoutRebuilder::RebuildPending();
 }
 
@@ -267,9 +268,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     const Camera* camera = eventCamera();
     const Vector3 viewDirection = camera ? camera->transform().forward() : Vector3::forward;
     // Draw order: depth first through the canvas, nested canvases left to their own raycasters.
-    std::vector<std::pair<Graphic*, int>> graphics;
+    std::vector<std::pair<Graphic*, int>>& graphics = _graphics;
+    graphics.clear();
     int depth = 0;
-    std::vector<Transform*> stack{&canvas->transform()};
+    std::vector<Transform*>& stack = _stack;
+    stack.assign(1, &canvas->transform());
     while (!stack.empty()) {
         Transform* node = stack.back();
         stack.pop_back();

@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -121,6 +122,9 @@ public:
 
 private:
     bool _ignoreReversedGraphics = true;
+    // Kept between raycasts so that a finger held down allocates nothing each frame.
+    std::vector<std::pair<Graphic*, int>> _graphics;
+    std::vector<Transform*> _stack;
 };
 
 // Opacity and input for everything below it. Alpha multiplies down the hierarchy; interactable false makes

@@ -10,7 +10,9 @@
 #include "engine/ui/UiLoop.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <utility>
 
 namespace Engine {
 
@@ -25,6 +27,17 @@ std::vector<Ref<EventSystem>>& EventSystems() {
 }
 bool SameObject(const Ref<GameObject>& a, const GameObject* b) {
     return a.Get() == b;
+}
+// Keeps equal elements in their order; each element moves past the greater ones before it.
+template <class T, class Less> void InsertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T item = std::move(items[i]);
+        std::size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) {
+            items[j] = std::move(items[j - 1]);
+        }
+        items[j] = std::move(item);
+    }
 }
 } // namespace
 
@@ -132,13 +145,14 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     results.clear();
     auto& raycasters = Raycasters();
     PruneDestroyed(raycasters);
-    const std::vector<Ref<BaseRaycaster>> snapshot = raycasters;
-    for (const Ref<BaseRaycaster>& raycaster : snapshot) {
+    static PerWorld<std::vector<Ref<BaseRaycaster>>> room;
+    ForEachListed(raycasters, room.Get(), [&](const Ref<BaseRaycaster>& raycaster) {
         if (raycaster && raycaster->isActiveAndEnabled()) {
             raycaster->Raycast(eventData, results);
         }
-    }
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    });
+    // Stable, in place: a sort with a buffer would allocate at each raycast, and the hits under a point are few.
+    InsertionSort(results, [](const RaycastResult& a, const RaycastResult& b) {
         const BaseRaycaster* ma = a.module.Get();
         const BaseRaycaster* mb = b.module.Get();
         if (ma != mb && ma && mb) {

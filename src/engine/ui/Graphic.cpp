@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -87,12 +88,12 @@ void Graphic::OnDisable() {
 void Detail::AdvanceColorFades() {
     auto& fading = FadingGraphics();
     PruneDestroyed(fading);
-    const std::vector<Ref<Graphic>> snapshot = fading;
-    for (const Ref<Graphic>& ref : snapshot) {
+    static PerWorld<std::vector<Ref<Graphic>>> room;
+    ForEachListed(fading, room.Get(), [](const Ref<Graphic>& ref) {
         if (Graphic* graphic = ref.Get()) {
             graphic->AdvanceFade(Time::deltaTime(), Time::unscaledDeltaTime());
         }
-    }
+    });
     fading.erase(
         std::remove_if(fading.begin(), fading.end(), [](const Ref<Graphic>& g) { return !g || !g->_fade.active; }),
         fading.end());

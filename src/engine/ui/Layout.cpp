@@ -280,18 +280,18 @@ std::size_t LayoutControllerBehaviour::LayoutSignature() const {
 void Detail::CheckLayoutControllers() {
     auto& controllers = Detail::LayoutControllers();
     PruneDestroyed(controllers);
-    const std::vector<Ref<Behaviour>> snapshot = controllers;
-    for (const Ref<Behaviour>& ref : snapshot) {
+    static PerWorld<std::vector<Ref<Behaviour>>> room;
+    ForEachListed(controllers, room.Get(), [](const Ref<Behaviour>& ref) {
         auto* controller = dynamic_cast<LayoutControllerBehaviour*>(ref.Get());
         if (!controller || !controller->isActiveAndEnabled()) {
-            continue;
+            return;
         }
         const std::size_t signature = controller->LayoutSignature();
         if (signature != controller->_signature) {
             controller->_signature = signature;
             controller->SetDirty();
         }
-    }
+    });
 }
 
 // LayoutElement.

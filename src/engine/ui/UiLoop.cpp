@@ -49,12 +49,12 @@ void EnsureUiLoop() {
 void UpdateCanvases() {
     auto& selectables = SelectableRegistry();
     PruneDestroyed(selectables);
-    const std::vector<Ref<Selectable>> snapshot = selectables;
-    for (const Ref<Selectable>& selectable : snapshot) {
+    static PerWorld<std::vector<Ref<Selectable>>> room;
+    ForEachListed(selectables, room.Get(), [](const Ref<Selectable>& selectable) {
         if (Selectable* s = selectable.Get()) {
             s->RefreshState();
         }
-    }
+    });
     AdvanceColorFades();
     CheckLayoutControllers();
     Canvas::ForceUpdateCanvases();

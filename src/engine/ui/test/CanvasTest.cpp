@@ -3,6 +3,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/allocations/AllocationProbe.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Selectable.h"
 
 #include <gmock/gmock.h>
 
@@ -133,6 +136,33 @@ TEST_F(CanvasTest, GroupsCombineAlphaAndInteraction) {
     EXPECT_FLOAT_EQ(CanvasGroup::CombinedAlpha(inner), 0.5F);
     outerGroup->setAlpha(2.0F);
     EXPECT_FLOAT_EQ(outerGroup->alpha(), 1.0F);
+}
+
+TEST_F(CanvasTest, AWarmFrameAndARaycastAllocateNothingWhileTheRegistriesHoldObjects) {
+    // Each of the interface's per-frame walks has something to visit: a button, a layout group, a fading graphic,
+    // the raycaster.
+    GameObject& button = Panel("Button", Root(), {0, 0}, {200, 80});
+    button.AddComponent<Button>();
+    GameObject& row = CreateUIObject("Row", &Root());
+    Rect(row).setAnchoredPosition({-500, 0});
+    row.AddComponent<HorizontalLayoutGroup>();
+    Panel("Cell", row.transform(), {0, 0}, {50, 50});
+    GameObject& fading = Panel("Fading", Root(), {300, 0}, {50, 50});
+    driver.Frames(2);
+    fading.GetComponent<Image>()->CrossFadeColor(Color(1, 0, 0, 1), 10.0F, true, true);
+    PointerEventData data;
+    data.position = Screen({0, 0});
+    std::vector<RaycastResult> results;
+    results.reserve(8);
+    events->RaycastAll(data, results);
+    driver.Frames(2);
+
+    AllocationProbe probe;
+    driver.Frames(3);
+    events->RaycastAll(data, results);
+    EXPECT_EQ(probe.Count(), 0U);
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results.front().gameObject->name(), "Button");
 }
 
 } // namespace
