@@ -284,15 +284,6 @@ Engine::Task<> BindDummies(nlohmann::json calls, std::optional<float> height) {
     }
 }
 
-// A fixed-size rect centred on a point given in fractions of its parent, so the controls keep apart on any screen.
-void PlaceAt(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 size) {
-    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
-    rect.setAnchorMin(anchor);
-    rect.setAnchorMax(anchor);
-    rect.setAnchoredPosition({0, 0});
-    rect.setSizeDelta(size);
-}
-
 // The match's HUD canvas takes no touches: a part of it that does gets a canvas of its own, sorted over the match's
 // controls, and its own raycaster.
 void TakeTouches(Engine::GameObject& object, int sortingOrder) {
@@ -478,7 +469,7 @@ std::shared_ptr<Engine::AnimatorController> HeroFigureController() {
 
 Engine::Button& AddButton(const char* name, Engine::Transform& parent, Engine::Vector2 anchor, Engine::Vector2 size) {
     Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
-    PlaceAt(object, anchor, size);
+    Engine::CentreOn(object, anchor, size);
     object.AddComponent<Engine::Image>()->setRaycastTarget(true);
     return *object.AddComponent<Engine::Button>();
 }
@@ -742,11 +733,7 @@ void AddDummyExplosion(Engine::Transform& hud, FirstBigStep& first) {
     effect.SetActive(false);
     effect.AddComponent<Engine::AudioEmitter>()->setEventPath(std::string(DummyExplosionSound));
     first._explosion = &effect;
-    Engine::GameObject& flash = Engine::CreateUIObject("BoomVignette", &hud);
-    auto& frame = dynamic_cast<Engine::RectTransform&>(flash.transform());
-    frame.setAnchorMin({0, 0});
-    frame.setAnchorMax({1, 1});
-    frame.setSizeDelta({0, 0});
+    Engine::GameObject& flash = Engine::StretchOverParent(Engine::CreateUIObject("BoomVignette", &hud));
     auto* image = flash.AddComponent<Engine::Image>();
     image->setColor({1, 1, 1, 1});
     image->setRaycastTarget(false);
