@@ -208,6 +208,8 @@ private:
     void SendDirtyObjects();
     // The object has a change to send: SendDirtyObjects visits it until nothing of it is dirty.
     void QueueDirty(NetworkIdentity& identity);
+    // Grows the lists SendDirtyObjects keeps between frames with the objects, ahead of the frames that fill them.
+    void ReserveVisitRoom();
     // Takes the objects SendDirtyObjects visits this frame into _visits, in net id order: the queued dirty
     // ones and, when a client is ready, those whose periodic full state may be due.
     void TakeVisits(double now, bool anyReady);

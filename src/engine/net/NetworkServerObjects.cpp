@@ -310,6 +310,7 @@ bool NetworkServer::Spawn(GameObject& object) {
     identity->_netId = _nextNetId++;
     identity->_server = this;
     _objects[identity->_netId] = identity;
+    ReserveVisitRoom();
     if (identity->_playerConnection) {
         identity->_playerConnection->_ownedObjects.insert(identity->_netId);
     }
@@ -600,6 +601,21 @@ void NetworkServer::QueueDirty(NetworkIdentity& identity) {
         identity._dirtyQueued = true;
         _dirty.push_back(identity._netId);
     }
+}
+
+void NetworkServer::ReserveVisitRoom() {
+    // Each object is queued dirty once and has one live refresh entry; the visits take both, and the refresh queue
+    // also holds its spent front until that outweighs the rest. Room for twice that, made at a spawn (which
+    // allocates anyway), so that a frame that only sends never grows a list.
+    const std::size_t objects = _objects.size();
+    if (_visits.capacity() >= 2 * objects && _refreshes.capacity() >= 3 * objects) {
+        return;
+    }
+    const std::size_t room = 4 * objects;
+    _dirty.reserve(room);
+    _visits.reserve(room);
+    _refreshVisits.reserve(room);
+    _refreshes.reserve(2 * room);
 }
 
 void NetworkServer::TakeVisits(double now, bool anyReady) {

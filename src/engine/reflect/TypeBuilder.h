@@ -285,7 +285,7 @@ public:
             if constexpr (!std::is_void_v<R>) {
                 method._returnType = &detail::StorageOf<std::remove_cvref_t<R>>();
             }
-            method._invoke = [](void* object, Any* argument) -> Any {
+            method._invoke = [](void* object, Any* argument, bool) -> Any {
                 if (argument) {
                     throw std::invalid_argument("the method takes no argument");
                 }
@@ -304,16 +304,30 @@ public:
                 method._returnType = &detail::StorageOf<std::remove_cvref_t<R>>();
             }
             method._parameterType = &detail::StorageOf<V>();
-            method._invoke = [](void* object, Any* argument) -> Any {
+            method._invoke = [](void* object, Any* argument, bool movable) -> Any {
                 V* value = argument ? argument->As<V>() : nullptr;
                 if (!value) {
                     throw std::invalid_argument("the method needs an argument of its parameter type");
                 }
-                if constexpr (std::is_void_v<R>) {
-                    detail::CallMethod<T, F>(object, std::forward<P>(*value));
-                    return {};
+                const auto call = [object](V& given) -> Any {
+                    if constexpr (std::is_void_v<R>) {
+                        detail::CallMethod<T, F>(object, std::forward<P>(given));
+                        return {};
+                    } else {
+                        return detail::BoxResult<R>(detail::CallMethod<T, F>(object, std::forward<P>(given)));
+                    }
+                };
+                // A const reference reads the caller's value; any other parameter may change or keep it, so it
+                // takes a copy unless the caller gave the value away.
+                constexpr bool readOnly = std::is_lvalue_reference_v<P> && std::is_const_v<std::remove_reference_t<P>>;
+                if (readOnly || movable) {
+                    return call(*value);
+                }
+                if constexpr (std::is_copy_constructible_v<V>) {
+                    V copy(*value);
+                    return call(copy);
                 } else {
-                    return detail::BoxResult<R>(detail::CallMethod<T, F>(object, std::forward<P>(*value)));
+                    throw std::invalid_argument("the method takes its argument's value, which cannot be copied");
                 }
             };
         }

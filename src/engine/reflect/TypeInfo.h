@@ -246,9 +246,14 @@ public:
     // Calls the method on an object of the declaring type; the result boxed (empty for void; a move-only
     // result V, such as a task, as a std::shared_ptr<V> holding it). Exceptions of the method reach the caller. Calling
     // a method with a parameter without an argument, or with one of another type, throws std::invalid_argument: callers
-    // match ParameterType first.
-    Any Invoke(void* object) const { return _invoke(object, nullptr); }
-    Any Invoke(void* object, Any argument) const { return _invoke(object, &argument); }
+    // match ParameterType first. A parameter taken by const reference reads the argument itself; one that needs its own
+    // value (by value or by non-const reference) gets a copy of a const argument, and a moved argument's value.
+    Any Invoke(void* object) const { return _invoke(object, nullptr, false); }
+    Any Invoke(void* object, const Any& argument) const {
+        // Read only: the call copies before it changes anything (see Method).
+        return _invoke(object, const_cast<Any*>(&argument), false);
+    }
+    Any Invoke(void* object, Any&& argument) const { return _invoke(object, &argument, true); }
 
 private:
     friend struct detail::TypeInfoAccess;
@@ -259,7 +264,8 @@ private:
     const TypeInfo* _returnType = nullptr;
     const TypeInfo* _parameterType = nullptr;
     bool _static = false;
-    Any (*_invoke)(void* object, Any* argument) = nullptr;
+    // movable: the argument is the caller's to give away; else it is only read.
+    Any (*_invoke)(void* object, Any* argument, bool movable) = nullptr;
 };
 
 class EnumInfo {

@@ -56,6 +56,10 @@ std::int32_t LavaBehaviourServer::TickDamage(float lavaDamagePerSecond, float pe
     return std::max(1, static_cast<std::int32_t>(std::floor(damage)));
 }
 
+bool LavaBehaviourServer::IsInLava(std::uint32_t netId) const {
+    return std::find(_inLavaPlayerIds.begin(), _inLavaPlayerIds.end(), netId) != _inLavaPlayerIds.end();
+}
+
 void LavaBehaviourServer::Start() {
     if (!isServer()) {
         Engine::Object::Destroy(this);
@@ -81,6 +85,10 @@ void LavaBehaviourServer::Tick() {
     // A copy, as a hurt may end an agent; it takes the room the last tick left, so a tick allocates nothing.
     DamageAgent::AgentList agents = std::move(_agentsRoom);
     agents.assign(DamageAgent::DamageAgents().begin(), DamageAgent::DamageAgents().end());
+    // Room for every unit in the zone at once (and those that left it dead), grown only when the units grow.
+    if (_inLavaPlayerIds.capacity() < _inLavaPlayerIds.size() + agents.size()) {
+        _inLavaPlayerIds.reserve(2 * (_inLavaPlayerIds.size() + agents.size()));
+    }
     for (const auto& handle : agents) {
         DamageAgent* agent = handle.Get();
         if (!agent || !agent->IsAlive() || agent->IsShield || agent->RemainHealth.Get() < 1) {
@@ -88,7 +96,8 @@ void LavaBehaviourServer::Tick() {
         }
         if (LavaChecker::InLava(ServerPosition(*agent))) {
             Hurt(*agent);
-        } else if (const std::uint32_t id = agent->AsNetId(); _inLavaPlayerIds.erase(id) > 0) {
+        } else if (const std::uint32_t id = agent->AsNetId(); IsInLava(id)) {
+            std::erase(_inLavaPlayerIds, id);
             OnLavaStateChange().Invoke(id, false);
         }
     }
@@ -112,7 +121,8 @@ void LavaBehaviourServer::Hurt(DamageAgent& victim) {
     const std::uint32_t id = victim.AsNetId();
     attacker->AttackOther(id, damage, std::string(IdHelper::DamageZone::VOIDTIDE), DamageReason::DamageZone,
                           AbilityName, victim.transform().position(), 0, away, false, false);
-    if (_inLavaPlayerIds.insert(id).second) {
+    if (!IsInLava(id)) {
+        _inLavaPlayerIds.push_back(id);
         OnLavaStateChange().Invoke(id, true);
     }
 }

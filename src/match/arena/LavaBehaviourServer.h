@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace VT {
@@ -40,7 +39,7 @@ public:
     static StateChange& OnLavaStateChange() { return *s_onLavaStateChange; }
     // The damage of one tick to a unit of that full health: a share of it per second, at least 1.
     static std::int32_t TickDamage(float lavaDamagePerSecond, float period, std::int32_t fullHealth);
-    bool IsInLava(std::uint32_t netId) const { return _inLavaPlayerIds.contains(netId); }
+    bool IsInLava(std::uint32_t netId) const;
 
 protected:
     void Start() override;
@@ -52,7 +51,8 @@ private:
 
     static Engine::PerWorld<StateChange> s_onLavaStateChange;
 
-    std::set<std::uint32_t> _inLavaPlayerIds;
+    // The units in the zone, in no order: a few at a time, in room made ahead of the ticks that fill it.
+    std::vector<std::uint32_t> _inLavaPlayerIds;
     std::vector<Engine::Ref<Gameplay::Model::DamageAgent>> _agentsRoom; // Tick's copy of the agents
     std::shared_ptr<DataContainers::VoidtideServerData> _balance;
 };

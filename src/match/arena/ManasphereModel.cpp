@@ -216,6 +216,15 @@ Engine::Task<> ManasphereSystem::Schedule() {
         const GameSession* session = GameSession::Instance();
         return session && session->State.Get() == GameSessionState::InProgress;
     };
+    const auto elapsed = [] {
+        const GameSession* session = GameSession::Instance();
+        const GameMode* mode = session ? session->GetGameMode() : nullptr;
+        return mode ? mode->FullGameDuration() - session->RemainGameDuration.Get() : 0.0F;
+    };
+    // Five seconds after the listed moment; a match that stops running ends the wait too. One wait, made with the
+    // scene, serves every moment: a moment's wait allocates nothing in the fight.
+    float moment = 0;
+    Engine::WaitUntil due([&] { return moment <= elapsed() - 5.0F || !inProgress(); });
     Engine::WaitUntil exists([] { return GameSession::Instance() != nullptr; });
     co_await exists;
     Engine::WaitUntil started(inProgress);
@@ -223,15 +232,8 @@ Engine::Task<> ManasphereSystem::Schedule() {
     if (!GameSession::Instance()->isServer()) {
         co_return;
     }
-    const auto elapsed = [] {
-        const GameSession* session = GameSession::Instance();
-        const GameMode* mode = session ? session->GetGameMode() : nullptr;
-        return mode ? mode->FullGameDuration() - session->RemainGameDuration.Get() : 0.0F;
-    };
     while (_resetCounter < static_cast<std::int32_t>(_resetManaSphereListTime.size()) && inProgress()) {
-        const float moment = _resetManaSphereListTime[static_cast<std::size_t>(_resetCounter)];
-        // Five seconds after the listed moment; a match that stops running ends the wait too.
-        Engine::WaitUntil due([&] { return moment <= elapsed() - 5.0F || !inProgress(); });
+        moment = _resetManaSphereListTime[static_cast<std::size_t>(_resetCounter)];
         co_await due;
         if (!inProgress()) {
             break;

@@ -327,18 +327,20 @@ void Rune::OnCapture(std::uint32_t capturer) {
         const GameSession* session = GameSession::Instance();
         const bool teamBattle = session && session->LocalGameModeType.Get() == GameModeType::Team;
         Player* capturing = Player::GetPlayerByNetID(capturer);
-        std::vector<SessionAvatar*> receivers;
-        if (teamBattle && capturing) {
-            receivers = GameSession::Instance()->SessionPlayers().GetAliveAlliedTeam(capturing);
-        } else if (capturing) {
-            receivers.push_back(capturing);
-        }
-        for (SessionAvatar* receiver : receivers) {
+        const auto receive = [&](SessionAvatar* receiver) {
             auto* player = dynamic_cast<Player*>(receiver);
             AModifiersBehaviour* modifiers = player ? player->ModifiersBehaviour.Get() : nullptr;
             if (modifiers && _data) {
                 modifiers->AddModifierOnServer(_data->Id, _serialNumber, player->netId(), _data->Id);
             }
+        };
+        // The capturer alone takes its rune without a list; a team takes it in the allied team's order.
+        if (teamBattle && capturing) {
+            for (SessionAvatar* receiver : GameSession::Instance()->SessionPlayers().GetAliveAlliedTeam(capturing)) {
+                receive(receiver);
+            }
+        } else if (capturing) {
+            receive(capturing);
         }
         if (teamBattle) {
             OnCaptureByTeam.Invoke(TeamNumberOf(capturer), _data ? _data->Id : std::string{});

@@ -55,6 +55,10 @@ ModifiersBehaviour::ModifiersBehaviour()
     // the lists.
     ActiveModifiers.reserve(16);
     _absorbers.reserve(8);
+    _damageBuffValues.reserve(8);
+    _damageResistValues.reserve(8);
+    _healIncreaseValues.reserve(8);
+    _regenerations.reserve(8);
 }
 
 ModifiersBehaviour::~ModifiersBehaviour() = default;
@@ -322,24 +326,24 @@ bool ModifiersBehaviour::IsAstral() const {
 
 namespace {
 
-template <class T> std::vector<float> ValuesOf(const Exp::BuffContainer& container) {
-    std::vector<float> values;
+template <class T> const std::vector<float>& ValuesOf(const Exp::BuffContainer& container, std::vector<float>& values) {
+    values.clear();
     container.ForEach<T>([&](T* buff) { values.push_back(buff->GetValue()); });
     return values;
 }
 
 } // namespace
 
-std::vector<float> ModifiersBehaviour::DamageBuffValues() const {
-    return ValuesOf<Exp::IDamageBuff>(BuffContainer);
+const std::vector<float>& ModifiersBehaviour::DamageBuffValues() const {
+    return ValuesOf<Exp::IDamageBuff>(BuffContainer, _damageBuffValues);
 }
 
-std::vector<float> ModifiersBehaviour::DamageResistValues() const {
-    return ValuesOf<Exp::IDamageResistBuff>(BuffContainer);
+const std::vector<float>& ModifiersBehaviour::DamageResistValues() const {
+    return ValuesOf<Exp::IDamageResistBuff>(BuffContainer, _damageResistValues);
 }
 
-std::vector<float> ModifiersBehaviour::HealIncreaseValues() const {
-    return ValuesOf<Exp::IHealIncreaseBuff>(BuffContainer);
+const std::vector<float>& ModifiersBehaviour::HealIncreaseValues() const {
+    return ValuesOf<Exp::IHealIncreaseBuff>(BuffContainer, _healIncreaseValues);
 }
 
 std::optional<float> ModifiersBehaviour::LastHealMultiplier() const {
@@ -365,8 +369,9 @@ std::unique_ptr<IDamageReceiver> ModifiersBehaviour::MakeReceiver() {
     return std::make_unique<DamageReciever>(this);
 }
 
-std::vector<RegenerationEffect> ModifiersBehaviour::ActiveRegenerations() const {
-    std::vector<RegenerationEffect> effects;
+const std::vector<RegenerationEffect>& ModifiersBehaviour::ActiveRegenerations() const {
+    std::vector<RegenerationEffect>& effects = _regenerations;
+    effects.clear();
     BuffContainer.ForEach<Exp::IHealthRegeneration>([&](Exp::IHealthRegeneration* regeneration) {
         effects.push_back({regeneration->GetPointValue(), regeneration->GetPercentValue()});
     });

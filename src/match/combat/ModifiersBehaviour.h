@@ -123,14 +123,14 @@ public:
     bool AnyModifierActive(std::span<const std::string_view> ids) const override;
     // The damage pipeline's view, from the buffs registered in the container.
     bool IsAstral() const override;
-    std::vector<float> DamageBuffValues() const override;
-    std::vector<float> DamageResistValues() const override;
-    std::vector<float> HealIncreaseValues() const override;
+    const std::vector<float>& DamageBuffValues() const override;
+    const std::vector<float>& DamageResistValues() const override;
+    const std::vector<float>& HealIncreaseValues() const override;
     std::optional<float> LastHealMultiplier() const override;
     std::optional<std::uint32_t> AbsorberSenderId() const override;
     const std::vector<AbsorberState>& Absorbers() const override;
     std::unique_ptr<IDamageReceiver> MakeReceiver() override;
-    std::vector<RegenerationEffect> ActiveRegenerations() const override;
+    const std::vector<RegenerationEffect>& ActiveRegenerations() const override;
     // The server's view: cast control lost to the modifiers.
     bool IsCastControlLost() const { return _isCastControlLost; }
 
@@ -185,6 +185,11 @@ private:
     std::vector<Modifiers::Experimental::Kind> _controlBuffs;
     std::vector<Modifiers::Experimental::Kind> _moveBlockerBuffs;
     mutable std::vector<AbsorberState> _absorbers; // Absorbers' list
+    // The value lists' rooms, kept between the hits, heals and regeneration ticks that read them.
+    mutable std::vector<float> _damageBuffValues;
+    mutable std::vector<float> _damageResistValues;
+    mutable std::vector<float> _healIncreaseValues;
+    mutable std::vector<RegenerationEffect> _regenerations;
     // Clear's copy of the active modifiers, its room kept from one death to the next.
     std::vector<Modifier*> _clearing;
     // The connection controller whose status request was answered; one answer per (re)connection, each of

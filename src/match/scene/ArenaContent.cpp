@@ -588,7 +588,8 @@ void BuildRingGlows(const ArenaContent& content, const ArenaLayout* layout) {
         auto* renderer = glow.AddComponent<Engine::MeshRenderer>();
         auto material = std::make_shared<Engine::Material>("Default", "RingGlow");
         material->SetFloat(EmissionSetter::EmissionProperty, 0);
-        renderer->setSharedMaterial(std::move(material));
+        // The glow's own material, not one to copy at its first blend in the fight.
+        renderer->setMaterial(std::move(material));
         auto* emission = glow.AddComponent<EmissionSetter>();
         emission->_renderer = renderer;
         auto* hook = glow.AddComponent<EventOnHexSystem>();

@@ -214,7 +214,7 @@ std::int32_t GameSession::GetAverageRating() const {
 }
 
 std::int32_t GameSession::GetAverageLevel() {
-    const std::vector<SessionAvatar*> all = _sessionPlayers->AllPlayers();
+    const std::vector<SessionAvatar*>& all = _sessionPlayers->AllPlayers();
     if (all.empty()) {
         return 0;
     }

@@ -501,6 +501,32 @@ TEST(TypeInfoTest, MethodsTakeOneArgumentAndAreFoundByNameAndParameterType) {
     EXPECT_EQ(receiver.Calls.size(), 3U);
 }
 
+// A receiver that only reads its argument reads the caller's value; one that needs a value of its own gets a copy
+// of an argument it is lent, and the value itself of one it is given.
+TEST(TypeInfoTest, AnArgumentIsCopiedOnlyForAParameterThatNeedsItsOwnValue) {
+    const TypeInfo& type = TypeOf<Receiver>();
+    Receiver receiver;
+    const std::string text = "a text too long to sit inside the string";
+    const Any lent(text);
+    type.FindMethod("Look", &TypeOf<std::string>())->Invoke(&receiver, lent);
+    EXPECT_EQ(receiver.Looked, lent.As<std::string>());
+
+    const MethodInfo* keep = type.FindMethod("Keep", &TypeOf<std::string>());
+    keep->Invoke(&receiver, lent);
+    EXPECT_EQ(receiver.Kept, text);
+    EXPECT_EQ(*lent.As<std::string>(), text);
+    EXPECT_NE(receiver.Kept.data(), lent.As<std::string>()->data());
+
+    type.FindMethod("Mark", &TypeOf<std::string>())->Invoke(&receiver, lent);
+    EXPECT_EQ(receiver.Kept, text + "!");
+    EXPECT_EQ(*lent.As<std::string>(), text);
+
+    Any given(text);
+    const char* buffer = given.As<std::string>()->data();
+    keep->Invoke(&receiver, std::move(given));
+    EXPECT_EQ(receiver.Kept.data(), buffer);
+}
+
 TEST(DefaultEqualityTest, FollowsTheValueRules) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto square = std::make_shared<Square>();

@@ -72,6 +72,9 @@ VT_DESCRIBE(Receiver) {
     t.Method<static_cast<void (Receiver::*)()>(&Receiver::Hit)>("Hit");
     t.Method<static_cast<void (Receiver::*)(int)>(&Receiver::Hit)>("Hit");
     VT_METHOD(Say);
+    VT_METHOD(Look);
+    VT_METHOD(Keep);
+    VT_METHOD(Mark);
     VT_METHOD(Twice);
     VT_METHOD(Make);
 }

@@ -154,6 +154,15 @@ struct Receiver {
     void Hit() { Calls.push_back("Hit"); }
     void Hit(int damage) { Calls.push_back("Hit " + std::to_string(damage)); }
     void Say(const std::string& text) { Calls.push_back("Say " + text); }
+    // What the argument reaches: the caller's own string, a string of its own, or one it changes.
+    const std::string* Looked = nullptr;
+    std::string Kept;
+    void Look(const std::string& text) { Looked = &text; }
+    void Keep(std::string text) { Kept = std::move(text); }
+    void Mark(std::string& text) {
+        text += "!";
+        Kept = text;
+    }
     int Twice(float value) const noexcept { return static_cast<int>(value * 2); }
     static std::unique_ptr<int> Make(int value) { return std::make_unique<int>(value); }
 };

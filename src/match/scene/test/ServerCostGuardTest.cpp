@@ -332,9 +332,11 @@ struct GuardFigures {
 
 class GuardMatch : public SceneMatch {
 public:
-    GuardMatch() : SceneMatch(GuardFrameSeconds) {
-        // The server's battle content as the executable gives it, its telemetry included.
-        SetServerContent(MatchTelemetry::BuildBattleScene);
+    // telemetry: the server's battle content as the executable gives it, its telemetry included; else the match's.
+    explicit GuardMatch(bool telemetry = true) : SceneMatch(GuardFrameSeconds) {
+        if (telemetry) {
+            SetServerContent(MatchTelemetry::BuildBattleScene);
+        }
         SetSeed(GuardSeed);
         SetSimulation({}, GuardSeed);
         CountAllocations(GuardAllocationCounter());
@@ -364,36 +366,45 @@ bool PlayUntil(GuardMatch& match, ScenePeer& human, Hud::FingerScript& fingers, 
     return done();
 }
 
-GuardFigures PlaySeededMatch() {
-    GuardFigures figures;
-    GuardMatch match;
-    ScenePeer& server = match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(GuardPort)},
-                                     SceneMatch::Network::Simulated);
-    if (!server.Started) {
-        figures.Error = "the server did not start";
-        return figures;
+// The server started from its command line, the human's avatar come, the bots in the rest of the places and the
+// fight begun; why not, where the match did not get there.
+std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human) {
+    server = &match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(GuardPort)},
+                           SceneMatch::Network::Simulated);
+    if (!server->Started) {
+        return "the server did not start";
     }
     // The scene's own places: the modes hold six.
     const auto places = [&] {
-        return server.World->Run([] {
+        return server->World->Run([] {
             const auto modes = Engine::Object::FindObjectsOfType<GameMode>(true);
             return modes.empty() ? 0 : modes.front()->MaximumPlayerCount();
         });
     };
     if (!match.StepUntil([&] { return places() != 0; }, 600) || places() != GuardPlaces) {
-        figures.Error = "the scene's modes hold " + std::to_string(places()) + " places, not six";
+        return "the scene's modes hold " + std::to_string(places()) + " places, not six";
+    }
+    human = &match.Client("u1", GuardPort, SceneMatch::Network::Simulated);
+    if (!human->Started ||
+        !match.StepUntil([&] { return human->World->Run([] { return Player::My() != nullptr; }); }, 1200)) {
+        return "the human's avatar never came";
+    }
+    if (!match.StartWithBots(*server, GuardPlaces - GuardHumans)) {
+        return "the fight did not begin";
+    }
+    return "";
+}
+
+GuardFigures PlaySeededMatch() {
+    GuardFigures figures;
+    GuardMatch match;
+    ScenePeer* serverPeer = nullptr;
+    ScenePeer* humanPeer = nullptr;
+    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
         return figures;
     }
-    ScenePeer& human = match.Client("u1", GuardPort, SceneMatch::Network::Simulated);
-    if (!human.Started ||
-        !match.StepUntil([&] { return human.World->Run([] { return Player::My() != nullptr; }); }, 1200)) {
-        figures.Error = "the human's avatar never came";
-        return figures;
-    }
-    if (!match.StartWithBots(server, GuardPlaces - GuardHumans)) {
-        figures.Error = "the fight did not begin";
-        return figures;
-    }
+    ScenePeer& server = *serverPeer;
+    ScenePeer& human = *humanPeer;
     Hud::FingerScript fingers;
     const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
     if (PlayUntil(match, human, fingers, over, GuardWarmUpFrames)) {
@@ -417,6 +428,71 @@ GuardFigures PlaySeededMatch() {
         figures.ServerAllocations = server.FrameAllocations - allocations;
     }
     figures.Digests = match.digests;
+    return figures;
+}
+
+// The longer fight, on the match's own battle content (the telemetry's upload every 30 s is left out: it
+// allocates) with the human standing still: past the first of the manaspheres' listed moments (30 s, met 5 s on),
+// the first ring's fall and its glow's first blend (64 s), the bots' regeneration and zone ticks and the message
+// layer's lists outgrowing their first room.
+constexpr int LongFightFrames = 70 * 60;
+// Today's allocations for the seed in the ticks that spawn nothing, exactly: one, a rune's capture recorded for the
+// game-over screens (its id copied into the capturer's list). Anything a tick makes every time adds thousands.
+constexpr std::uint64_t LongFightAllocationBudget = 1;
+
+// What the server's ticks of the longer fight allocated after the same warm-up, by the fight's second, apart from
+// the ticks that spawned a networked object (a spawn makes an object).
+struct LongFightFigures {
+    std::string Error;
+    int Ticks = 0;
+    int SpawningTicks = 0;
+    std::uint64_t Allocations = 0;
+    std::map<int, std::uint64_t> AllocationsBySecond;
+};
+
+// The highest net id the server gave so far: it grows with every spawn.
+std::uint32_t HighestNetId(ScenePeer& server) {
+    return server.World->Run([] {
+        std::uint32_t highest = 0;
+        for (Engine::NetworkServer* peer : Engine::Detail::WorldPeers::Current()->Servers) {
+            for (const Engine::NetworkIdentity* identity : peer->Objects()) {
+                highest = std::max(highest, identity->netId());
+            }
+        }
+        return highest;
+    });
+}
+
+LongFightFigures PlayLongFight() {
+    LongFightFigures figures;
+    GuardMatch match(false);
+    ScenePeer* serverPeer = nullptr;
+    ScenePeer* humanPeer = nullptr;
+    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
+        return figures;
+    }
+    ScenePeer& server = *serverPeer;
+    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
+    if (match.StepUntil(over, GuardWarmUpFrames)) {
+        figures.Error = "the fight ended within the warm-up";
+        return figures;
+    }
+    for (int frame = GuardWarmUpFrames; frame < LongFightFrames; ++frame) {
+        if (over()) {
+            figures.Error = "the fight ended at its second " + std::to_string(frame / 60);
+            return figures;
+        }
+        const std::uint64_t allocations = server.FrameAllocations;
+        const std::uint32_t highest = HighestNetId(server);
+        match.Step(1);
+        ++figures.Ticks;
+        if (HighestNetId(server) != highest) {
+            ++figures.SpawningTicks;
+        } else if (server.FrameAllocations != allocations) {
+            figures.Allocations += server.FrameAllocations - allocations;
+            figures.AllocationsBySecond[frame / 60] += server.FrameAllocations - allocations;
+        }
+    }
     return figures;
 }
 
@@ -468,6 +544,28 @@ TEST_F(ServerCostGuardTest, AServerTickMakesNoHeapAllocationAfterTheWarmUp) {
     const double perTick = static_cast<double>(allocations) / GuardSpanFrames;
     EXPECT_EQ(allocations, 0U) << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
                                << " ticks after the warm-up (" << perTick << " a tick), against none";
+}
+
+// Through the moments of a longer fight that each allocated (a manasphere moment's wait, a ring glow's first blend,
+// the message layer's lists outgrowing their room, the regeneration's and the zone's lists), a tick that spawns
+// nothing allocates nothing but the one event the budget counts.
+TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateOnlyToRecordARune) {
+#ifndef VT_GUARD_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
+#endif
+    ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
+    const LongFightFigures figures = PlayLongFight();
+    ASSERT_EQ(figures.Error, "");
+    std::ostringstream seconds;
+    for (const auto& [second, allocations] : figures.AllocationsBySecond) {
+        seconds << " " << second << " s: " << allocations << ";";
+    }
+    EXPECT_LE(figures.Allocations, LongFightAllocationBudget)
+        << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
+        << LongFightAllocationBudget << "; by the fight's second:" << seconds.str() << " (" << figures.Ticks
+        << " ticks, " << figures.SpawningTicks << " of them spawning)";
+    std::cout << "today: " << figures.Allocations << " allocations in " << figures.Ticks - figures.SpawningTicks
+              << " ticks that spawned nothing; by the fight's second:" << seconds.str() << "\n";
 }
 
 TEST_F(ServerCostGuardTest, TheSeedReplaysTheSameBytesPacketForPacket) {

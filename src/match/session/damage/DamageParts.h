@@ -43,10 +43,11 @@ public:
     virtual ~IDamageStatus() = default;
     // At least one astral status is on.
     virtual bool IsAstral() const = 0;
-    // The values of the damage buffs, damage-resist buffs and heal-increase buffs, in container order.
-    virtual std::vector<float> DamageBuffValues() const = 0;
-    virtual std::vector<float> DamageResistValues() const = 0;
-    virtual std::vector<float> HealIncreaseValues() const = 0;
+    // The values of the damage buffs, damage-resist buffs and heal-increase buffs, in container order; each list is
+    // the status's own (read at every hit and heal), good until the next call of the same function.
+    virtual const std::vector<float>& DamageBuffValues() const = 0;
+    virtual const std::vector<float>& DamageResistValues() const = 0;
+    virtual const std::vector<float>& HealIncreaseValues() const = 0;
     // The multiplier of the last heal-multiplier buff registered, if any.
     virtual std::optional<float> LastHealMultiplier() const = 0;
     // The modifier of that data identifier is active (an unknown one counts as not).
@@ -70,7 +71,8 @@ struct RegenerationEffect {
 class IHealthRegenerationEffects {
 public:
     virtual ~IHealthRegenerationEffects() = default;
-    virtual std::vector<RegenerationEffect> ActiveRegenerations() const = 0;
+    // The list is the effects' own (read at every regeneration tick), good until the next call.
+    virtual const std::vector<RegenerationEffect>& ActiveRegenerations() const = 0;
 };
 
 // The parts of a card record an attack reads.

@@ -92,8 +92,8 @@ void RegenerationBehaviour::Tick() {
     }
     _regenAmount = GetPassiveRegenerationAmount();
     const auto* source = dynamic_cast<IHealthRegenerationEffects*>(OwnPlayer->ModifiersBehaviour.Get());
-    const std::vector<RegenerationEffect> effects =
-        source ? source->ActiveRegenerations() : std::vector<RegenerationEffect>{};
+    static const std::vector<RegenerationEffect> none;
+    const std::vector<RegenerationEffect>& effects = source ? source->ActiveRegenerations() : none;
     const std::int32_t full = agent->FullHealth.Get();
     auto clamp = [&] { return std::clamp(_regenAmount, 0, std::max(0, full - agent->RemainHealth.Get())); };
     if (!effects.empty()) {

@@ -37,9 +37,9 @@ public:
     void CastControlLostOnce() override {}
 
     bool IsAstral() const override { return Astral; }
-    std::vector<float> DamageBuffValues() const override { return DamageBuffs; }
-    std::vector<float> DamageResistValues() const override { return Resists; }
-    std::vector<float> HealIncreaseValues() const override { return HealIncrease; }
+    const std::vector<float>& DamageBuffValues() const override { return DamageBuffs; }
+    const std::vector<float>& DamageResistValues() const override { return Resists; }
+    const std::vector<float>& HealIncreaseValues() const override { return HealIncrease; }
     std::optional<float> LastHealMultiplier() const override { return HealMultiplier; }
     bool IsModifierActive(std::string_view modifierId) const override;
     // The giver of the first absorbing buff, when one is on.
@@ -51,7 +51,9 @@ public:
     std::unique_ptr<Gameplay::Model::IDamageReceiver> MakeReceiver() override;
 
     std::vector<Gameplay::Model::RegenerationEffect> Regenerations;
-    std::vector<Gameplay::Model::RegenerationEffect> ActiveRegenerations() const override { return Regenerations; }
+    const std::vector<Gameplay::Model::RegenerationEffect>& ActiveRegenerations() const override {
+        return Regenerations;
+    }
 };
 
 struct DamageMatch : MatchFixture {
