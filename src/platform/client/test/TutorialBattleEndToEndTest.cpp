@@ -348,6 +348,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     })) << On(Where);
     match->Step(8);
     On([] { EXPECT_EQ(Bot(), nullptr) << "no bot before the first drag"; });
+    // The player's own finger drags it: the stick, on the controls' canvas, is what the finger meets first.
+    On([] {
+        std::string top;
+        EXPECT_TRUE(Platform::TutorialPlayer::FirstUnderFinger(
+            Tutorial::GameplayTutorialHelperNew::Instance()->JoystickModel->gameObject(), top))
+            << top;
+    });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::MoveMade)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([&stickFinger] { return !stickFinger()->_animator->gameObject().activeSelf(); }))
         << "the finger leaves the stick once it is dragged; " << On(Where);
