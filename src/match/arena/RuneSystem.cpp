@@ -168,8 +168,11 @@ void RuneSystem::SpawnRandomRuneTutorial() {
     if (!isServer()) {
         return;
     }
+    // At the arena's centre, where the lesson sends the bot: a fixed world point lies off an arena laid
+    // anywhere else, out of everyone's reach.
     const LevelConfigurator* level = LevelConfigurator::Instance();
-    InstantiateFromPool({-100, level ? level->HeightRuneSpawn : 1.0F, 0}, true);
+    const Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+    InstantiateFromPool({centre.x, level ? level->HeightRuneSpawn : 1.0F, centre.z}, true);
 }
 
 void RuneSystem::StartSpawn() {
@@ -322,8 +325,7 @@ void RuneSystem::InvokeOnRuneCapture(std::uint32_t player) {
     }
 }
 
-void RuneSystem::InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players,
-                                       const Rune::CapturedTimes& times) {
+void RuneSystem::InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players, const Rune::CapturedTimes& times) {
     const GameSession* session = GameSession::Instance();
     if (session &&
         (session->State.Get() == GameSessionState::Finished || session->State.Get() == GameSessionState::Ended)) {

@@ -55,6 +55,7 @@ public:
     // Server only.
     void StartSpawn();
     void ForceSpawn() { _break = true; }
+    // A tutorial start at the level's centre, at its rune height.
     void SpawnRandomRuneTutorial();
     Rune* InstantiateFromPool(Engine::Vector3 position, bool tutorial);
     const std::vector<Engine::Ref<Rune>>& Pool() const { return _runes; }

@@ -92,6 +92,8 @@ public:
     float GetFullDuration() const override { return _tickableBehaviour->GetFullDuration(); }
     float GetCurrentDuration() const override { return _tickableBehaviour->GetCurrentDuration(); }
     void ResetTime() override { _tickableBehaviour->ResetTime(); }
+    // Whatever the stack mode: a script may stretch a running modifier.
+    void SetTimer(float value) { _tickableBehaviour->SetTimer(value); }
 
 protected:
     std::unique_ptr<Inner> _tickableBehaviour;
@@ -103,7 +105,6 @@ public:
     using ForwardingBehaviour::ForwardingBehaviour;
     void Activate(const ModifierMessage& message) override;
     void Deactivate() override;
-    void SetTimer(float value) { _tickableBehaviour->SetTimer(value); }
 
 private:
     bool isActivated = false;
@@ -149,7 +150,6 @@ private:
 class StackBehaviour final : public ForwardingBehaviour<TickableBehaviour> {
 public:
     using ForwardingBehaviour::ForwardingBehaviour;
-    void SetTimer(float value) { _tickableBehaviour->SetTimer(value); }
 };
 
 // What an aura that holds a modifier on an avatar tells the holder (the aura buffs implement it).

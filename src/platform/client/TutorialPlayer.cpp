@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,10 @@
 namespace VT::Platform::TutorialPlayer {
 
 namespace {
+
+// Apart from the fingers a run taps and swipes with.
+constexpr int StickFinger = 7;
+constexpr float StickDrag = 60;
 
 Tutorial::TutorialUICharacterSelector* Selector() {
     return Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
@@ -108,26 +113,37 @@ bool GateWaiting() {
 }
 
 bool MoveMade() {
+    const Engine::Touch* finger = nullptr;
+    for (const Engine::Touch& touch : Engine::Input::touches()) {
+        if (touch.fingerId == StickFinger && touch.phase != Engine::TouchPhase::Ended &&
+            touch.phase != Engine::TouchPhase::Canceled) {
+            finger = &touch;
+        }
+    }
     if (Engine::GameObject::Find("MovedDONE") || Engine::GameObject::Find("DummyLessonDONE")) {
+        if (finger) {
+            Engine::Input::EndTouch(StickFinger);
+        }
         return true;
     }
     Engine::GameObject* stick = Engine::GameObject::Find(Hud::MovementStickName);
     const auto* group = stick ? stick->GetComponent<Engine::CanvasGroup>() : nullptr;
     // A locked stick fades out and takes no touches.
     if (!stick || !stick->activeInHierarchy() || (group && !group->blocksRaycasts())) {
+        if (finger) {
+            Engine::Input::EndTouch(StickFinger);
+        }
         return false;
     }
-    // A press, a drag a little way up and a release, as a finger on the stick sends them.
-    Engine::PointerEventData drag;
-    drag.pressPosition = Engine::PointerDriver::ScreenPointOf(*stick);
-    drag.position = drag.pressPosition;
-    using Events = Engine::ExecuteEvents;
-    Events::Execute<Engine::IPointerDownHandler>(stick, [&drag](auto& handler) { handler.OnPointerDown(drag); });
-    Events::Execute<Engine::IBeginDragHandler>(stick, [&drag](auto& handler) { handler.OnBeginDrag(drag); });
-    drag.position = drag.pressPosition + Engine::Vector2(0, 60);
-    Events::Execute<Engine::IDragHandler>(stick, [&drag](auto& handler) { handler.OnDrag(drag); });
-    Events::Execute<Engine::IEndDragHandler>(stick, [&drag](auto& handler) { handler.OnEndDrag(drag); });
-    Events::Execute<Engine::IPointerUpHandler>(stick, [&drag](auto& handler) { handler.OnPointerUp(drag); });
+    // A finger of its own on the screen, one move a call: down on the stick, a little way up, off.
+    const Engine::Vector2 at = Engine::PointerDriver::ScreenPointOf(*stick);
+    if (!finger) {
+        Engine::Input::BeginTouch(StickFinger, at);
+    } else if (Engine::Vector2::Distance(finger->position, at) < StickDrag / 2) {
+        Engine::Input::MoveTouch(StickFinger, at + Engine::Vector2(0, StickDrag));
+    } else {
+        Engine::Input::EndTouch(StickFinger);
+    }
     return false;
 }
 

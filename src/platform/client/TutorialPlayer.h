@@ -50,7 +50,8 @@ std::string DescribeBattleScript();
 bool GateWaiting();
 
 // The move lesson is over (the stick's first drag reached the script, or the lesson is not played); until then, each
-// call drags the movement stick forward once it shows.
+// call moves a finger of its own through a drag on the movement stick once it shows, one step a frame: down on it,
+// forward, up.
 bool MoveMade();
 
 // The casts the battle's lessons wait for (the first cast, the dummies' breaks, the heal, the melee use) have been

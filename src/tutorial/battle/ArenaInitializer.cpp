@@ -72,6 +72,7 @@ void ArenaInitializer::Initialize(std::int32_t index) {
     } else {
         KLogger::LogError("[Tutorial] ArenaInitializer: the arena has no lava");
     }
+    _initialized = true;
 }
 
 namespace {

@@ -45,6 +45,8 @@ public:
 
     // Shows the variant: an index past the end shows the last one, a negative one the first.
     void Initialize(std::int32_t index);
+    // A variant has been shown: the rings stand where it puts them.
+    bool Initialized() const { return _initialized; }
 
 protected:
     void Start() override;
@@ -53,6 +55,7 @@ private:
     Engine::Task<> InitializeOnceTheArenaIsUp();
 
     static Engine::PerWorld<std::int32_t> _index;
+    bool _initialized = false;
 };
 
 class SetArena : public Engine::MonoBehaviour {

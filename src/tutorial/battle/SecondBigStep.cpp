@@ -40,6 +40,7 @@
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/operations/TutorialOperations.h"
+#include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
@@ -165,13 +166,7 @@ void SecondBigStep::SpawnPlayers() {
         _listening = true;
     }
     GameModeTutorial::SpawnInSpawns() = true;
-    if (RuneSystem* runes = RuneSystem::Instance()) {
-        runes->gameObject().SetActive(true);
-    }
-    if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
-        rings->setEnabled(true);
-        rings->OnPlayZoneFall.Subscribe({this, &SecondBigStep::OnPlayZoneFall});
-    }
+    StartCoroutine(ArmArena());
     session->State = GameSessionState::PreStart;
     TutorialAvatarsController::SetupBot(BotHealth, "Bot", true, false, false, 0, 2.0F);
     const Engine::Vector3 at = Gameplay::Model::DamageServices::Current().LevelOffset + BotPosition;
@@ -181,6 +176,30 @@ void SecondBigStep::SpawnPlayers() {
     DressInOwnSkin(Player::My());
     StartCoroutine(BotWait());
     session->RemainGameDuration = session->RemainGameDuration.Get() - MatchShortening;
+}
+
+// The match brings its rings and runes after the scene is built, and the arena's set-up first puts the
+// variant's rings in place, itself a ring fall: the duel arms them after both, and counts the fight's falls.
+Engine::Task<> SecondBigStep::ArmArena() {
+    const auto ready = [] {
+        const auto* arena = Engine::Object::FindObjectOfType<ArenaInitializer>();
+        return RingHexSystemModel::Instance() && (!arena || arena->Initialized());
+    };
+    while (!ready()) {
+        co_await Engine::WaitForEndOfFrame();
+    }
+    if (RuneSystem* runes = RuneSystem::Instance()) {
+        runes->gameObject().SetActive(true);
+    }
+    RingHexSystemModel* rings = RingHexSystemModel::Instance();
+    rings->setEnabled(true);
+    // The set-up's fall reaches the rings' listeners a little later; the fight's falls come only once it runs.
+    while (!GameSession::Instance() || GameSession::Instance()->State.Get() != GameSessionState::InProgress) {
+        co_await Engine::WaitForEndOfFrame();
+    }
+    if (RingHexSystemModel* running = RingHexSystemModel::Instance()) {
+        running->OnPlayZoneFall.Subscribe({this, &SecondBigStep::OnPlayZoneFall});
+    }
 }
 
 // The entrance dresses the player in the entrance skin; the duel shows the hero the player has.
@@ -381,9 +400,10 @@ void SecondBigStep::OnRuneCaptureByPlayer(std::uint32_t capturer) {
         auto* modifier = modifiers ? modifiers->GetById(RuneModifier) : nullptr;
         if (!modifier) {
             KLogger::LogError("[Tutorial] The rune's capture left no modifier " + RuneModifier);
-        } else if (auto* refresh = dynamic_cast<Gameplay::Model::Modifiers::Experimental::RefreshBehaviour*>(
-                       &modifier->TickableBehaviour())) {
-            refresh->SetTimer(RuneTime);
+        } else if (auto* forwarding = dynamic_cast<Gameplay::Model::Modifiers::Experimental::ForwardingBehaviour<
+                       Gameplay::Model::Modifiers::Experimental::TickableBehaviour>*>(&modifier->TickableBehaviour())) {
+            // The rune's rage keeps the strongest level: the stretch is its stack mode's as much as a restart's.
+            forwarding->SetTimer(RuneTime);
         } else if (auto* plain = dynamic_cast<Gameplay::Model::Modifiers::Experimental::TickableBehaviour*>(
                        &modifier->TickableBehaviour())) {
             plain->SetTimer(RuneTime);

@@ -168,6 +168,7 @@ private:
     void StopBotSampling();
     Engine::Task<> BotWait();
     Engine::Task<> WaitForSession();
+    Engine::Task<> ArmArena();
     Engine::Task<> Trap();
     Engine::Task<> StartRuneSpawn();
     Engine::Task<> TriggerTimer(float delay);

@@ -241,6 +241,17 @@ TEST_F(RuneTest, TeamCapturesWeighTheFourthAndFifthAndTheSeventhRuneIsMadeOnDema
     EXPECT_EQ(server->Run([&] { return tutorial->Index.Get(); }), 1);
     EXPECT_EQ(server->Run([&] { return tutorial->Data().get(); }), records[1].get());
     EXPECT_FLOAT_EQ(records[1]->DurationList->at(0), 30.0F);
+
+    // The tutorial's own rune stands at the centre of the level, wherever the level lies, at its rune height.
+    const Vector3 at = server->Run([&] {
+        LevelConfigurator* level = LevelConfigurator::Instance();
+        level->LevelOffset = {7, 0, -3};
+        level->HeightRuneSpawn = 1.5F;
+        system->SpawnRandomRuneTutorial();
+        return Rune::Runes().back()->transform().position();
+    });
+    EXPECT_EQ(at, Vector3(7, 1.5F, -3));
+    EXPECT_EQ(server->Run([] { return Rune::Runes().back()->Index.Get(); }), 1) << "a tutorial start";
 }
 
 TEST_F(RuneTest, AForcedSpawnEndsTheSingleProcesssDelayOnceNoRingIsFalling) {

@@ -45,6 +45,8 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/InfoPanel.h"
+#include "match/hud/bars/ModifierState.h"
+#include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/ControlsHud.h"
@@ -346,6 +348,13 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     })) << On(Where);
     match->Step(8);
     On([] { EXPECT_EQ(Bot(), nullptr) << "no bot before the first drag"; });
+    // The player's own finger drags it: the stick, on the controls' canvas, is what the finger meets first.
+    On([] {
+        std::string top;
+        EXPECT_TRUE(Platform::TutorialPlayer::FirstUnderFinger(
+            Tutorial::GameplayTutorialHelperNew::Instance()->JoystickModel->gameObject(), top))
+            << top;
+    });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::MoveMade)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([&stickFinger] { return !stickFinger()->_animator->gameObject().activeSelf(); }))
         << "the finger leaves the stick once it is dragged; " << On(Where);
@@ -872,6 +881,57 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
             return done();
         };
     };
+    // The ring falls from here on, as the bot's aggression and its rune switch each leaves behind; each fall
+    // finds the bot calm and told to keep off the rune, so that only the fall itself can change that.
+    constexpr float Calm = 0.5F;
+    const auto aggression = [] { return Bot()->GetComponentInChildren<BotAggression>(true)->_initialAgression; };
+    const auto calmDown = [aggression] {
+        Bot()->GetComponentInChildren<BotAggression>(true)->_initialAgression = Calm;
+        Tutorial::SecondBigStep::BotLeavesRune(true);
+        return aggression();
+    };
+    std::vector<std::pair<float, bool>> falls;
+    // The player takes the rune at the arena's centre while the warning is still ahead: "player" is reported,
+    // the stage's sound and line come, the rage lasts 31 s on the avatar and on its banner, and the bot stops
+    // keeping off and turns on the player.
+    constexpr std::string_view StagePassed = "event:/PLAYER/gameplay/tutorial_stage_passed";
+    const int passedBefore = On([StagePassed] { return Engine::AudioSystem::Recorder().Played(StagePassed); });
+    ASSERT_TRUE(On([] { return Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting(); }));
+    ASSERT_TRUE(UntilOnDevice(watching([] {
+        if (Tutorial::SecondBigStep::Instance()->_isRuneCaptured) {
+            return true;
+        }
+        if (!Rune::Runes().empty()) {
+            const Engine::Vector3 rune = Rune::Runes().front()->transform().position();
+            const Engine::Vector3 at = Player::My()->transform().position();
+            Player::My()->transform().setPosition({rune.x, at.y, rune.z});
+        }
+        return false;
+    }))) << On(Where);
+    On([&reports, &falls, &calmDown, aggression, StagePassed, passedBefore] {
+        ASSERT_TRUE(Player::My() && Player::My()->IsAlive()) << "the capture ends nothing";
+        EXPECT_EQ(GameSession::Instance()->State.Get(), GameSessionState::InProgress);
+        EXPECT_EQ(reports, std::vector<std::string>{"rune:player"});
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(StagePassed), passedBefore + 1);
+        auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+        const auto* rage = modifiers->GetById(Tutorial::SecondBigStep::RuneModifier);
+        ASSERT_NE(rage, nullptr) << "the rune's rage";
+        EXPECT_FLOAT_EQ(rage->Duration(), Tutorial::SecondBigStep::RuneTime);
+        EXPECT_GT(rage->DurationTimer(), Tutorial::SecondBigStep::RuneTime - 1) << "31 s, not the rune's 30";
+        const auto* bars = Tutorial::SecondBigStep::Instance()->_playerBarController.Get();
+        const Hud::ModifierState* banner = bars->GetModifierState(Player::My());
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->FullDurationShown(), Tutorial::SecondBigStep::RuneTime);
+        EXPECT_FLOAT_EQ(aggression(), Tutorial::SecondBigStep::RushAggression);
+        EXPECT_FALSE(Tutorial::SecondBigStep::BotLeavesRune());
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->_isRuneCaptured);
+        calmDown();
+        // After the script's own listener, which the duel's arming put on the rings.
+        RingHexSystemModel::Instance()->OnPlayZoneFall.Subscribe([&falls, &calmDown, aggression] {
+            falls.emplace_back(aggression(), Tutorial::SecondBigStep::BotLeavesRune());
+            calmDown();
+        });
+    });
     // The bot's first knock-down, before the warning: the win's condition is told.
     ASSERT_TRUE(UntilOnDevice(watching([] {
         const auto* agent = Bot() ? dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get()) : nullptr;
@@ -899,6 +959,10 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_LT(elapsed, 90.5F);
         EXPECT_EQ(warnings, 1);
     });
+    // Two ring falls before the warning: the first leaves the bot as it was, the second sends it at the player.
+    EXPECT_EQ(falls,
+              (std::vector<std::pair<float, bool>>{{Calm, true}, {Tutorial::SecondBigStep::RushAggression, false}}));
+
     // Sudden death with the bot knocked down once: the duel's rule ends it, and the win closes the box over the
     // overtime's lines. Both duellists follow the rule, the player's avatar too, though it started before the duel.
     Engine::LogCapture suddenDeath;
@@ -936,18 +1000,11 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         return session && session->State.Get() >= GameSessionState::PreFinished;
     })) << On(Where);
     On([] { EXPECT_TRUE(Player::My()->WasDeclaredWinner()); });
-    // The rune's report once, whoever had it; the knock-down's report at the warning; the kill and the shield at
+    // The rune's report once, at its capture; the knock-down's report at the warning; the kill and the shield at
     // the win.
-    ASSERT_FALSE(reports.empty());
-    const std::string rune = reports.front();
-    EXPECT_TRUE(rune == "rune:none" || rune == "rune:bot" || rune == "rune:player") << rune;
-    std::vector<std::string> expected{rune, "sudden_death_info:script1", "sudden_death:kill1"};
-    // A rune never captured is reported again at the win.
-    if (rune == "rune:none" && !On([] { return Tutorial::SecondBigStep::Instance()->_isRuneCaptured; })) {
-        expected.push_back("rune:none");
-    }
-    expected.push_back("win:kill2_withshield");
-    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(reports, (std::vector<std::string>{"rune:player", "sudden_death_info:script1", "sudden_death:kill1",
+                                                 "win:kill2_withshield"}));
+    EXPECT_TRUE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_RUNE_APPEAR"))) << "the capture's line";
     EXPECT_TRUE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_WINCONDITION")));
     EXPECT_FALSE(shown.count(Localization::GetText("TUTORIAL_NOTIFY_TXT_BEFORESD"))) << "the bot was knocked down";
     ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 3; }, 30))
