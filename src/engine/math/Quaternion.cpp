@@ -48,42 +48,71 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    double qx = x;
-    double qy = y;
-    double qz = z;
-    double qw = w;
+namespace {
+
+// What the Euler angles are read from: the rotation matrix R = Ry * Rx * Rz gives m12 = -sin(x),
+// m02 = sin(y)cos(x), m22 = cos(y)cos(x), m10 = cos(x)sin(z), m11 = cos(x)cos(z).
+struct EulerBasis {
+    double m00 = 1.0;
+    double m02 = 0.0;
+    double m10 = 0.0;
+    double m11 = 1.0;
+    double m12 = 0.0;
+    double m20 = 0.0;
+    double m22 = 1.0;
+    double cosX = 1.0;
+};
+
+// False for a (nearly) zero quaternion, which has no angles.
+bool BasisOf(const Quaternion& q, EulerBasis& b) {
+    double qx = q.x;
+    double qy = q.y;
+    double qz = q.z;
+    double qw = q.w;
     const double norm = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
     if (norm < 1e-20) {
-        return Vector3::zero;
+        return false;
     }
     qx /= norm;
     qy /= norm;
     qz /= norm;
     qw /= norm;
+    b.m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    b.m02 = 2.0 * (qx * qz + qw * qy);
+    b.m10 = 2.0 * (qx * qy + qw * qz);
+    b.m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
+    b.m12 = 2.0 * (qy * qz - qw * qx);
+    b.m20 = 2.0 * (qx * qz - qw * qy);
+    b.m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+    b.cosX = std::hypot(b.m10, b.m11);
+    return true;
+}
 
-    // The rotation matrix R = Ry * Rx * Rz gives: m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x),
-    // m10 = cos(x)sin(z), m11 = cos(x)cos(z).
-    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    const double m02 = 2.0 * (qx * qz + qw * qy);
-    const double m10 = 2.0 * (qx * qy + qw * qz);
-    const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-    const double m12 = 2.0 * (qy * qz - qw * qx);
-    const double m20 = 2.0 * (qx * qz - qw * qy);
-    const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+bool Upright(const EulerBasis& b) {
+    return b.cosX > 1e-6;
+}
 
-    const double cosX = std::hypot(m10, m11);
-    const double ex = std::atan2(-m12, cosX);
-    double ey = 0.0;
-    double ez = 0.0;
-    if (cosX > 1e-6) {
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
-    } else {
-        // Looking straight up or down: y and z turn about the same axis; put it all into y.
-        ey = std::atan2(-m20, m00);
+double YawRadians(const EulerBasis& b) {
+    // Looking straight up or down, y and z turn about the same axis: it all goes into y.
+    return Upright(b) ? std::atan2(b.m02, b.m22) : std::atan2(-b.m20, b.m00);
+}
+
+} // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+    EulerBasis b;
+    if (!BasisOf(*this, b)) {
+        return Vector3::zero;
     }
+    const double ex = std::atan2(-b.m12, b.cosX);
+    const double ey = YawRadians(b);
+    const double ez = Upright(b) ? std::atan2(b.m10, b.m11) : 0.0;
     return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};
+}
+
+float Quaternion::eulerYaw() const {
+    EulerBasis b;
+    return BasisOf(*this, b) ? WrapDegrees(YawRadians(b) * kRadToDeg) : 0.0F;
 }
 
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {

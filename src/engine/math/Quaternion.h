@@ -27,6 +27,8 @@ struct Quaternion {
     static Quaternion Euler(const Vector3& euler) { return Euler(euler.x, euler.y, euler.z); }
     // Euler angles of this rotation, each in [0, 360); x is kept within [-90, 90] (as 270..360 and 0..90).
     Vector3 eulerAngles() const;
+    // eulerAngles().y, without the other two angles (a heading about the vertical).
+    float eulerYaw() const;
     void setEulerAngles(const Vector3& euler) { *this = Euler(euler); }
 
     // Rotation of `angle` degrees about `axis`; a (nearly) zero axis gives the identity.

@@ -16,6 +16,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -81,6 +82,7 @@ public:
         }
         loaded.data = std::move(data);
         _meshes.emplace(type, std::move(loaded));
+        _lastLocated.valid = false;
         _missingReported.erase(type);
         RelocateAgents();
         return true;
@@ -88,12 +90,14 @@ public:
 
     void Remove(int type) {
         if (_meshes.erase(type) != 0) {
+            _lastLocated.valid = false;
             RelocateAgents();
         }
     }
 
     void RemoveAll() {
         _meshes.clear();
+        _lastLocated.valid = false;
         RelocateAgents();
     }
 
@@ -150,9 +154,27 @@ public:
         return {2.0F * s.agentRadius, s.agentHeight, 2.0F * s.agentRadius};
     }
 
+    // A bot's step places its position on the mesh more than once (its move's ray, then a new plan from there:
+    // the agent's warp and the path's start), so the last answer is kept for the same point and filter.
     bool Locate(const Vector3& point, const NavMeshQueryFilter& filter, Located& located) {
         const Loaded* mesh = Mesh(filter.agentTypeID);
-        return mesh && Finite(point) && Locate(*mesh, point, AgentExtents(*mesh), Filter(filter.areaMask), located);
+        if (!mesh || !Finite(point)) {
+            return false;
+        }
+        LastLocated& last = _lastLocated;
+        if (!last.valid || last.mesh != mesh || last.areaMask != filter.areaMask ||
+            std::memcmp(&last.point, &point, sizeof point) != 0) {
+            last.valid = true;
+            last.mesh = mesh;
+            last.areaMask = filter.areaMask;
+            last.point = point;
+            last.located = Located{};
+            last.found = Locate(*mesh, point, AgentExtents(*mesh), Filter(filter.areaMask), last.located);
+        }
+        if (last.found) {
+            located = last.located;
+        }
+        return last.found;
     }
 
     bool CalculatePath(const Vector3& source, const Vector3& target, const NavMeshQueryFilter& filter,
@@ -436,7 +458,18 @@ public:
     }
 
 private:
+    // The last point placed with an agent's extents; forgotten whenever a mesh comes or goes.
+    struct LastLocated {
+        bool valid = false;
+        bool found = false;
+        const Loaded* mesh = nullptr;
+        int areaMask = 0;
+        Vector3 point;
+        Located located;
+    };
+
     std::map<int, Loaded> _meshes;
+    LastLocated _lastLocated;
     std::set<int> _missingReported;
     std::vector<Ref<NavMeshAgent>> _agents;
     std::vector<Ref<NavMeshAgent>> _updateRoom; // UpdateAgents' copy of _agents, kept between frames

@@ -41,7 +41,7 @@ Quaternion Heading(float degrees) {
 }
 
 float HeadingOf(const Quaternion& rotation) {
-    return rotation.eulerAngles().y;
+    return rotation.eulerYaw();
 }
 
 bool MatchRuns() {

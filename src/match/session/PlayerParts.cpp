@@ -106,7 +106,7 @@ void PlayerModelMover::Update() {
     Engine::Quaternion rotation =
         _won ? transform().rotation()
              : Engine::Quaternion::Slerp(_currentRotation, avatar->transform().rotation(), rotationLerpMultiplier);
-    rotation = Engine::Quaternion::Euler(0.0F, rotation.eulerAngles().y, 0.0F);
+    rotation = Engine::Quaternion::Euler(0.0F, rotation.eulerYaw(), 0.0F);
     position.y = GroundedHeight(position.y);
     _currentPosition = position;
     _currentRotation = rotation;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace Engine {
 namespace {
 
@@ -76,6 +79,25 @@ TEST(QuaternionTest, EulerAnglesAtGimbalLockStillGiveTheRotation) {
     for (const Vector3& e : {Vector3{90, 30, 0}, Vector3{-90, 10, 40}, Vector3{90, 0, 75}}) {
         const Quaternion q = Quaternion::Euler(e);
         ExpectSameRotation(Quaternion::Euler(q.eulerAngles()), q, 0.05F);
+    }
+}
+
+// The heading alone is the heading of all three angles, bit for bit: a replayed match turns the same way.
+TEST(QuaternionTest, EulerYawIsTheYawOfTheEulerAngles) {
+    const Quaternion rotations[] = {
+        Quaternion::identity,
+        Quaternion{},
+        Quaternion::Euler(10, 20, 30),
+        Quaternion::Euler(-10, -20, -30),
+        Quaternion::Euler(0, 359.99F, 0),
+        Quaternion::Euler(90, 30, 0),
+        Quaternion::Euler(-90, 10, 40),
+        Quaternion::Euler(120, 0, 0),
+        Quaternion{0.1F, 0.7F, -0.2F, 3.0F},
+    };
+    for (const Quaternion& q : rotations) {
+        SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(q.eulerYaw()), std::bit_cast<std::uint32_t>(q.eulerAngles().y));
     }
 }
 

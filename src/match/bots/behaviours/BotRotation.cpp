@@ -61,7 +61,7 @@ void BotRotation::Update() {
     }
     const Engine::Quaternion turned =
         Engine::Quaternion::RotateTowards(current, wanted, _rotationSpeed * Engine::Time::deltaTime());
-    avatar.setRotation(Engine::Quaternion::Euler(0.0F, turned.eulerAngles().y, 0.0F));
+    avatar.setRotation(Engine::Quaternion::Euler(0.0F, turned.eulerYaw(), 0.0F));
 }
 
 } // namespace VT
