@@ -717,11 +717,14 @@ void PhysicsWorldImpl::ResolveAttachments() {
 // ----- Sync -----
 
 bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
-    if (record.settingsDirty) {
+    // Sync comes here for a body whose settings changed or that was placed since: only in the first case may
+    // it still stand where it was.
+    const bool settingsChanged = record.settingsDirty;
+    if (settingsChanged) {
         ApplySettings(record);
     }
     const Transform& transform = record.body->transform();
-    if (record.placement.Same(transform) &&
+    if (settingsChanged && record.placement.Same(transform) &&
         std::all_of(record.solids.begin(), record.solids.end(),
                     [](const ColliderRecord* solid) { return solid->placement.Same(solid->collider->transform()); })) {
         return true;
@@ -1405,8 +1408,14 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             handlers = &record->body->handlers;
         }
         handlers->Refresh(*target);
-        if (!handlers->entries.empty()) {
-            _calling.assign(handlers->entries.begin(), handlers->entries.end());
+        // The handlers of the report's kind, in their order; a receiver without any has nothing to call.
+        _calling.clear();
+        for (const Handlers::Entry& entry : handlers->entries) {
+            if (receiver.trigger ? entry.trigger != nullptr : entry.collision != nullptr) {
+                _calling.push_back(entry);
+            }
+        }
+        if (!_calling.empty()) {
             Call(receiver, _calling, _collision);
         }
     }

@@ -338,8 +338,8 @@ public:
     struct DepthSolver final : btConvexPenetrationDepthSolver {
         explicit DepthSolver(const PhysicsWorldImpl& owner) : world(owner) {}
         bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
-                          const btTransform& transformA, const btTransform& transformB, btVector3& axis,
-                          btVector3& onA, btVector3& onB, btIDebugDraw* draw) override;
+                          const btTransform& transformA, const btTransform& transformB, btVector3& axis, btVector3& onA,
+                          btVector3& onB, btIDebugDraw* draw) override;
         const PhysicsWorldImpl& world;
         btGjkEpaPenetrationDepthSolver full;
     };
@@ -449,7 +449,8 @@ private:
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
     bool BuildShape(ColliderRecord& record, const WorldShape& shape);
-    // False when the body is left to catch up at the next sync.
+    // Of a body whose settings changed or that was placed since the last sync. False when the body is left to
+    // catch up at the next sync.
     bool SyncBody(BodyRecord& record);
     std::uint64_t WorldChangeStamp() const;
     void SyncObject(ColliderRecord& record);
