@@ -1251,12 +1251,9 @@ using Receiver = ReportReceiver;
 
 // Given a copy of the handlers: one of them may destroy the object (and the record holding the list). The
 // collision report is the world's, filled afresh for each call, so that its contact list keeps its room.
-void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers, Collision& collision) {
-    Collider* self = receiver.self.Get();
-    Collider* other = receiver.other.Get();
-    if (!receiver.target || !self || !other) {
-        return;
-    }
+// The receiver's target, self and other were found alive just before.
+void Call(const Receiver& receiver, Collider* other, const std::vector<Handlers::Entry>& handlers,
+          Collision& collision) {
     collision.collider = nullptr;
     collision.rigidbody = nullptr;
     collision.gameObject = nullptr;
@@ -1397,7 +1394,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         const Receiver& receiver = receivers[i];
         GameObject* target = receiver.target.Get();
         Collider* self = receiver.self.Get();
-        if (!target || !self) {
+        Collider* other = receiver.other.Get();
+        if (!target || !self || !other) {
             continue;
         }
         ColliderRecord* record = self->_record;
@@ -1416,7 +1414,7 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             }
         }
         if (!_calling.empty()) {
-            Call(receiver, _calling, _collision);
+            Call(receiver, other, _calling, _collision);
         }
     }
 }
