@@ -378,6 +378,12 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
     if (trigger && pair.m_algorithm && sightA->still && sightB->still && (sightA->wasActive || sightB->wasActive)) {
         return;
     }
+    // A trigger pair left out by a layer exclusion reports nothing, so it is not tested again; yet it keeps its
+    // algorithm and manifold from its first test for as long as it would have them: the dispatcher's manifold
+    // order, which the solver reads, stays as it would be.
+    if (trigger && pair.m_algorithm && TriggerPairExcluded(a, b)) {
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -433,6 +439,20 @@ const TriggerPassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* objec
         sight->active = object->isActive();
     }
     return *sight;
+}
+
+bool PhysicsWorldImpl::TriggerPairExcluded(const btCollisionObject* a, const btCollisionObject* b) {
+    // A body stands for its solid colliders: the pair is left out when each of them is.
+    const auto each = [](const btCollisionObject* object, auto&& excluded) {
+        if (object->getUserIndex() != BodyObject) {
+            return excluded(*static_cast<const ColliderRecord*>(object->getUserPointer()));
+        }
+        const auto& solids = static_cast<const BodyRecord*>(object->getUserPointer())->solids;
+        return !solids.empty() &&
+               std::all_of(solids.begin(), solids.end(), [&](const ColliderRecord* solid) { return excluded(*solid); });
+    };
+    return each(
+        a, [&](const ColliderRecord& x) { return each(b, [&](const ColliderRecord& y) { return Excluded(x, y); }); });
 }
 
 ColliderRecord* PhysicsWorldImpl::Resolve(const btCollisionObject* object, int index) const {
@@ -702,6 +722,8 @@ void PhysicsWorldImpl::ResolveAttachments() {
         const bool placed = record.object || record.solid;
         if (placed && SameSize(record.built, shape) && body == record.body && solid == record.solid &&
             trigger == record.trigger) {
+            record.excludeLayers =
+                static_cast<std::uint32_t>(collider._excludeLayers); // read at each pass: the pairs stand
             continue;
         }
         Unplace(record);
@@ -709,6 +731,7 @@ void PhysicsWorldImpl::ResolveAttachments() {
         record.solid = solid;
         record.trigger = trigger;
         record.layer = collider.gameObject().layer();
+        record.excludeLayers = static_cast<std::uint32_t>(collider._excludeLayers);
         BuildShape(record, shape);
         Place(record);
     }
@@ -1154,6 +1177,9 @@ void PhysicsWorldImpl::Report() {
                 continue;
             }
             const bool trigger = a->trigger || b->trigger;
+            if (trigger && Excluded(*a, *b)) {
+                continue;
+            }
             if (point.getDistance() > (trigger ? 0.0F : ContactOffset)) {
                 continue;
             }
