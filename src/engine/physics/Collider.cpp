@@ -38,6 +38,13 @@ void Collider::setIsTrigger(bool value) {
     }
 }
 
+void Collider::setExcludeLayers(int mask) {
+    if (_excludeLayers != mask) {
+        _excludeLayers = mask;
+        ShapeChanged();
+    }
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody>();
 }

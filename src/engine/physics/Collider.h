@@ -34,7 +34,7 @@ enum class ColliderType : std::uint8_t { Sphere = 0, Box = 1, Capsule = 2, Mesh 
 // PhysicsCallbacks.h). Its layer is its object's layer.
 //
 // A collider joins the PhysicsWorld that is current when it is enabled and leaves it when disabled,
-// deactivated or destroyed. Changes to the size, the trigger flag, the layer and the transform take
+// deactivated or destroyed. Changes to the size, the trigger flag, the layers and the transform take
 // effect at the next physics step or query.
 class Collider : public Behaviour {
 public:
@@ -43,6 +43,11 @@ public:
     ColliderType type() const { return _type; }
     bool isTrigger() const { return _isTrigger; }
     void setIsTrigger(bool value);
+    // The layers (a mask) whose colliders this one has no trigger reports with (either of the two may be the
+    // trigger), on top of the layer matrix; a pair that touches when it is set reports its exit. Contacts
+    // between solids ignore it. Empty by default.
+    int excludeLayers() const { return _excludeLayers; }
+    void setExcludeLayers(int mask);
     // The nearest active Rigidbody at or above the collider's object; null for a static collider.
     Rigidbody* attachedRigidbody() const;
 
@@ -82,6 +87,7 @@ private:
 
     ColliderType _type;
     bool _isTrigger = false;
+    int _excludeLayers = 0;
     Detail::ColliderRecord* _record = nullptr;
 };
 

@@ -378,6 +378,12 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
     if (trigger && pair.m_algorithm && sightA->still && sightB->still && (sightA->wasActive || sightB->wasActive)) {
         return;
     }
+    // A trigger pair left out by a layer exclusion reports nothing, so it is not tested again; yet it keeps its
+    // algorithm and manifold from its first test for as long as it would have them: the dispatcher's manifold
+    // order, which the solver reads, stays as it would be.
+    if (trigger && pair.m_algorithm && TriggerPairExcluded(a, b)) {
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -433,6 +439,20 @@ const TriggerPassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* objec
         sight->active = object->isActive();
     }
     return *sight;
+}
+
+bool PhysicsWorldImpl::TriggerPairExcluded(const btCollisionObject* a, const btCollisionObject* b) {
+    // A body stands for its solid colliders: the pair is left out when each of them is.
+    const auto each = [](const btCollisionObject* object, auto&& excluded) {
+        if (object->getUserIndex() != BodyObject) {
+            return excluded(*static_cast<const ColliderRecord*>(object->getUserPointer()));
+        }
+        const auto& solids = static_cast<const BodyRecord*>(object->getUserPointer())->solids;
+        return !solids.empty() &&
+               std::all_of(solids.begin(), solids.end(), [&](const ColliderRecord* solid) { return excluded(*solid); });
+    };
+    return each(
+        a, [&](const ColliderRecord& x) { return each(b, [&](const ColliderRecord& y) { return Excluded(x, y); }); });
 }
 
 ColliderRecord* PhysicsWorldImpl::Resolve(const btCollisionObject* object, int index) const {
@@ -702,6 +722,8 @@ void PhysicsWorldImpl::ResolveAttachments() {
         const bool placed = record.object || record.solid;
         if (placed && SameSize(record.built, shape) && body == record.body && solid == record.solid &&
             trigger == record.trigger) {
+            record.excludeLayers =
+                static_cast<std::uint32_t>(collider._excludeLayers); // read at each pass: the pairs stand
             continue;
         }
         Unplace(record);
@@ -709,6 +731,7 @@ void PhysicsWorldImpl::ResolveAttachments() {
         record.solid = solid;
         record.trigger = trigger;
         record.layer = collider.gameObject().layer();
+        record.excludeLayers = static_cast<std::uint32_t>(collider._excludeLayers);
         BuildShape(record, shape);
         Place(record);
     }
@@ -717,11 +740,14 @@ void PhysicsWorldImpl::ResolveAttachments() {
 // ----- Sync -----
 
 bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
-    if (record.settingsDirty) {
+    // Sync comes here for a body whose settings changed or that was placed since: only in the first case may
+    // it still stand where it was.
+    const bool settingsChanged = record.settingsDirty;
+    if (settingsChanged) {
         ApplySettings(record);
     }
     const Transform& transform = record.body->transform();
-    if (record.placement.Same(transform) &&
+    if (settingsChanged && record.placement.Same(transform) &&
         std::all_of(record.solids.begin(), record.solids.end(),
                     [](const ColliderRecord* solid) { return solid->placement.Same(solid->collider->transform()); })) {
         return true;
@@ -1151,6 +1177,9 @@ void PhysicsWorldImpl::Report() {
                 continue;
             }
             const bool trigger = a->trigger || b->trigger;
+            if (trigger && Excluded(*a, *b)) {
+                continue;
+            }
             if (point.getDistance() > (trigger ? 0.0F : ContactOffset)) {
                 continue;
             }
@@ -1248,12 +1277,9 @@ using Receiver = ReportReceiver;
 
 // Given a copy of the handlers: one of them may destroy the object (and the record holding the list). The
 // collision report is the world's, filled afresh for each call, so that its contact list keeps its room.
-void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers, Collision& collision) {
-    Collider* self = receiver.self.Get();
-    Collider* other = receiver.other.Get();
-    if (!receiver.target || !self || !other) {
-        return;
-    }
+// The receiver's target, self and other were found alive just before.
+void Call(const Receiver& receiver, Collider* other, const std::vector<Handlers::Entry>& handlers,
+          Collision& collision) {
     collision.collider = nullptr;
     collision.rigidbody = nullptr;
     collision.gameObject = nullptr;
@@ -1394,7 +1420,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         const Receiver& receiver = receivers[i];
         GameObject* target = receiver.target.Get();
         Collider* self = receiver.self.Get();
-        if (!target || !self) {
+        Collider* other = receiver.other.Get();
+        if (!target || !self || !other) {
             continue;
         }
         ColliderRecord* record = self->_record;
@@ -1405,9 +1432,15 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             handlers = &record->body->handlers;
         }
         handlers->Refresh(*target);
-        if (!handlers->entries.empty()) {
-            _calling.assign(handlers->entries.begin(), handlers->entries.end());
-            Call(receiver, _calling, _collision);
+        // The handlers of the report's kind, in their order; a receiver without any has nothing to call.
+        _calling.clear();
+        for (const Handlers::Entry& entry : handlers->entries) {
+            if (receiver.trigger ? entry.trigger != nullptr : entry.collision != nullptr) {
+                _calling.push_back(entry);
+            }
+        }
+        if (!_calling.empty()) {
+            Call(receiver, other, _calling, _collision);
         }
     }
 }

@@ -244,9 +244,10 @@ struct ColliderRecord {
     bool warnedPose = false;
     PhysicsWorldImpl* world = nullptr;
     InstanceId id = 0;
-    std::uint64_t serial = 0; // order of joining the world; a new stay gets a new serial
-    WorldShape built;         // the shape as last synced (world placement and size)
-    PhysicsPose local;        // placement in the body's frame (solid) or in the world (own object)
+    std::uint64_t serial = 0;        // order of joining the world; a new stay gets a new serial
+    std::uint32_t excludeLayers = 0; // the collider's, as of the last sync
+    WorldShape built;                // the shape as last synced (world placement and size)
+    PhysicsPose local;               // placement in the body's frame (solid) or in the world (own object)
     // Dropped in the reverse order: the mesh shapes before the data they read.
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<const PhysicsMesh> meshKeep;
@@ -338,8 +339,8 @@ public:
     struct DepthSolver final : btConvexPenetrationDepthSolver {
         explicit DepthSolver(const PhysicsWorldImpl& owner) : world(owner) {}
         bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
-                          const btTransform& transformA, const btTransform& transformB, btVector3& axis,
-                          btVector3& onA, btVector3& onB, btIDebugDraw* draw) override;
+                          const btTransform& transformA, const btTransform& transformB, btVector3& axis, btVector3& onA,
+                          btVector3& onB, btIDebugDraw* draw) override;
         const PhysicsWorldImpl& world;
         btGjkEpaPenetrationDepthSolver full;
     };
@@ -378,6 +379,11 @@ public:
     void SetGravity(const Vector3& value);
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const { return ((_layerCollision[a] >> b) & 1U) != 0; }
+    // Either collider leaves out the other's layer (Collider::excludeLayers).
+    static bool Excluded(const ColliderRecord& a, const ColliderRecord& b) {
+        return ((a.excludeLayers >> b.layer) & 1U) != 0 || ((b.excludeLayers >> a.layer) & 1U) != 0;
+    }
+    static bool TriggerPairExcluded(const btCollisionObject* a, const btCollisionObject* b);
     void SetIgnore(Collider& a, Collider& b, bool ignore);
     bool Ignored(InstanceId a, InstanceId b) const { return !_ignored.empty() && _ignored.count(PairKey(a, b)) != 0; }
 
@@ -449,7 +455,8 @@ private:
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
     bool BuildShape(ColliderRecord& record, const WorldShape& shape);
-    // False when the body is left to catch up at the next sync.
+    // Of a body whose settings changed or that was placed since the last sync. False when the body is left to
+    // catch up at the next sync.
     bool SyncBody(BodyRecord& record);
     std::uint64_t WorldChangeStamp() const;
     void SyncObject(ColliderRecord& record);

@@ -907,6 +907,9 @@ void AddAvatarArenaParts(Engine::GameObject& root, const AvatarVariant& variant)
     root.setTag("Player");
     auto* trigger = root.AddComponent<Engine::CapsuleCollider>();
     trigger->setIsTrigger(true);
+    // No handler acts on the avatar's trigger in the ground (the floor it stands in all match long, the
+    // lava): tested every step, that pair would report nothing of use.
+    trigger->setExcludeLayers(1 << ArenaLoader::GroundLayer);
     if (variant.Keeps("SuperabilityActivator")) {
         root.AddComponent<SuperabilityActivator>();
     }

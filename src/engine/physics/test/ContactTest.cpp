@@ -363,6 +363,33 @@ TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
     EXPECT_EQ(Join(trace), "zone.OnTriggerExit:Mover");
 }
 
+// A collider's excluded layers leave out its trigger pairs with them, from either side and for a body's solids;
+// setting them ends a touch with its exit, clearing them reports it afresh.
+TEST_F(ContactTest, ATriggerHasNoReportsWithTheLayersItExcludes) {
+    Box("Ground", {0, 1, 0}, {2, 2, 2}, 9);
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone.setIsTrigger(true);
+    zone.setExcludeLayers(1 << 10);
+    SphereCollider& mover = Mover({0, 1, 0}, 0.25F, true);
+    mover.setExcludeLayers(1 << 9);
+    SphereCollider& solid = Sphere("Solid", {0, 1, 0}, 0.25F, 10);
+    Body(solid, true);
+    Record(mover, "mover", false);
+    Record(zone, "zone", false);
+    Steps(2);
+    trace.push_back("|");
+    mover.setExcludeLayers(0);
+    Steps(2);
+    trace.push_back("|");
+    mover.setExcludeLayers((1 << 9) | (1 << 3));
+    zone.setExcludeLayers(0);
+    Steps(2);
+    EXPECT_EQ(Join(trace), "zone.OnTriggerEnter:Mover mover.OnTriggerEnter:Zone mover.OnTriggerEnter:Solid | "
+                           "mover.OnTriggerEnter:Ground | "
+                           "mover.OnTriggerExit:Ground zone.OnTriggerEnter:Solid");
+    EXPECT_EQ(mover.excludeLayers(), (1 << 9) | (1 << 3));
+}
+
 // Sunk so deep that the shapes' cores overlap (a capsule 0.8 into the floor, its segment 0.3), a body is pushed
 // out by the whole depth of the overlap: most of it at the first step, the rest soon after.
 TEST_F(ContactTest, ABodySunkDeepIntoTheFloorIsPushedOutOfIt) {
