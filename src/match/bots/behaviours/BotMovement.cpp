@@ -198,7 +198,9 @@ Vector3 BotMovement::RandomizePosition(const Vector3& position, int attempts) {
         return candidate;
     }
     if (BlockNavMeshSamplePosition) {
-        return {-100.0F, position.y, 0.0F};
+        // The scripted tutorial bot heads straight for the arena's centre, wherever the arena lies.
+        const Vector3 centre = BotGeometry::LevelCentre();
+        return {centre.x, position.y, centre.z};
     }
     RandomizeOffset();
     return RandomizePosition(position, attempts);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace VT {
 namespace {
 
@@ -102,10 +104,15 @@ TEST_F(BotArena, FourUnsafeCandidatesFallBackNearTheLevelCentre) {
         // Everything within the search radius of this target is in the zone.
         movement->Target({40, 0, 0});
         EXPECT_LE(Flat(movement->RandomPosition(), {}), 5.0F + 1e-3F);
-        // A scripted tutorial bot heads for its fixed point at once instead.
+        // A scripted tutorial bot heads for the level's centre at once instead, wherever the level lies.
         movement->BlockNavMeshSamplePosition = true;
-        movement->Target({0, 0, 40});
-        EXPECT_EQ(Flat(movement->RandomPosition(), {-100, 0, 0}), 0.0F);
+        for (const auto& [centre, target] :
+             {std::pair{Vector3{}, Vector3{0, 0, 40}}, std::pair{Vector3{7, 0, -3}, Vector3{0, 0, -40}}}) {
+            LevelConfigurator::Instance()->LevelOffset = centre;
+            movement->Target(target);
+            EXPECT_EQ(Flat(movement->RandomPosition(), centre), 0.0F) << centre.x << ", " << centre.z;
+        }
+        LevelConfigurator::Instance()->LevelOffset = {};
     });
 }
 

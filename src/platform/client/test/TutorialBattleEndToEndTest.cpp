@@ -859,6 +859,18 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(Rune::Runes().front()->RuneSystemData, Tutorial::SecondBigStep::Instance()->_runeSystemData);
         EXPECT_NE(Tutorial::SecondBigStep::Instance()->_runeSystemData, nullptr);
     });
+    // The player taps the rune's line away once the box has come in and takes taps (while it fades in, a tap
+    // goes through it); the later lines still come.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Tutorial::HelperBox* box = Tutorial::HelperBox::Instance();
+        return box && box->CurrentMessage() &&
+               box->CurrentMessage()->Text == Localization::GetText("TUTORIAL_DIALOG_RUNE_MOVING") &&
+               box->GetComponent<Engine::CanvasGroup>()->blocksRaycasts();
+    })) << On(Where);
+    On([] {
+        Engine::PointerDriver(*Engine::World::Current()).TapOn(Tutorial::HelperBox::Instance()->gameObject());
+        EXPECT_FALSE(Tutorial::HelperBox::Instance()->CurrentMessage()) << "the tap closed the box";
+    });
 
     // The script's own reports from here on, as "key:branch", and the texts its box shows.
     std::vector<std::string> reports;
