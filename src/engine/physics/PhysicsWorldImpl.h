@@ -338,8 +338,8 @@ public:
     struct DepthSolver final : btConvexPenetrationDepthSolver {
         explicit DepthSolver(const PhysicsWorldImpl& owner) : world(owner) {}
         bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
-                          const btTransform& transformA, const btTransform& transformB, btVector3& axis,
-                          btVector3& onA, btVector3& onB, btIDebugDraw* draw) override;
+                          const btTransform& transformA, const btTransform& transformB, btVector3& axis, btVector3& onA,
+                          btVector3& onB, btIDebugDraw* draw) override;
         const PhysicsWorldImpl& world;
         btGjkEpaPenetrationDepthSolver full;
     };
@@ -478,11 +478,22 @@ private:
     }
     bool Overlaps(btCollisionObject& query, const Candidate& candidate);
 
+    // The solver's list of a step's bodies, with room made for every object of the world before a step: it grows
+    // in the step where objects were added, not at the first contact that gathers more bodies than any before.
+    class Solver : public btSequentialImpulseConstraintSolver {
+    public:
+        void MakeRoomForBodies(int count) {
+            if (m_tmpSolverBodyPool.capacity() < count) {
+                m_tmpSolverBodyPool.reserve(count);
+            }
+        }
+    };
+
     DepthSolver _depthSolver{*this}; // outlives the pair algorithms that point at it
     btDefaultCollisionConfiguration _configuration;
     Dispatcher _dispatcher{&_configuration, *this};
     btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
+    Solver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
     Filter _filter{*this};
     btCollisionObject _scratch;         // stands in for a body's child in pair tests
