@@ -1127,6 +1127,8 @@ void PhysicsWorldImpl::Step(float dt) {
     _stepping = true;
     Sync();
     PrepareBodies(dt);
+    // One more than the objects: the solver adds a fixed body of its own.
+    _solver.MakeRoomForBodies(_world.getNumCollisionObjects() + 1);
     _pass = Pass::Solve;
     _world.stepSimulation(dt, 0, dt);
     IntegrateFree(dt);

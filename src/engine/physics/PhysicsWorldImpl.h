@@ -485,11 +485,22 @@ private:
     }
     bool Overlaps(btCollisionObject& query, const Candidate& candidate);
 
+    // The solver's list of a step's bodies, with room made for every object of the world before a step: it grows
+    // in the step where objects were added, not at the first contact that gathers more bodies than any before.
+    class Solver : public btSequentialImpulseConstraintSolver {
+    public:
+        void MakeRoomForBodies(int count) {
+            if (m_tmpSolverBodyPool.capacity() < count) {
+                m_tmpSolverBodyPool.reserve(count);
+            }
+        }
+    };
+
     DepthSolver _depthSolver{*this}; // outlives the pair algorithms that point at it
     btDefaultCollisionConfiguration _configuration;
     Dispatcher _dispatcher{&_configuration, *this};
     btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
+    Solver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
     Filter _filter{*this};
     btCollisionObject _scratch;         // stands in for a body's child in pair tests

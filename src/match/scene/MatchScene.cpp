@@ -919,9 +919,9 @@ void RegisterContent() {
     // Attacks find their card's on-hit modifier and knock-back in the match's card records.
     Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
     // The scores and the game-over screens report the runes each avatar's match stats collected.
-    ScoresServices::Current().CollectedRunes = [](Player& avatar) {
+    ScoresServices::Current().CollectedRunes = [](Player& avatar) -> const std::vector<std::string>* {
         const auto* stats = avatar.GetComponent<Gameplay::Model::PlayerStats>();
-        return stats ? stats->CollectedRunes : std::vector<std::string>{};
+        return stats ? &stats->CollectedRunes : nullptr;
     };
     if (!Engine::ObjectTemplates::Contains(ControllerTemplate)) {
         RegisterTemplates();

@@ -15,6 +15,8 @@
 #include "match/session/Player.h"
 #include "match/session/transport/RTT.h"
 
+#include <utility>
+
 namespace VT::Gameplay::Model {
 
 namespace {
@@ -59,11 +61,29 @@ void PlayerStats::Start() {
     // The killer's ability is recorded in the fight, at the final death: its room is taken now.
     constexpr std::size_t KeptNameLength = 64;
     KillerAbilityName.reserve(KeptNameLength);
+    // So are the captured runes' ids, for more captures than a match usually sees; a capture past them grows.
+    constexpr std::size_t KeptRunes = 16;
+    CollectedRunes.reserve(KeptRunes);
+    _spareRuneIds.resize(KeptRunes);
+    for (std::string& id : _spareRuneIds) {
+        id.reserve(KeptNameLength);
+    }
     // A dedicated server has no avatar of its own to measure for.
     if (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive()) {
         return;
     }
     StartCoroutine(Initialize());
+}
+
+void PlayerStats::CollectRune(const std::string& runeId) {
+    if (_spareRuneIds.empty()) {
+        CollectedRunes.push_back(runeId);
+        return;
+    }
+    std::string& kept = _spareRuneIds.back();
+    kept.assign(runeId);
+    CollectedRunes.push_back(std::move(kept));
+    _spareRuneIds.pop_back();
 }
 
 Engine::Task<> PlayerStats::Initialize() {

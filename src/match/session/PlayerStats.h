@@ -35,7 +35,7 @@ public:
     // read them.
     std::vector<std::string> CollectedRunes;
 
-    void CollectRune(const std::string& runeId) { CollectedRunes.push_back(runeId); }
+    void CollectRune(const std::string& runeId);
 
     // The saved report of the found match, else a new one.
     static GameplayFinishReport GetStats();
@@ -54,6 +54,8 @@ private:
     static bool GameIsDuring();
     void Sample();
 
+    // Ids with their room made at the start, handed to the first captures so a capture in the fight copies none.
+    std::vector<std::string> _spareRuneIds;
     std::optional<GameplayFinishReport> _report;
     WeightedCentileInt _fps;
     int _ping = 0;

@@ -149,7 +149,11 @@ void FillFromAvatar(ScoresManager::PlayerScore& score, Player& avatar) {
         score.UsedCardsLevels.clear();
     }
     const auto& runes = ScoresServices::Current().CollectedRunes;
-    score.CollectedRunes = runes ? runes(avatar) : std::vector<std::string>{};
+    if (const std::vector<std::string>* collected = runes ? runes(avatar) : nullptr) {
+        score.CollectedRunes.assign(collected->begin(), collected->end());
+    } else {
+        score.CollectedRunes.clear();
+    }
 }
 } // namespace
 

@@ -35,7 +35,8 @@ class SessionAvatar;
 struct ScoresServices {
     // The bot-rating change of a human avatar, given the number of bots among the known players.
     std::function<std::int32_t(Player& avatar, std::int32_t botsCount)> GetRatingScoreDelta;
-    std::function<std::vector<std::string>(Player& avatar)> CollectedRunes;
+    // The avatar's own list, read in place; null when it keeps none.
+    std::function<const std::vector<std::string>*(Player& avatar)> CollectedRunes;
     std::function<std::vector<std::string>(std::uint32_t playerId)> SuperSpells;
 
     static ScoresServices& Current() { return *_current; }

@@ -243,8 +243,9 @@ MatchResultDataModel SpectatorGameOver::BuildRecord() {
             line.Heal =
                 statistics->HealthRestoredByMe() + statistics->BlockedDamage() + statistics->OtherHealthRestored();
         }
-        if (services.CollectedRunes) {
-            line.SetCollectedRunes(services.CollectedRunes(player));
+        if (const std::vector<std::string>* runes =
+                services.CollectedRunes ? services.CollectedRunes(player) : nullptr) {
+            line.SetCollectedRunes(*runes);
         }
         if (services.SuperSpells) {
             line.SetSuperSpells(services.SuperSpells(player.AsNetId()));

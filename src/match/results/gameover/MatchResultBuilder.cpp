@@ -69,8 +69,8 @@ PlayerResultDataModel LineOf(Player& player, const std::vector<std::uint32_t>& t
         line.Heal = statistics->BlockedDamage() + statistics->HealthRestoredByMe() + statistics->OtherHealthRestored();
     }
     const ScoresServices& services = ScoresServices::Current();
-    if (services.CollectedRunes) {
-        line.SetCollectedRunes(services.CollectedRunes(player));
+    if (const std::vector<std::string>* runes = services.CollectedRunes ? services.CollectedRunes(player) : nullptr) {
+        line.SetCollectedRunes(*runes);
     }
     if (services.SuperSpells) {
         line.SetSuperSpells(services.SuperSpells(player.AsNetId()));

@@ -421,6 +421,34 @@ TEST_F(MatchSceneTest, TheClientsOwnAvatarSavesTheFoundMatchsStatisticsAndNoOthe
     Engine::Paths::SetPersistentDataPath({});
 }
 
+// An avatar's captures are recorded in capture order, those past the room made at the start as well, the same id
+// twice kept twice.
+TEST_F(MatchSceneTest, AnAvatarsCapturedRunesAreKeptInCaptureOrderPastTheRoomMadeAtTheStart) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9211"});
+    Peer& client = Client("u1", 9211);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
+    Step(2);
+    server.World->Run([] {
+        const std::vector<Player*> players = Engine::Object::FindObjectsOfType<Player>();
+        ASSERT_FALSE(players.empty());
+        auto* stats = players.front()->gameObject().GetComponent<Gameplay::Model::PlayerStats>();
+        ASSERT_NE(stats, nullptr);
+        std::vector<std::string> expected;
+        for (int i = 0; i < 40; ++i) {
+            // Longer than a string keeps in place, one of them longer than the room kept for each.
+            std::string id = "rune_of_the_long_named_kind_" + std::to_string(i % 25);
+            if (i == 7) {
+                id.append(100, 'x');
+            }
+            stats->CollectRune(id);
+            expected.push_back(id);
+        }
+        EXPECT_EQ(stats->CollectedRunes, expected);
+    });
+}
+
 // A restart into the match whose statistics file is there continues that file and counts one reconnect; a duel
 // on a local host (the server in the same process) records its frame rates but samples no connection.
 TEST_F(MatchSceneTest, AReenteredMatchContinuesItsStatisticsAndALocalHostRecordsFrameRatesOnly) {

@@ -436,9 +436,9 @@ GuardFigures PlaySeededMatch() {
 // the first ring's fall and its glow's first blend (64 s), the bots' regeneration and zone ticks and the message
 // layer's lists outgrowing their first room.
 constexpr int LongFightFrames = 70 * 60;
-// Today's allocations for the seed in the ticks that spawn nothing, exactly: one, a rune's capture recorded for the
-// game-over screens (its id copied into the capturer's list). Anything a tick makes every time adds thousands.
-constexpr std::uint64_t LongFightAllocationBudget = 1;
+// Today's allocations for the seed in the ticks that spawn nothing, exactly: none (a rune's capture is recorded in
+// room its capturer made at the start). Anything a tick makes every time adds thousands.
+constexpr std::uint64_t LongFightAllocationBudget = 0;
 
 // What the server's ticks of the longer fight allocated after the same warm-up, by the fight's second, apart from
 // the ticks that spawned a networked object (a spawn makes an object).
@@ -548,8 +548,8 @@ TEST_F(ServerCostGuardTest, AServerTickMakesNoHeapAllocationAfterTheWarmUp) {
 
 // Through the moments of a longer fight that each allocated (a manasphere moment's wait, a ring glow's first blend,
 // the message layer's lists outgrowing their room, the regeneration's and the zone's lists), a tick that spawns
-// nothing allocates nothing but the one event the budget counts.
-TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateOnlyToRecordARune) {
+// nothing allocates nothing, a rune's capture included.
+TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
 #ifndef VT_GUARD_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
 #endif
