@@ -50,6 +50,22 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateWhilePlayingAndParticlesDie) {
     EXPECT_EQ(system.particleCount(), 0);
 }
 
+TEST_F(ParticleSystemTest, ASystemUnderAnInactiveParentNeitherEmitsNorAges) {
+    GameObject& parent = GameObject::Create("Effect");
+    ParticleSystem& system = MakeSystem("Sparks", &parent.transform());
+    system.emission().rateOverTime = 50.0F; // one per 0.02 s frame
+    system.main().startLifetime = 10.0F;
+    system.Play();
+    Frames(3);
+    ASSERT_EQ(system.particleCount(), 3);
+    parent.SetActive(false);
+    Frames(10);
+    EXPECT_EQ(system.particleCount(), 3);
+    parent.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(system.particleCount(), 5);
+}
+
 TEST_F(ParticleSystemTest, StopPauseClearAndEmit) {
     ParticleSystem& system = MakeSystem("Smoke");
     system.emission().rateOverTime = 0.0F;
