@@ -130,10 +130,10 @@ void CameraOperator::InitCameraPos(Engine::Transform* target, CameraBehavior beh
     TargetTransform(target);
     if (behavior == CameraBehavior::Start || behavior == CameraBehavior::Spectator ||
         (behavior == CameraBehavior::Default && _cameraBehavior != CameraBehavior::SunRay)) {
-        _position(OverviewPosition);
+        _position(LevelCentre() + OverviewOffset);
     }
     if (FirstTutorialBattle()) {
-        _position(FirstTutorialPosition);
+        _position(LevelCentre() + FirstTutorialOffset);
     } else if (behavior == CameraBehavior::Default) {
         Vector3 at = target ? target->position() : _targetPosition();
         at.y = StartHeight;

@@ -46,8 +46,9 @@ public:
     static constexpr float VectorEpsilon = 1e-10F;
     static constexpr float GameOverDriftSpeed = 1.5F;
     static constexpr float StartHeight = 1.5F;
-    static inline const Engine::Vector3 OverviewPosition{-100.0F, 50.0F, -40.0F};
-    static inline const Engine::Vector3 FirstTutorialPosition{-100.0F, 21.1F, -16.9F};
+    // From the arena's centre, wherever the arena lies.
+    static inline const Engine::Vector3 OverviewOffset{0.0F, 50.0F, -40.0F};
+    static inline const Engine::Vector3 FirstTutorialOffset{0.0F, 21.1F, -16.9F};
 
     static CameraOperator* Instance() { return dynamic_cast<CameraOperator*>(ACameraOperator::Instance()); }
 

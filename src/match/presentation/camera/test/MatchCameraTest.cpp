@@ -103,7 +103,7 @@ TEST_F(MatchCameraTest, HoldsAtTheOverviewUntilTheMatchRunsThenFliesInAndFollows
         // The start placement at the overview point, or, for an avatar that is not frozen for its first
         // appearance, straight behind it.
         if (camera.cameraBehavior() == CameraBehavior::Start) {
-            ExpectNear(camera._position(), CameraOperator::OverviewPosition);
+            ExpectNear(camera._position(), LevelConfigurator::Instance()->LevelOffset + CameraOperator::OverviewOffset);
         } else {
             EXPECT_EQ(camera.cameraBehavior(), CameraBehavior::Default);
         }
@@ -137,7 +137,8 @@ TEST_F(MatchCameraTest, HoldsAtTheOverviewUntilTheMatchRunsThenFliesInAndFollows
 
 TEST_F(MatchCameraTest, InTheFirstTutorialBattleThePlacementEndsAtTheTutorialPointAndTheFlyInTakesTheAvatar) {
     Join(9471, 0);
-    ExpectNear(OnCamera([](CameraOperator& c) { return c._position(); }), CameraOperator::FirstTutorialPosition);
+    ExpectNear(OnCamera([](CameraOperator& c) { return c._position() - LevelConfigurator::Instance()->LevelOffset; }),
+               CameraOperator::FirstTutorialOffset);
     // The fly-in starts on the spectator dummy, which lies on the arena's centre: the origin.
     client->World->Run([] {
         CameraOperator& camera = *CameraOperator::Instance();
