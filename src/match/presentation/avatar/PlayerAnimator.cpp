@@ -507,12 +507,15 @@ Engine::Task<> PlayerAnimator::AppearDelayed() {
     const LevelConfigurator* level = LevelConfigurator::Instance();
     Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
     centre.y = position.y;
-    if ((centre - position).sqrMagnitude() > 0.0F) {
+    const bool offCentre = (centre - position).sqrMagnitude() > 0.0F;
+    if (offCentre) {
         player->transform().LookAt(centre);
     }
     if (PlayerModelMover* mover = player->PlayerModelMover.Get()) {
         mover->transform().setPosition(position);
-        mover->transform().LookAt(Engine::Vector3{-100.0F, position.y, 0.0F});
+        if (offCentre) {
+            mover->transform().LookAt(centre);
+        }
         mover->setEnabled(true);
         mover->Teleport(position, mover->transform().rotation());
     }

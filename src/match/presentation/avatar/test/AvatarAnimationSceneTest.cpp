@@ -881,7 +881,7 @@ struct OffCentreAppearSceneTest : AvatarAnimationSceneTest {
     OffCentreAppearSceneTest() { clientsCentre = Vector3{9, 0, -6}; }
 };
 
-TEST_F(OffCentreAppearSceneTest, AnAppearingAvatarTurnsToTheArenasCentreAtItsOwnHeightAndItsModelToTheFixedPoint) {
+TEST_F(OffCentreAppearSceneTest, AnAppearingAvatarAndItsModelTurnToTheArenasCentreAtTheirOwnHeight) {
     ASSERT_EQ(appeared.size(), 2U);
     const Vector3 centre = *clientsCentre;
     for (const auto& [user, seen] : appeared) {
@@ -891,7 +891,7 @@ TEST_F(OffCentreAppearSceneTest, AnAppearingAvatarTurnsToTheArenasCentreAtItsOwn
             << "the spawn point lies on the line to the origin: the case shows nothing";
         EXPECT_NEAR(seen.Forward.y, 0, 1e-4F) << "level, at its own height";
         EXPECT_LT(Vector3::Angle(seen.Forward, toCentre), 1.0F);
-        EXPECT_LT(Vector3::Angle(seen.ModelForward, Vector3{-100 - seen.At.x, 0, -seen.At.z}), 1.0F);
+        EXPECT_LT(Vector3::Angle(seen.ModelForward, toCentre), 1.0F);
     }
 }
 
