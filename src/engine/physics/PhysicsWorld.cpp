@@ -363,8 +363,8 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
         return;
     }
     // Taken before the filter, so that every pair's objects are seen at every pass.
-    const TriggerPassSight* sightA = trigger ? &world.SightOf(a) : nullptr;
-    const TriggerPassSight* sightB = trigger ? &world.SightOf(b) : nullptr;
+    const PassSight& sightA = world.SightOf(a, trigger);
+    const PassSight& sightB = world.SightOf(b, trigger);
     if (!world.Allowed(a, b)) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
@@ -373,9 +373,13 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
         }
         return;
     }
-    // A pair with an algorithm was allowed at the pass before, and tested then unless both objects were at rest:
-    // when neither moved since, a new test would find what its manifold holds.
-    if (trigger && pair.m_algorithm && sightA->still && sightB->still && (sightA->wasActive || sightB->wasActive)) {
+    // A pair with an algorithm was allowed at the pass of its kind before, and tested then unless both objects
+    // were at rest: when neither moved since, a new test would find what its manifold holds. A solid pair's
+    // test adds at most one point a manifold (the library's single-point convex and sphere tests; boxes and
+    // meshes, which add more, are left to it), found again where it stands; what the solver wrote there since
+    // is the impulses such a test keeps and the friction directions the solver works out again before use.
+    if (pair.m_algorithm && sightA.still && sightB.still && (sightA.wasActive || sightB.wasActive) &&
+        (trigger || SinglePointPair(a, b))) {
         return;
     }
     // A trigger pair left out by a layer exclusion reports nothing, so it is not tested again; yet it keeps its
@@ -418,22 +422,22 @@ bool PhysicsWorldImpl::DepthSolver::calcPenDepth(btSimplexSolverInterface& simpl
     return true;
 }
 
-const TriggerPassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* object) {
-    TriggerPassSight* sight = nullptr;
+const PassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* object, bool trigger) {
+    PassSight* sight = nullptr;
     std::uint64_t placements = 0;
     if (object->getUserIndex() == BodyObject) {
         auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-        sight = &body->sight;
+        sight = &body->sights[trigger ? 1 : 0];
         placements = body->placements;
     } else {
-        sight = &static_cast<ColliderRecord*>(object->getUserPointer())->sight;
+        sight = &static_cast<ColliderRecord*>(object->getUserPointer())->sights[trigger ? 1 : 0];
     }
-    if (sight->pass != _triggerPass) {
+    const std::uint64_t pass = _passes[trigger ? 1 : 0];
+    if (sight->pass != pass) {
         const btTransform& transform = object->getWorldTransform();
-        sight->still =
-            sight->pass + 1 == _triggerPass && sight->placements == placements && sight->transform == transform;
+        sight->still = sight->pass + 1 == pass && sight->placements == placements && sight->transform == transform;
         sight->wasActive = sight->active;
-        sight->pass = _triggerPass;
+        sight->pass = pass;
         sight->transform = transform;
         sight->placements = placements;
         sight->active = object->isActive();
@@ -453,6 +457,25 @@ bool PhysicsWorldImpl::TriggerPairExcluded(const btCollisionObject* a, const btC
     };
     return each(
         a, [&](const ColliderRecord& x) { return each(b, [&](const ColliderRecord& y) { return Excluded(x, y); }); });
+}
+
+bool PhysicsWorldImpl::SinglePointPair(const btCollisionObject* a, const btCollisionObject* b) {
+    // Convex shapes meet in the library's closest-point tests (or its sphere and capsule shortcuts), one point
+    // each; two boxes meet in its box clipper and a mesh in its triangles, several points each.
+    const auto single = [](const btCollisionShape& x, const btCollisionShape& y) {
+        return x.isConvex() && y.isConvex() &&
+               !(x.getShapeType() == BOX_SHAPE_PROXYTYPE && y.getShapeType() == BOX_SHAPE_PROXYTYPE);
+    };
+    const auto each = [](const btCollisionObject* object, auto&& test) {
+        if (object->getUserIndex() != BodyObject) {
+            return test(*object->getCollisionShape());
+        }
+        const auto& solids = static_cast<const BodyRecord*>(object->getUserPointer())->solids;
+        return std::all_of(solids.begin(), solids.end(),
+                           [&](const ColliderRecord* solid) { return test(*solid->shape); });
+    };
+    return each(
+        a, [&](const btCollisionShape& x) { return each(b, [&](const btCollisionShape& y) { return single(x, y); }); });
 }
 
 ColliderRecord* PhysicsWorldImpl::Resolve(const btCollisionObject* object, int index) const {
@@ -1130,6 +1153,7 @@ void PhysicsWorldImpl::Step(float dt) {
     // One more than the objects: the solver adds a fixed body of its own.
     _solver.MakeRoomForBodies(_world.getNumCollisionObjects() + 1);
     _pass = Pass::Solve;
+    ++_passes[0];
     _world.stepSimulation(dt, 0, dt);
     IntegrateFree(dt);
     WriteBack(dt);
@@ -1140,7 +1164,7 @@ void PhysicsWorldImpl::Step(float dt) {
         }
     }
     _pass = Pass::Triggers;
-    ++_triggerPass;
+    ++_passes[1];
     _world.performDiscreteCollisionDetection();
     _pass = Pass::Solve;
     Report();

@@ -200,10 +200,11 @@ struct Handlers {
     }
 };
 
-// An object as the last trigger passes saw it: a trigger pair whose two objects stood where they were, both
-// times, gives the same touch again, so its manifold from the pass before stands without a new test.
-struct TriggerPassSight {
-    std::uint64_t pass = 0; // the trigger pass that saw it last; 0: none
+// An object as the last passes of one kind (the solver's, the triggers') saw it: a pair whose two objects stood
+// where they were, both times, gives the same touch again, so its manifold from the pass before stands without
+// a new test.
+struct PassSight {
+    std::uint64_t pass = 0; // the pass of its kind that saw it last; 0: none
     btTransform transform = btTransform::getIdentity();
     std::uint64_t placements = 0; // the body's child placements (BodyRecord::placements) then
     bool active = false;
@@ -253,8 +254,8 @@ struct ColliderRecord {
     std::shared_ptr<const PhysicsMesh> meshKeep;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btBvhTriangleMeshShape> meshBase;
-    Handlers handlers;      // of the collider's object
-    TriggerPassSight sight; // of its own object
+    Handlers handlers;               // of the collider's object
+    std::array<PassSight, 2> sights; // of its own object, at the solver's and the triggers' passes
 
     ColliderRecord() = default;
     ColliderRecord(const ColliderRecord&) = delete;
@@ -290,11 +291,11 @@ struct BodyRecord {
     PhysicsWorldImpl* world = nullptr;
     std::uint64_t serial = 0;
     btCompoundShape compound{true};
-    PhysicsPose written;          // the Transform's pose as last read or written
-    btTransform wroteFrom;        // the library's pose the step last wrote back
-    Handlers handlers;            // of the body's object
-    std::uint64_t placements = 0; // counts the changes of its solids' places in its frame (the compound's children)
-    TriggerPassSight sight;
+    PhysicsPose written;             // the Transform's pose as last read or written
+    btTransform wroteFrom;           // the library's pose the step last wrote back
+    Handlers handlers;               // of the body's object
+    std::uint64_t placements = 0;    // counts the changes of its solids' places in its frame (the compound's children)
+    std::array<PassSight, 2> sights; // at the solver's and the triggers' passes
     // IntegrateFree's angular velocity of a kinematic body from its last move, with the rotations and step it came
     // from: a body that travels without turning makes the same turn step after step.
     struct FreeTurn {
@@ -384,6 +385,8 @@ public:
         return ((a.excludeLayers >> b.layer) & 1U) != 0 || ((b.excludeLayers >> a.layer) & 1U) != 0;
     }
     static bool TriggerPairExcluded(const btCollisionObject* a, const btCollisionObject* b);
+    // Every shape of one object meets every shape of the other through a test that adds at most one point.
+    static bool SinglePointPair(const btCollisionObject* a, const btCollisionObject* b);
     void SetIgnore(Collider& a, Collider& b, bool ignore);
     bool Ignored(InstanceId a, InstanceId b) const { return !_ignored.empty() && _ignored.count(PairKey(a, b)) != 0; }
 
@@ -438,8 +441,8 @@ private:
     };
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
-    // The object's sight as of this trigger pass, taken at its first pair in the pass.
-    const TriggerPassSight& SightOf(const btCollisionObject* object);
+    // The object's sight as of this pass of the kind, taken at its first pair in the pass.
+    const PassSight& SightOf(const btCollisionObject* object, bool trigger);
     bool Allowed(const btCollisionObject* a, const btCollisionObject* b) const;
     bool CollidersAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
     ColliderRecord* Resolve(const btCollisionObject* object, int index) const;
@@ -527,7 +530,7 @@ private:
     std::uint64_t _syncedLayers = 0; // Detail::LayersStamp as of the last sync's look at the layers
     bool _synced = false;            // _syncedStamp is one
     Pass _pass = Pass::Solve;
-    std::uint64_t _triggerPass = 0; // counts the trigger passes
+    std::array<std::uint64_t, 2> _passes{}; // counts the solver's and the triggers' passes
     bool _stepping = false;
     std::vector<Touch> _touching; // as of the last step, sorted by (first, second)
     // Report's and Deliver's, kept between steps so that their buffers serve the next one.

@@ -335,6 +335,42 @@ TEST_F(ContactTest, ASleepingBodyStaysInTouchWithoutStayReports) {
     }
 }
 
+// A body and the floor both standing still keep their touch step after step; the step either side moves or the
+// body's shape shrinks, the touch ends.
+TEST_F(ContactTest, ABodyStandingStillOnTheFloorStaysInTouchUntilEitherSideChanges) {
+    struct Case {
+        const char* change;
+        void (*apply)(BoxCollider& floor, SphereCollider& ball);
+        const char* reports; // of the two steps after the change
+    };
+    const auto sink = [](BoxCollider& floor, SphereCollider&) { floor.transform().setPosition({0, -3, 0}); };
+    const auto push = [](BoxCollider&, SphereCollider& ball) { ball.attachedRigidbody()->setVelocity({0, 1, 0}); };
+    const auto shrink = [](BoxCollider&, SphereCollider& ball) { ball.setRadius(0.47F); };
+    // A push moves the ball in the step's solve, after the step found the touch: the touch ends a step later.
+    for (const Case& c : {Case{"the floor moves away", sink, "floor.OnCollisionExit:Ball"},
+                          Case{"the ball is pushed up", push, "floor.OnCollisionStay:Ball floor.OnCollisionExit:Ball"},
+                          Case{"the ball shrinks", shrink, "floor.OnCollisionExit:Ball"}}) {
+        SCOPED_TRACE(c.change);
+        trace.clear();
+        BoxCollider& floor = Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+        SphereCollider& ball = Sphere("Ball", {0, 0.5F, 0}, 0.5F);
+        Body(ball, false, false);
+        Record(floor, "floor");
+        Steps(2);
+        const Vector3 resting = ball.transform().position();
+        trace.clear();
+        Steps(3);
+        ASSERT_EQ(ball.transform().position(), resting); // standing still, bit for bit
+        EXPECT_EQ(Join(trace), "floor.OnCollisionStay:Ball floor.OnCollisionStay:Ball floor.OnCollisionStay:Ball");
+        trace.clear();
+        c.apply(floor, ball);
+        Steps(2);
+        EXPECT_EQ(Join(trace), c.reports);
+        Object::DestroyImmediate(&floor.gameObject());
+        Object::DestroyImmediate(&ball.gameObject());
+    }
+}
+
 TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
     BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 9);
     zone.setIsTrigger(true);
