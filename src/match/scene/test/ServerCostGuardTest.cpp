@@ -396,22 +396,34 @@ std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human)
     return "";
 }
 
+bool FightOver(ScenePeer& server) {
+    return SceneMatch::StateOn(server) != GameSessionState::InProgress;
+}
+
+// The fight begun and its warm-up played, with the human's fingers on the HUD where given; why not, where the
+// match did not get there.
+std::string BeginAndWarmUp(GuardMatch& match, ScenePeer*& server, ScenePeer*& human, Hud::FingerScript* fingers) {
+    if (std::string error = BeginFight(match, server, human); !error.empty()) {
+        return error;
+    }
+    const auto over = [&] { return FightOver(*server); };
+    const bool ended = fingers != nullptr ? PlayUntil(match, *human, *fingers, over, GuardWarmUpFrames)
+                                          : match.StepUntil(over, GuardWarmUpFrames);
+    return ended ? "the fight ended within the warm-up" : "";
+}
+
 GuardFigures PlaySeededMatch() {
     GuardFigures figures;
     GuardMatch match;
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
-    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
+    Hud::FingerScript fingers;
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, &fingers); !figures.Error.empty()) {
         return figures;
     }
     ScenePeer& server = *serverPeer;
     ScenePeer& human = *humanPeer;
-    Hud::FingerScript fingers;
-    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
-    if (PlayUntil(match, human, fingers, over, GuardWarmUpFrames)) {
-        figures.Error = "the fight ended within the warm-up";
-        return figures;
-    }
+    const auto over = [&] { return FightOver(server); };
     const Engine::TransportTraffic download = human.Transport->Received();
     const Engine::TransportTraffic upload = human.Transport->Sent();
     const std::uint64_t allocations = server.FrameAllocations;
@@ -469,15 +481,11 @@ LongFightFigures PlayLongFight() {
     GuardMatch match(false);
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
-    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, nullptr); !figures.Error.empty()) {
         return figures;
     }
     ScenePeer& server = *serverPeer;
-    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
-    if (match.StepUntil(over, GuardWarmUpFrames)) {
-        figures.Error = "the fight ended within the warm-up";
-        return figures;
-    }
+    const auto over = [&] { return FightOver(server); };
     for (int frame = GuardWarmUpFrames; frame < LongFightFrames; ++frame) {
         if (over()) {
             figures.Error = "the fight ended at its second " + std::to_string(frame / 60);
@@ -498,12 +506,11 @@ LongFightFigures PlayLongFight() {
 }
 
 // The whole fight on the human's fingers, on the match's own battle content (without the telemetry's upload), from
-// the same warm-up to the fight's end: its kills (each refreshes every score), the super spells the crystals give
-// and the passing shots' hits.
+// the same warm-up to the fight's end: its kills (each refreshes every score), the super spells the crystals give,
+// the passing shots' hits and the human's refused swings (each logged).
 constexpr int WholeFightFrames = 600 * 60;
-// Today's allocations for the seed in the fight's ticks that spawn nothing, exactly: the human's refused swings,
-// each logged with a text of its own. A kill, an activation or a shot's hit that allocates adds to them.
-constexpr std::uint64_t WholeFightAllocationBudget = 8;
+// Today's allocations for the seed in the fight's ticks that spawn nothing, exactly: none.
+constexpr std::uint64_t WholeFightAllocationBudget = 0;
 
 struct WholeFightFigures {
     std::string Error;
@@ -535,17 +542,13 @@ WholeFightFigures PlayWholeFight() {
     GuardMatch match(false);
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
-    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
+    Hud::FingerScript fingers;
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, &fingers); !figures.Error.empty()) {
         return figures;
     }
     ScenePeer& server = *serverPeer;
     ScenePeer& human = *humanPeer;
-    Hud::FingerScript fingers;
-    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
-    if (PlayUntil(match, human, fingers, over, GuardWarmUpFrames)) {
-        figures.Error = "the fight ended within the warm-up";
-        return figures;
-    }
+    const auto over = [&] { return FightOver(server); };
     for (int frame = GuardWarmUpFrames; !over(); ++frame) {
         if (frame == WholeFightFrames) {
             figures.Error = "the fight did not end in " + std::to_string(WholeFightFrames / 60) + " s";
@@ -648,9 +651,9 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
               << " ticks that spawned nothing; by the fight's second:" << seconds.str() << "\n";
 }
 
-// Through a whole fight on fingers, a tick that spawns nothing allocates only what today's refused swings log,
-// kills and super spells included.
-TEST_F(ServerCostGuardTest, AWholeFightAllocatesNothingBeyondItsRefusedSwingsLogs) {
+// Through a whole fight on fingers, a tick that spawns nothing allocates nothing, kills, super spells and refused
+// swings included.
+TEST_F(ServerCostGuardTest, AWholeFightsTicksThatSpawnNothingAllocateNothing) {
 #ifndef VT_GUARD_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
 #endif
