@@ -579,6 +579,15 @@ WholeFightFigures PlayWholeFight() {
     return figures;
 }
 
+// " 35 s: 8; 88 s: 1;", the allocations by the fight's second.
+std::string BySecond(const std::map<int, std::uint64_t>& allocationsBySecond) {
+    std::ostringstream text;
+    for (const auto& [second, allocations] : allocationsBySecond) {
+        text << " " << second << " s: " << allocations << ";";
+    }
+    return text.str();
+}
+
 // "grew to X B per player-second, Y over the budget's Z (+P%)".
 std::string Growth(double figure, double budget) {
     std::ostringstream text;
@@ -639,16 +648,13 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
     ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
     const LongFightFigures figures = PlayLongFight();
     ASSERT_EQ(figures.Error, "");
-    std::ostringstream seconds;
-    for (const auto& [second, allocations] : figures.AllocationsBySecond) {
-        seconds << " " << second << " s: " << allocations << ";";
-    }
+    const std::string seconds = BySecond(figures.AllocationsBySecond);
     EXPECT_LE(figures.Allocations, LongFightAllocationBudget)
         << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
-        << LongFightAllocationBudget << "; by the fight's second:" << seconds.str() << " (" << figures.Ticks
-        << " ticks, " << figures.SpawningTicks << " of them spawning)";
+        << LongFightAllocationBudget << "; by the fight's second:" << seconds << " (" << figures.Ticks << " ticks, "
+        << figures.SpawningTicks << " of them spawning)";
     std::cout << "today: " << figures.Allocations << " allocations in " << figures.Ticks - figures.SpawningTicks
-              << " ticks that spawned nothing; by the fight's second:" << seconds.str() << "\n";
+              << " ticks that spawned nothing; by the fight's second:" << seconds << "\n";
 }
 
 // Through a whole fight on fingers, a tick that spawns nothing allocates nothing, kills, super spells and refused
@@ -660,10 +666,7 @@ TEST_F(ServerCostGuardTest, AWholeFightsTicksThatSpawnNothingAllocateNothing) {
     ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
     const WholeFightFigures figures = PlayWholeFight();
     ASSERT_EQ(figures.Error, "");
-    std::ostringstream seconds;
-    for (const auto& [second, allocations] : figures.AllocationsBySecond) {
-        seconds << " " << second << " s: " << allocations << ";";
-    }
+    const std::string seconds = BySecond(figures.AllocationsBySecond);
     std::ostringstream ticks;
     ticks << figures.Ticks << " ticks, " << figures.SpawningTicks << " of them spawning, " << figures.DeathTicks
           << " with a death, " << figures.ActivationTicks << " with a super spell";
@@ -672,8 +675,8 @@ TEST_F(ServerCostGuardTest, AWholeFightsTicksThatSpawnNothingAllocateNothing) {
     EXPECT_GT(figures.ActivationTicks, 0) << ticks.str();
     EXPECT_LE(figures.Allocations, WholeFightAllocationBudget)
         << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
-        << WholeFightAllocationBudget << "; by the fight's second:" << seconds.str() << " (" << ticks.str() << ")";
-    std::cout << "today: " << figures.Allocations << " allocations; by the fight's second:" << seconds.str() << " ("
+        << WholeFightAllocationBudget << "; by the fight's second:" << seconds << " (" << ticks.str() << ")";
+    std::cout << "today: " << figures.Allocations << " allocations; by the fight's second:" << seconds << " ("
               << ticks.str() << ")\n";
 }
 
