@@ -8,14 +8,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/json/JsonScan.h"
 #include "engine/math/Uuid.h"
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/Paths.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
-
-#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +67,10 @@ void RemoveQuietly(const std::string& path) {
 // Spare path texts kept for the chunks to come: more than the few a round holds at once is never needed.
 constexpr std::size_t SparePathRoom = 4;
 constexpr std::size_t CopyBufferSize = 64 * 1024;
+// Deeper than an event line nests: its properties are one level of members.
+constexpr std::size_t NestingRoom = 16;
+// A chunk's name: a UUID and ".dat".
+constexpr std::size_t ChunkNameLength = 36 + 4;
 
 // Reads one block, resuming after an interruption; -1 on a failure.
 ssize_t ReadSome(int file, char* data, std::size_t size) {
@@ -129,7 +132,12 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
     _workDirectory = directory.string();
     _tempFilePath = (directory / TempFileName).string();
     _copyBuffer.resize(CopyBufferSize);
-    _sparePaths.reserve(SparePathRoom);
+    _nesting.reserve(NestingRoom);
+    // The chunks' paths are made in this room, and a sent chunk's path returns to it.
+    _sparePaths.resize(SparePathRoom);
+    for (std::string& path : _sparePaths) {
+        path.reserve(_workDirectory.size() + 1 + ChunkNameLength);
+    }
     std::error_code error;
     fs::create_directories(directory, error);
     SendTimerMax(sendInterval);
@@ -297,7 +305,7 @@ bool KStats::FillUploadStream(const std::string& path) {
         }
         // A line cut off by a crash would make the whole body unreadable, and the collector would refuse
         // (and so delete) the chunk with every good line in it.
-        if (line.front() != '{' || !nlohmann::json::accept(line.begin(), line.end())) {
+        if (line.front() != '{' || !Engine::IsJsonText(line, _nesting)) {
             VT::KLogger::LogWarning("[KStats] A line of the chunk " + std::string(id) + " is no event and is left out");
             continue;
         }

@@ -165,6 +165,8 @@ private:
     // chunk closing every MaxEventsPerChunk events and the rounds reuse them.
     std::vector<char> _copyBuffer;
     std::string _chunkText;
+    // The open brackets of the line being checked.
+    std::string _nesting;
     std::string _tempFilePath;
     std::vector<std::string> _sparePaths;
     std::FILE* _tempFile = nullptr;

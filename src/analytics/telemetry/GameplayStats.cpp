@@ -58,7 +58,7 @@ bool HasControllerOf(const Player& avatar) {
 
 Engine::PerWorld<Engine::Ref<GameplayStats>> GameplayStats::_instance =
     ResetUtility::Register<GameplayStats, Engine::Ref<GameplayStats>>("_instance",
-                                                                        [] { return Engine::Ref<GameplayStats>(); });
+                                                                      [] { return Engine::Ref<GameplayStats>(); });
 
 VT_DESCRIBE(GameplayStats) {
     VT_BASE(Engine::MonoBehaviour);
@@ -600,9 +600,9 @@ VT_DESCRIBE(GameplayStatsObserver) {
 
 void GameplayStatsObserver::Awake() {
     _instance = this;
-    ScoresServices::Current().SuperSpells = [](std::uint32_t playerId) {
+    ScoresServices::Current().SuperSpells = [](std::uint32_t playerId) -> const std::vector<std::string>* {
         const GameplayStatsObserver* observer = Instance();
-        return observer ? observer->GetSuperSpells(playerId) : std::vector<std::string>{};
+        return observer ? observer->FindSuperSpells(playerId) : nullptr;
     };
 }
 
@@ -629,6 +629,8 @@ void GameplayStatsObserver::Subscribe() {
         auto* crystals = player ? player->gameObject().GetComponent<ObjectiveCrystals>() : nullptr;
         if (crystals && !_players.Contains(*player)) {
             _players.Add(*player);
+            // The avatar's list and its room are made now, not at its first super spell in the fight.
+            _superSpells[player->AsNetId()].reserve(ScoresServices::KeptSuperSpells);
             crystals->OnGotExtraAbility += {this, &GameplayStatsObserver::GotExtraAbilityHandler};
         }
     }
@@ -655,9 +657,9 @@ void GameplayStatsObserver::GotExtraAbilityHandler(std::uint32_t playerNetId, st
     _superSpells[playerNetId].push_back(std::move(abilityId));
 }
 
-std::vector<std::string> GameplayStatsObserver::GetSuperSpells(std::uint32_t playerNetId) const {
+const std::vector<std::string>* GameplayStatsObserver::FindSuperSpells(std::uint32_t playerNetId) const {
     const auto found = _superSpells.find(playerNetId);
-    return found != _superSpells.end() ? found->second : std::vector<std::string>{};
+    return found != _superSpells.end() ? &found->second : nullptr;
 }
 
 } // namespace VT::Gameplay::Model

@@ -187,8 +187,8 @@ class GameplayStatsObserver : public Engine::MonoBehaviour {
 public:
     static GameplayStatsObserver* Instance() { return _instance->Get(); }
 
-    // The player's super spells in the order gained; a new empty list for one that gained none.
-    std::vector<std::string> GetSuperSpells(std::uint32_t playerNetId) const;
+    // The player's super spells in the order gained, read in place; null for one never subscribed to.
+    const std::vector<std::string>* FindSuperSpells(std::uint32_t playerNetId) const;
     void Subscribe();
     void Unsubscribe();
     void GotExtraAbilityHandler(std::uint32_t playerNetId, std::string abilityId);

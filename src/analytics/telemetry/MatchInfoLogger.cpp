@@ -39,6 +39,8 @@ namespace {
 
 // Room for the lists of a long fight, made before it starts: past it a list grows as usual.
 constexpr std::size_t ChatRoom = 256;
+// A message's texts (the sender's nickname, the quote's key) are kept in strings of this room, two a message.
+constexpr std::size_t ChatTextLength = 32;
 constexpr std::size_t ConnectionRoom = 64;
 constexpr std::size_t ModifierRoom = 8192;
 constexpr std::size_t ObjectiveRoom = 512;
@@ -111,6 +113,20 @@ void Collector::OnDestroy() {
 void ChatInfoLogger::Awake() {
     _chatInfoReport.reserve(ChatRoom);
     _pingInfoReport.reserve(ChatRoom);
+    _spareTexts.resize(2 * ChatRoom);
+    for (std::string& text : _spareTexts) {
+        text.reserve(ChatTextLength);
+    }
+}
+
+std::string ChatInfoLogger::KeptText(std::string_view text) {
+    if (_spareTexts.empty()) {
+        return std::string(text);
+    }
+    std::string kept = std::move(_spareTexts.back());
+    _spareTexts.pop_back();
+    kept.assign(text);
+    return kept;
 }
 
 void ChatInfoLogger::Start() {
@@ -134,7 +150,7 @@ void ChatInfoLogger::OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId
         return;
     }
     _chatInfoReport.push_back(
-        {MatchTime(), player->Nickname(), Telemetry::SlotOf(*player), std::string(Reports::QuoteKey(quoteId))});
+        {MatchTime(), KeptText(player->Nickname()), Telemetry::SlotOf(*player), KeptText(Reports::QuoteKey(quoteId))});
 }
 
 void ChatInfoLogger::OnPingMessage(Engine::Vector3 position, std::uint32_t playerId) {
@@ -142,7 +158,8 @@ void ChatInfoLogger::OnPingMessage(Engine::Vector3 position, std::uint32_t playe
     if (!player) {
         return;
     }
-    _pingInfoReport.push_back({MatchTime(), player->Nickname(), Telemetry::SlotOf(*player), position.x, position.z});
+    _pingInfoReport.push_back(
+        {MatchTime(), KeptText(player->Nickname()), Telemetry::SlotOf(*player), position.x, position.z});
 }
 
 // ---- connections ----

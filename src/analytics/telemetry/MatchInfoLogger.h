@@ -84,8 +84,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The text in a string with room made at the start while any is left.
+    std::string KeptText(std::string_view text);
+
     std::vector<Reports::ChatInfo> _chatInfoReport;
     std::vector<Reports::PingSystemInfo> _pingInfoReport;
+    std::vector<std::string> _spareTexts;
     bool _bound = false;
 };
 

@@ -57,6 +57,24 @@ std::atomic<bool> g_enabled{true};
 // not wait for itself.
 thread_local int t_listenerDepth = 0;
 
+// A line's copy and its listeners, kept by each thread from one line to the next so that a line allocates
+// nothing once the room fits it; a line logged from a listener (nested) takes its own.
+struct LineRoom {
+    LogEntry Entry{LogLevel::Info, {}};
+    std::vector<std::shared_ptr<ListenerSlot>> Listeners;
+};
+// A thread's room once it is gone: a line logged while the thread's or the program's objects are destroyed
+// takes its own.
+enum class RoomState : std::uint8_t { NotMade, Made, Gone };
+thread_local RoomState t_roomState = RoomState::NotMade;
+struct KeptLineRoom : LineRoom {
+    KeptLineRoom() { t_roomState = RoomState::Made; }
+    ~KeptLineRoom() { t_roomState = RoomState::Gone; }
+};
+thread_local KeptLineRoom t_lineRoom;
+// Past this a line's room is given back, so that one long line does not stay held by its thread.
+constexpr std::size_t KeptLineLength = 4096;
+
 bool IsWordCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
@@ -144,8 +162,22 @@ void Log::Write(LogLevel level, std::string_view message) {
         return;
     }
     State& s = GetState();
-    std::vector<std::shared_ptr<ListenerSlot>> listeners;
-    LogEntry entry{level, std::string(message)};
+    LineRoom nested;
+    LineRoom& room = t_listenerDepth == 0 && t_roomState != RoomState::Gone ? t_lineRoom : nested;
+    LogEntry& entry = room.Entry;
+    std::vector<std::shared_ptr<ListenerSlot>>& listeners = room.Listeners;
+    entry.Level = level;
+    entry.Message.assign(message);
+    // Whatever way the line ends, the kept room lets go of the listeners and of a long line's room.
+    struct Release {
+        LineRoom& room;
+        ~Release() {
+            room.Listeners.clear();
+            if (room.Entry.Message.capacity() > KeptLineLength) {
+                std::string().swap(room.Entry.Message);
+            }
+        }
+    } release{room};
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minimum) {

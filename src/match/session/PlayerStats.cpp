@@ -61,8 +61,7 @@ void PlayerStats::Start() {
     // The killer's ability is recorded in the fight, at the final death: its room is taken now.
     constexpr std::size_t KeptNameLength = 64;
     KillerAbilityName.reserve(KeptNameLength);
-    // So are the captured runes' ids, for more captures than a match usually sees; a capture past them grows.
-    constexpr std::size_t KeptRunes = 16;
+    // So are the captured runes' ids.
     CollectedRunes.reserve(KeptRunes);
     _spareRuneIds.resize(KeptRunes);
     for (std::string& id : _spareRuneIds) {

@@ -7,6 +7,7 @@
 #include "engine/tasks/Task.h"
 #include "match/session/GameplayFinishReport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     // The rune ids this avatar captured in the match, in capture order; the game-over screens and the quests
     // read them.
     std::vector<std::string> CollectedRunes;
+    // Room made at the start for the captures, more than a match usually sees (a capture past them grows), here
+    // and in the copies that follow the list.
+    static constexpr std::size_t KeptRunes = 16;
 
     void CollectRune(const std::string& runeId);
 

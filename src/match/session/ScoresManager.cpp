@@ -160,6 +160,9 @@ void FillFromAvatar(ScoresManager::PlayerScore& score, Player& avatar) {
 ScoresManager::PlayerScore::PlayerScore(Player& avatar)
     : PlayerId(avatar.AsNetId()), IsBot(avatar.IsBot()), AvatarId(avatar.AvatarId), Nickname(avatar.Nickname()),
       Level(avatar.Level()), LeagueNumber(avatar.LeagueNumber), LeagueStage(avatar.LeagueStageId) {
+    // A kill's refresh copies the avatar's captures into this room.
+    CollectedRunes.reserve(Gameplay::Model::PlayerStats::KeptRunes);
+    SuperSpells.reserve(ScoresServices::KeptSuperSpells);
     FillFromAvatar(*this, avatar);
 }
 
@@ -540,7 +543,12 @@ void ScoresManager::Refresh(PlayerScore& score, Player& avatar, bool force) {
     score.BotRatingDelta = avatar.BotRatingDelta;
     const auto& superSpells = ScoresServices::Current().SuperSpells;
     if (superSpells) {
-        score.SuperSpells = superSpells(score.PlayerId);
+        // Copied into the score's own room: a kill refreshes every score.
+        if (const std::vector<std::string>* spells = superSpells(score.PlayerId)) {
+            score.SuperSpells.assign(spells->begin(), spells->end());
+        } else {
+            score.SuperSpells.clear();
+        }
     }
     score.Gold = 0;
     score.Bonus = 0;

@@ -37,7 +37,10 @@ struct ScoresServices {
     std::function<std::int32_t(Player& avatar, std::int32_t botsCount)> GetRatingScoreDelta;
     // The avatar's own list, read in place; null when it keeps none.
     std::function<const std::vector<std::string>*(Player& avatar)> CollectedRunes;
-    std::function<std::vector<std::string>(std::uint32_t playerId)> SuperSpells;
+    // The super spells the avatar got, read in place; null when none is recorded for it.
+    std::function<const std::vector<std::string>*(std::uint32_t playerId)> SuperSpells;
+    // Room made ahead for an avatar's super spells, more than a match usually gives (one past them grows).
+    static constexpr std::size_t KeptSuperSpells = 8;
 
     static ScoresServices& Current() { return *_current; }
 

@@ -141,6 +141,38 @@ TEST_F(CollectorClientTest, ClosingAChunkAfterTheFirstRoundAllocatesNothing) {
     EXPECT_EQ(collector->Events().back().Value("action_type"), "a text longer than a short one");
 }
 
+// The match server's rounds every 30 s: a chunk's lines are checked and joined into the kept body, so what a round
+// allocates (the post's own request, the round's tasks) is the same for one event as for a full chunk.
+TEST_F(CollectorClientTest, ARoundAllocatesNoMoreForAFullChunkThanForOneEvent) {
+    std::vector<std::string> bodies;
+    client->SetPost([&](Engine::HttpRequest request, std::function<void(const Engine::HttpResponse&)> answered) {
+        bodies.push_back(request.Body);
+        Engine::HttpResponse response;
+        response.StatusCode = 200;
+        answered(response);
+    });
+    const VT::AnalyticsProperties event{{"action_type", std::string("a text longer than a short one")},
+                                        {"n", std::int32_t{7}}};
+    const auto round = [&](int events) {
+        for (int i = 0; i < events; ++i) {
+            client->LogEvent("gameplay", event);
+        }
+        client->ForceSend();
+        const Engine::Testing::AllocationProbe probe;
+        for (int frame = 0; frame < 2 || client->IsSending(); ++frame) {
+            world->runtime.RunFrames(1, 0.05);
+        }
+        return probe.Count();
+    };
+    round(client->MaxEventsPerChunk);
+    const std::uint64_t full = round(client->MaxEventsPerChunk);
+    const std::uint64_t one = round(1);
+    ASSERT_EQ(bodies.size(), 3U);
+    EXPECT_EQ(nlohmann::json::parse(bodies[1])["events"].size(), static_cast<std::size_t>(client->MaxEventsPerChunk));
+    EXPECT_EQ(nlohmann::json::parse(bodies[2])["events"].size(), 1U);
+    EXPECT_EQ(full, one) << "a full chunk's round allocated " << full << " times, one event's " << one;
+}
+
 TEST_F(CollectorClientTest, AChunkRefusedWith503StaysQueuedLastAndEndsTheRoundWhile400DeletesIt) {
     Log(40);
     ASSERT_EQ(client->SendQueue().size(), 2U);

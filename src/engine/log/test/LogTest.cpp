@@ -1,4 +1,5 @@
 #include "engine/log/Log.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,35 @@ TEST_F(LogTest, ListenerMayLogWithoutDeadlock) {
     Log::Info("outer");
     Log::RemoveListener(id);
     EXPECT_TRUE(capture.Contains("nested"));
+}
+
+// The match server logs in its frames (a client's refused command): a line the thread's kept room fits allocates
+// nothing, listeners included, and a line a listener logs in turn gets room of its own, leaving the outer whole.
+TEST_F(LogTest, ALineAllocatesNothingOnceItsThreadsRoomFitsItAndANestedLineLeavesTheOuterWhole) {
+    int calls = 0;
+    bool nest = false;
+    bool outerWhole = false;
+    const int id = Log::AddListener([&](const LogEntry& entry) {
+        ++calls;
+        if (nest && entry.Message == "outer line") {
+            nest = false;
+            Log::Warning("a nested line longer than the outer one");
+            outerWhole = entry.Message == "outer line" && entry.Level == LogLevel::Info;
+        }
+    });
+    Log::Warning("a line to make the room");
+    std::uint64_t allocations = 0;
+    {
+        const Testing::AllocationProbe probe;
+        Log::Warning("a line that fits it");
+        allocations = probe.Count();
+    }
+    nest = true;
+    Log::Info("outer line");
+    Log::RemoveListener(id);
+    EXPECT_EQ(allocations, 0U);
+    EXPECT_EQ(calls, 4);
+    EXPECT_TRUE(outerWhole);
 }
 
 // An owner removes its listener and is destroyed while another thread is inside that listener: the removal

@@ -111,6 +111,8 @@ Engine::Task<> ObjectiveCrystals::BuildPool() {
         }
         Abilities.Add(spell->netId());
     }
+    // An activation shuffles the pool's ids in this room.
+    _shuffled.reserve(Abilities.Count());
 }
 
 void ObjectiveCrystals::OnActivateAbility(std::string abilityId) {
@@ -127,13 +129,14 @@ void ObjectiveCrystals::OnActivateAbility(std::string abilityId) {
             AbilityModel* spell = SyncListExtensions::FromNetId<AbilityModel>(Abilities[i]);
             if (spell && spell->DataId.Get() == abilityId) {
                 chosen = spell;
-                SendRpc(&ObjectiveCrystals::RpcExtraAbilityShow, std::vector<std::uint32_t>{Abilities[i]},
-                        AVAILABLE_TIME);
+                _shuffled.assign(1, Abilities[i]);
+                SendRpc(&ObjectiveCrystals::RpcExtraAbilityShow, _shuffled, AVAILABLE_TIME);
             }
         }
     }
     if (!chosen) {
-        std::vector<std::uint32_t> ids = Abilities.Items();
+        std::vector<std::uint32_t>& ids = _shuffled;
+        ids.assign(Abilities.Items().begin(), Abilities.Items().end());
         ArrayExtensions::Shuffle(ids);
         SendRpc(&ObjectiveCrystals::RpcExtraAbilityShow, ids, AVAILABLE_TIME);
         chosen = SyncListExtensions::FromNetId<AbilityModel>(ids.front());

@@ -85,6 +85,8 @@ private:
     Engine::TaskHandle _lifeTime;
     Engine::Ref<Player> _player;
     Engine::Ref<Gameplay::Abilities::AbilityModel> _currentAbility;
+    // The ids an activation shows, in the room the pool made.
+    std::vector<std::uint32_t> _shuffled;
 };
 
 } // namespace VT

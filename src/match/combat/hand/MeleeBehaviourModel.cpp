@@ -26,6 +26,8 @@
 #include "match/session/damage/DamageAgent.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -61,6 +63,28 @@ void MeleeBehaviourModel::Start() {
     constexpr std::size_t KeptRayHits = 16;
     _meleeCandidates.reserve(KeptCandidates);
     _rayHits.reserve(KeptRayHits);
+    constexpr std::size_t KeptRefusalLength = 128;
+    _refusal.reserve(KeptRefusalLength);
+}
+
+// Written into kept room: a client's refused commands come as often as it sends them.
+void MeleeBehaviourModel::Refuse(std::string_view command, std::uint32_t agentId, std::string_view reason) {
+    const auto appendNumber = [this](std::uint32_t number) {
+        std::array<char, 10> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        _refusal.append(digits.data(), end);
+    };
+    _refusal.assign("MeleeBehaviourModel: refused a ");
+    _refusal += command;
+    _refusal += " of the avatar ";
+    appendNumber(netId());
+    if (agentId != 0) {
+        _refusal += " on ";
+        appendNumber(agentId);
+    }
+    _refusal += ": ";
+    _refusal += reason;
+    RefuseCommand(_refusal);
 }
 
 void MeleeBehaviourModel::Update() {
@@ -304,9 +328,7 @@ void MeleeBehaviourModel::CmdStartAttack(std::uint32_t target) {
 void MeleeBehaviourModel::StartAttackOnServer(std::uint32_t target) {
     const double now = Engine::Time::timeAsDouble();
     const DamageAgent* own = OwnAgent();
-    auto refuse = [&](const char* reason) {
-        RefuseCommand("MeleeBehaviourModel: refused a swing of the avatar " + std::to_string(netId()) + ": " + reason);
-    };
+    auto refuse = [&](const char* reason) { Refuse("swing", 0, reason); };
     if (!own || !own->IsAlive()) {
         return refuse("not alive");
     }
@@ -360,10 +382,7 @@ void MeleeBehaviourModel::AttackOnServer(std::uint32_t agentId) {
     if (agentId == 0) {
         return;
     }
-    auto refuse = [&](const char* reason) {
-        RefuseCommand("MeleeBehaviourModel: refused a hit of the avatar " + std::to_string(netId()) + " on " +
-                      std::to_string(agentId) + ": " + reason);
-    };
+    auto refuse = [&](const char* reason) { Refuse("hit", agentId, reason); };
     if (!_accepted.Pending || _accepted.Target != agentId) {
         return refuse("no accepted swing at it");
     }

@@ -8,6 +8,8 @@
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT {
@@ -91,6 +93,8 @@ private:
     bool ModifiersBlock() const;
     void StartAttackOnServer(std::uint32_t target);
     void AttackOnServer(std::uint32_t agentId);
+    // Refuses a client's swing (agentId 0) or its hit on the unit, for the reason.
+    void Refuse(std::string_view command, std::uint32_t agentId, std::string_view reason);
     DamageAgent* OwnAgent() const;
     bool InLevel(const Engine::Vector3& position) const;
 
@@ -105,6 +109,7 @@ private:
     // A target search's and its sight lines' lists, whose room serves the next swing.
     std::vector<Engine::Ref<DamageAgent>> _meleeCandidates;
     mutable std::vector<Engine::RaycastHit> _rayHits;
+    std::string _refusal;
 };
 
 } // namespace VT::Gameplay::Model

@@ -248,7 +248,8 @@ MatchResultDataModel SpectatorGameOver::BuildRecord() {
             line.SetCollectedRunes(*runes);
         }
         if (services.SuperSpells) {
-            line.SetSuperSpells(services.SuperSpells(player.AsNetId()));
+            const std::vector<std::string>* spells = services.SuperSpells(player.AsNetId());
+            line.SetSuperSpells(spells ? *spells : std::vector<std::string>{});
         }
         match.PlayerResults.push_back(std::move(line));
     }

@@ -73,7 +73,8 @@ PlayerResultDataModel LineOf(Player& player, const std::vector<std::uint32_t>& t
         line.SetCollectedRunes(*runes);
     }
     if (services.SuperSpells) {
-        line.SetSuperSpells(services.SuperSpells(player.AsNetId()));
+        const std::vector<std::string>* spells = services.SuperSpells(player.AsNetId());
+        line.SetSuperSpells(spells ? *spells : std::vector<std::string>{});
     }
     line.MatchId = match.MatchId;
     return line;

@@ -20,6 +20,7 @@
 #include "engine/net/WorldNetwork.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/Transport.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/hud/controls/FingerScript.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -395,22 +396,34 @@ std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human)
     return "";
 }
 
+bool FightOver(ScenePeer& server) {
+    return SceneMatch::StateOn(server) != GameSessionState::InProgress;
+}
+
+// The fight begun and its warm-up played, with the human's fingers on the HUD where given; why not, where the
+// match did not get there.
+std::string BeginAndWarmUp(GuardMatch& match, ScenePeer*& server, ScenePeer*& human, Hud::FingerScript* fingers) {
+    if (std::string error = BeginFight(match, server, human); !error.empty()) {
+        return error;
+    }
+    const auto over = [&] { return FightOver(*server); };
+    const bool ended = fingers != nullptr ? PlayUntil(match, *human, *fingers, over, GuardWarmUpFrames)
+                                          : match.StepUntil(over, GuardWarmUpFrames);
+    return ended ? "the fight ended within the warm-up" : "";
+}
+
 GuardFigures PlaySeededMatch() {
     GuardFigures figures;
     GuardMatch match;
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
-    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
+    Hud::FingerScript fingers;
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, &fingers); !figures.Error.empty()) {
         return figures;
     }
     ScenePeer& server = *serverPeer;
     ScenePeer& human = *humanPeer;
-    Hud::FingerScript fingers;
-    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
-    if (PlayUntil(match, human, fingers, over, GuardWarmUpFrames)) {
-        figures.Error = "the fight ended within the warm-up";
-        return figures;
-    }
+    const auto over = [&] { return FightOver(server); };
     const Engine::TransportTraffic download = human.Transport->Received();
     const Engine::TransportTraffic upload = human.Transport->Sent();
     const std::uint64_t allocations = server.FrameAllocations;
@@ -468,15 +481,11 @@ LongFightFigures PlayLongFight() {
     GuardMatch match(false);
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
-    if (figures.Error = BeginFight(match, serverPeer, humanPeer); !figures.Error.empty()) {
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, nullptr); !figures.Error.empty()) {
         return figures;
     }
     ScenePeer& server = *serverPeer;
-    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
-    if (match.StepUntil(over, GuardWarmUpFrames)) {
-        figures.Error = "the fight ended within the warm-up";
-        return figures;
-    }
+    const auto over = [&] { return FightOver(server); };
     for (int frame = GuardWarmUpFrames; frame < LongFightFrames; ++frame) {
         if (over()) {
             figures.Error = "the fight ended at its second " + std::to_string(frame / 60);
@@ -494,6 +503,89 @@ LongFightFigures PlayLongFight() {
         }
     }
     return figures;
+}
+
+// The whole fight on the human's fingers, on the match's own battle content (without the telemetry's upload), from
+// the same warm-up to the fight's end: its kills (each refreshes every score), the super spells the crystals give,
+// the passing shots' hits and the human's refused swings (each logged).
+constexpr int WholeFightFrames = 600 * 60;
+// Today's allocations for the seed in the fight's ticks that spawn nothing, exactly: none.
+constexpr std::uint64_t WholeFightAllocationBudget = 0;
+
+struct WholeFightFigures {
+    std::string Error;
+    int Ticks = 0;
+    int SpawningTicks = 0;
+    // Among the ticks that spawn nothing: those where an avatar died, those where the crystals gave a super spell.
+    int DeathTicks = 0;
+    int ActivationTicks = 0;
+    std::uint64_t Allocations = 0;
+    std::map<int, std::uint64_t> AllocationsBySecond;
+};
+
+// The avatars alive and the crystals giving a super spell now, on the server.
+std::pair<int, int> AliveAndActive(ScenePeer& server) {
+    return server.World->Run([] {
+        std::pair<int, int> counts{0, 0};
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            counts.first += player->IsAlive() ? 1 : 0;
+        }
+        for (const ObjectiveCrystals* crystals : Engine::Object::FindObjectsOfType<ObjectiveCrystals>()) {
+            counts.second += crystals->Active() ? 1 : 0;
+        }
+        return counts;
+    });
+}
+
+WholeFightFigures PlayWholeFight() {
+    WholeFightFigures figures;
+    GuardMatch match(false);
+    ScenePeer* serverPeer = nullptr;
+    ScenePeer* humanPeer = nullptr;
+    Hud::FingerScript fingers;
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, &fingers); !figures.Error.empty()) {
+        return figures;
+    }
+    ScenePeer& server = *serverPeer;
+    ScenePeer& human = *humanPeer;
+    const auto over = [&] { return FightOver(server); };
+    for (int frame = GuardWarmUpFrames; !over(); ++frame) {
+        if (frame == WholeFightFrames) {
+            figures.Error = "the fight did not end in " + std::to_string(WholeFightFrames / 60) + " s";
+            return figures;
+        }
+        const std::uint64_t allocations = server.FrameAllocations;
+        const std::uint32_t highest = HighestNetId(server);
+        const auto [alive, active] = AliveAndActive(server);
+        human.World->Run([&] { fingers.Play(); });
+        match.Step(1);
+        // The tick that ends the fight begins the end of the match: it is not the fight's.
+        if (over()) {
+            break;
+        }
+        ++figures.Ticks;
+        if (HighestNetId(server) != highest) {
+            ++figures.SpawningTicks;
+            continue;
+        }
+        const auto [aliveAfter, activeAfter] = AliveAndActive(server);
+        figures.DeathTicks += aliveAfter < alive ? 1 : 0;
+        figures.ActivationTicks += activeAfter > active ? 1 : 0;
+        if (server.FrameAllocations != allocations) {
+            figures.Allocations += server.FrameAllocations - allocations;
+            figures.AllocationsBySecond[frame / 60] += server.FrameAllocations - allocations;
+        }
+    }
+    return figures;
+}
+
+// " 35 s: 8; 88 s: 1;", the allocations by the fight's second.
+std::string BySecond(const std::map<int, std::uint64_t>& allocationsBySecond) {
+    std::ostringstream text;
+    for (const auto& [second, allocations] : allocationsBySecond) {
+        text << " " << second << " s: " << allocations << ";";
+    }
+    return text.str();
 }
 
 // "grew to X B per player-second, Y over the budget's Z (+P%)".
@@ -556,16 +648,36 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
     ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
     const LongFightFigures figures = PlayLongFight();
     ASSERT_EQ(figures.Error, "");
-    std::ostringstream seconds;
-    for (const auto& [second, allocations] : figures.AllocationsBySecond) {
-        seconds << " " << second << " s: " << allocations << ";";
-    }
+    const std::string seconds = BySecond(figures.AllocationsBySecond);
     EXPECT_LE(figures.Allocations, LongFightAllocationBudget)
         << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
-        << LongFightAllocationBudget << "; by the fight's second:" << seconds.str() << " (" << figures.Ticks
-        << " ticks, " << figures.SpawningTicks << " of them spawning)";
+        << LongFightAllocationBudget << "; by the fight's second:" << seconds << " (" << figures.Ticks << " ticks, "
+        << figures.SpawningTicks << " of them spawning)";
     std::cout << "today: " << figures.Allocations << " allocations in " << figures.Ticks - figures.SpawningTicks
-              << " ticks that spawned nothing; by the fight's second:" << seconds.str() << "\n";
+              << " ticks that spawned nothing; by the fight's second:" << seconds << "\n";
+}
+
+// Through a whole fight on fingers, a tick that spawns nothing allocates nothing, kills, super spells and refused
+// swings included.
+TEST_F(ServerCostGuardTest, AWholeFightsTicksThatSpawnNothingAllocateNothing) {
+#ifndef VT_GUARD_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
+#endif
+    ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
+    const WholeFightFigures figures = PlayWholeFight();
+    ASSERT_EQ(figures.Error, "");
+    const std::string seconds = BySecond(figures.AllocationsBySecond);
+    std::ostringstream ticks;
+    ticks << figures.Ticks << " ticks, " << figures.SpawningTicks << " of them spawning, " << figures.DeathTicks
+          << " with a death, " << figures.ActivationTicks << " with a super spell";
+    // The fight must hold what the guard is for.
+    EXPECT_GT(figures.DeathTicks, 0) << ticks.str();
+    EXPECT_GT(figures.ActivationTicks, 0) << ticks.str();
+    EXPECT_LE(figures.Allocations, WholeFightAllocationBudget)
+        << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
+        << WholeFightAllocationBudget << "; by the fight's second:" << seconds << " (" << ticks.str() << ")";
+    std::cout << "today: " << figures.Allocations << " allocations; by the fight's second:" << seconds << " ("
+              << ticks.str() << ")\n";
 }
 
 TEST_F(ServerCostGuardTest, TheSeedReplaysTheSameBytesPacketForPacket) {

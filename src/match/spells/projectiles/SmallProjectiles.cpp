@@ -15,6 +15,10 @@ namespace VT::Gameplay::Abilities {
 using Gameplay::Model::DamageAgent;
 
 namespace {
+// Room for every unit a shot can pass through in a full match (the places' avatars and the arena's creatures),
+// made with the projectile: its first hits in the fight then allocate nothing.
+constexpr std::size_t HitListRoom = 16;
+
 // Adds the unit; false when it was already there.
 bool FirstHit(std::vector<Engine::Ref<DamageAgent>>& hitList, DamageAgent& agent) {
     if (std::find(hitList.begin(), hitList.end(), &agent) != hitList.end()) {
@@ -53,6 +57,10 @@ void NeedleProjectileModel::CommonDestroy(bool explode) {
     }
 }
 
+WindProjectileModel::WindProjectileModel() {
+    _hitList.reserve(HitListRoom);
+}
+
 void WindProjectileModel::OnShoot(Engine::Vector3, Engine::Vector3) {
     _hitList.clear();
 }
@@ -65,6 +73,10 @@ void WindProjectileModel::OnAttack(DamageAgent& attacked, std::int32_t damage, b
     if (FirstHit(_hitList, attacked)) {
         ProjectileModel::OnAttack(attacked, damage, true, false);
     }
+}
+
+MegaBurstProjectileModel::MegaBurstProjectileModel() {
+    _hitList.reserve(HitListRoom);
 }
 
 void MegaBurstProjectileModel::OnShoot(Engine::Vector3, Engine::Vector3) {

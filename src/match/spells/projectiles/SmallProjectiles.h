@@ -37,6 +37,9 @@ private:
 class WindProjectileModel : public ProjectileModel {
     VT_NETWORK_CLASS(WindProjectileModel);
 
+public:
+    WindProjectileModel();
+
 protected:
     void OnShoot(Engine::Vector3 position, Engine::Vector3 direction) override;
     void OnAttack(Gameplay::Model::DamageAgent& attacked, std::int32_t damage, bool push, bool destroy) override;
@@ -48,6 +51,9 @@ private:
 // Strikes every enemy in its path once, without pushing, and flies on.
 class MegaBurstProjectileModel : public ProjectileModel {
     VT_NETWORK_CLASS(MegaBurstProjectileModel);
+
+public:
+    MegaBurstProjectileModel();
 
 protected:
     void OnShoot(Engine::Vector3 position, Engine::Vector3 direction) override;
