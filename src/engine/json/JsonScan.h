@@ -31,8 +31,8 @@ template <class Visit> void ForEachBracket(std::string_view text, Visit&& visit)
 
 // Whether the text is one whole JSON value, as strict as nlohmann's accept() (no comments, nothing after the value,
 // strings of valid UTF-8 with valid escapes and surrogate pairs, no number that overflows a double; a NUL byte ends
-// the text). nesting is the
-// caller's kept room for the open brackets: a check allocates only when it nests deeper than any before it.
+// the text). nesting is the caller's kept room for the open brackets: a check allocates only when it nests deeper
+// than any before it.
 bool IsJsonText(std::string_view text, std::string& nesting);
 
 } // namespace Engine
