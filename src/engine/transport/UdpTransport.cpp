@@ -383,9 +383,18 @@ struct UdpTransport::Impl {
     }
 
     // ENet's own retry limit between the two bounds: a live peer behind losses keeps resending.
+    //
+    // ENet also throttles a peer whose round trip grew past the least of its last few seconds: it drops that
+    // share of the unreliable packets queued for it, and narrows its window of reliable data in flight. The
+    // handshake's round trip is the socket's alone, a frame's is longer by the frame the answer waits for, so
+    // every match began with the unreliable state dropped for seconds (or, where the least stayed the
+    // handshake's, for good) on a link that lost nothing. The match's traffic is far below any link's room, and
+    // the unreliable channel's loss is made good by the full states, not by sending less: the throttle never falls.
     void ArmConnected(ENetPeer* peer) const {
         enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.DisconnectTimeout,
                           std::max(Config.DisconnectTimeout, Config.DisconnectTimeoutMaximum));
+        peer->packetThrottleDeceleration = 0;
+        peer->packetThrottle = peer->packetThrottleLimit;
     }
 
     // ENet doubles a reliable packet's resend wait after every loss, without bound, and closes the peer once

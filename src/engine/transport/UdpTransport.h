@@ -34,7 +34,8 @@ namespace Engine {
 // acknowledgements of what Poll read from a peer wait for the next Flush (or the next round of Poll when the
 // transport was not flushed) and leave in the same datagram as the peer's held packets, which then go whatever
 // SendDelay says: a frame that reads reliable data and answers it costs the peer one datagram, not two. A
-// disconnect sends what the peer holds first.
+// disconnect sends what the peer holds first. ENet's throttle, which drops unreliable packets for a peer whose round
+// trip grew, is held open: the match's traffic is far below any link's room.
 //
 // Datagrams are compressed where that makes them smaller, by the datagram coder's fixed model of the match's
 // traffic or ENet's range coder (UseDatagramCompression); both ends must use it (a peer without it drops

@@ -927,6 +927,71 @@ TEST_F(UdpHoldTest, AcknowledgementsWaitForTheFlushAndShareItsDatagram) {
                                               "packets that last left, a second ago";
 }
 
+// ENet throttles a peer whose round trip grew past the least of its last five seconds: it drops a share of the
+// unreliable packets for it, all of them once the throttle is down. A client that answers later than it did (a
+// frame's wait, a busy phone) is no congested link: every unreliable packet still leaves.
+TEST_F(UdpHoldTest, AGrownRoundTripDropsNoUnreliablePacket) {
+    config.AckDelay = 0;
+    // A handshake a few milliseconds long, as a busy frame makes it: ENet's first span takes its round trip as the
+    // least, with little variance.
+    server = std::make_unique<UdpTransport>(config, serverClock);
+    client = std::make_unique<UdpTransport>(config, clock);
+    ASSERT_EQ(server->Listen(0), NetworkError::Ok);
+    ASSERT_EQ(client->Connect("127.0.0.1", server->ListenPort(), toServer), NetworkError::Ok);
+    int up = 0;
+    for (int tries = 0; tries < 1000 && up < 2; ++tries) {
+        TransportEvent event;
+        for (UdpTransport* end : {server.get(), client.get()}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            while (end->Poll(event)) {
+                up += event.Type == TransportEventType::Connected ? 1 : 0;
+                toClient =
+                    end == server.get() && event.Type == TransportEventType::Connected ? event.Connection : toClient;
+            }
+            end->Flush();
+        }
+    }
+    ASSERT_EQ(up, 2);
+    // One reliable packet answered after the wait, sampling the server's round trip.
+    const auto exchange = [&](int waitMs) {
+        EXPECT_EQ(server->Send(toClient, 0, Bytes(4, 1)), NetworkError::Ok);
+        serverClock->Advance(1.0);
+        server->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        TransportEvent event;
+        while (client->Poll(event)) {
+        }
+        client->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Receive(0);
+    };
+    // Past that span, with a round trip of about 10 ms, then a few much longer ones.
+    const auto steadyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(5500);
+    while (std::chrono::steady_clock::now() < steadyUntil) {
+        exchange(10);
+    }
+    for (int i = 0; i < 24; ++i) {
+        exchange(60);
+    }
+    int arrived = 0;
+    constexpr int Sent = 40;
+    for (int i = 0; i < Sent; ++i) {
+        ASSERT_EQ(server->Send(toClient, 1, Bytes(4, static_cast<std::uint8_t>(i))), NetworkError::Ok);
+        serverClock->Advance(1.0);
+        server->Flush();
+        PollUntil(
+            [&] {
+                TransportEvent event;
+                while (client->Poll(event)) {
+                    arrived += event.Type == TransportEventType::Data && event.Channel == 1 ? 1 : 0;
+                }
+                return arrived > i;
+            },
+            200);
+    }
+    EXPECT_EQ(arrived, Sent);
+}
+
 // Datagrams for the client's slot from another address, in every session, are not the client's: they neither count
 // as heard from it (which would keep a silent peer open) nor reach ENet.
 TEST_F(UdpHoldTest, DatagramsForAPeersSlotFromAnotherAddressAreNotItsOwn) {
