@@ -29,14 +29,24 @@ namespace {
 // The run loop's wait in the socket of the server's newest UDP transport (each start of the server makes one).
 class ServerSocketWait final : public Engine::IFrameWait {
 public:
-    void Track(std::shared_ptr<Engine::IFrameWait> wait) { _wait = std::move(wait); }
+    void Track(std::shared_ptr<Engine::IFrameWait> wait) {
+        _wait = std::move(wait);
+        _wait->Hold(_held);
+    }
     bool Quiet() const override { return _wait && _wait->Quiet(); }
     bool WaitUntil(const Engine::IClock& clock, double deadline) override {
         return _wait && _wait->WaitUntil(clock, deadline);
     }
+    void Hold(bool held) override {
+        _held = held;
+        if (_wait) {
+            _wait->Hold(held);
+        }
+    }
 
 private:
     std::shared_ptr<Engine::IFrameWait> _wait;
+    bool _held = false;
 };
 
 } // namespace

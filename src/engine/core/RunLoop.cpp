@@ -74,15 +74,19 @@ double FramePace::Next(int rate, const std::function<bool()>& stop) {
     if (rate <= 0) {
         _due = now;
         _owing = false;
+        Hold(false);
         return 0;
     }
     const double period = 1.0 / rate;
     _due += period;
     if (_owing && _due <= now) {
+        // One that fell due while its owed frames ran reads what came by then, as a late frame does.
+        Hold(_due <= _wokeAt);
         return now - _due;
     }
     // Late (or done with the owed frames): the next frame runs at once, and the pace counts from it.
     _owing = false;
+    Hold(false);
     _due = std::max(_due, now);
     if (_wait && _wait->Quiet()) {
         // The span holds the frame due next and those due after it within MaxQuietWait; its end is reckoned as
@@ -98,6 +102,8 @@ double FramePace::Next(int rate, const std::function<bool()>& stop) {
         }
         if (now >= _due) {
             _owing = true;
+            _wokeAt = now;
+            Hold(true);
             return now - _due;
         }
     }
@@ -105,6 +111,13 @@ double FramePace::Next(int rate, const std::function<bool()>& stop) {
         _sleeper->SleepUntil(_clock, _due);
     }
     return 0;
+}
+
+void FramePace::Hold(bool held) {
+    if (_wait && held != _held) {
+        _held = held;
+        _wait->Hold(held);
+    }
 }
 
 RunLoop::RunLoop(PlayerLoop& loop, std::shared_ptr<ISleeper> sleeper, std::shared_ptr<IFrameWait> wait)

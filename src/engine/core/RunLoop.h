@@ -36,7 +36,8 @@ public:
 // its own time (PlayerLoop::RunFrameLate): as many frames, with the same times, as paced ones, at one wake-up
 // instead of one each (a wake-up costs the first frame after it far more than the frame's own work: its caches
 // went cold meanwhile). A datagram that comes before the next frame is due is left to that frame, as when paced;
-// one that comes later is read by the first of the owed frames, at once.
+// one that ends the wait came after the owed frames' times, so the wait is held while they run (IFrameWait::Hold)
+// and the first frame due after them reads it, at its own time.
 class FramePace {
 public:
     static constexpr double MaxQuietWait = 1.0;
@@ -56,6 +57,11 @@ private:
     double _due;
     // Frames are owed: the next one runs at once, at its time.
     bool _owing = false;
+    // When the last wait ended; the owed frames due by then run with the wait held.
+    double _wokeAt = 0;
+    bool _held = false;
+
+    void Hold(bool held);
 };
 
 // SIGINT and SIGTERM ask the run loop to stop from the moment one of these is made until it goes (the handlers

@@ -15,6 +15,9 @@ public:
     // Blocks until the deadline (a time of the clock), until something arrives or until a signal comes, whichever
     // is first; true when something waits to be read.
     virtual bool WaitUntil(const IClock& clock, double deadline) = 0;
+    // While held, the loop runs frames that fell due before the wait ended: whatever waits to be read came after
+    // their times, so a quiet socket leaves it to the first frame due after them, as a paced loop would.
+    virtual void Hold(bool held) = 0;
 };
 
 } // namespace Engine

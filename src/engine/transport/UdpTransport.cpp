@@ -165,6 +165,7 @@ struct UdpSocketWait final : IFrameWait {
     UdpTransport::Impl* Owner = nullptr;
     bool Quiet() const override;
     bool WaitUntil(const IClock& clock, double deadline) override;
+    void Hold(bool held) override;
 };
 } // namespace
 
@@ -211,6 +212,16 @@ struct UdpTransport::Impl {
     std::uint64_t DroppedConnects = 0;
     LogThrottle ConnectLog;
     std::shared_ptr<UdpSocketWait> Wait;
+    // The run loop holds the socket (IFrameWait::Hold): while quiet, Poll leaves what arrived unread.
+    bool Held = false;
+
+    // No peer in any stage: a peer in its handshake (or its goodbye) has no record yet (or none left), but ENet
+    // times its datagrams.
+    bool Quiet() const {
+        return Listening && Records.empty() && Pending.empty() &&
+               std::all_of(Host->peers, Host->peers + Host->peerCount,
+                           [](const ENetPeer& peer) { return peer.state == ENET_PEER_STATE_DISCONNECTED; });
+    }
 
     PeerRecord* Find(TransportConnectionId id) const {
         auto it = Records.find(id);
@@ -685,13 +696,13 @@ std::shared_ptr<IFrameWait> UdpTransport::FrameWait() {
 }
 
 bool UdpSocketWait::Quiet() const {
-    if (Owner == nullptr || !Owner->Listening || !Owner->Records.empty() || !Owner->Pending.empty()) {
-        return false;
+    return Owner != nullptr && Owner->Quiet();
+}
+
+void UdpSocketWait::Hold(bool held) {
+    if (Owner != nullptr) {
+        Owner->Held = held;
     }
-    // A peer in its handshake (or its goodbye) has no record yet (or none left), but ENet times its datagrams.
-    const ENetHost& host = *Owner->Host;
-    return std::all_of(host.peers, host.peers + host.peerCount,
-                       [](const ENetPeer& peer) { return peer.state == ENET_PEER_STATE_DISCONNECTED; });
 }
 
 bool UdpSocketWait::WaitUntil(const IClock& clock, double deadline) {
@@ -865,6 +876,11 @@ bool UdpTransport::Poll(TransportEvent& event) {
         event.Data.assign(pending.Data.begin(), pending.Data.end());
         _impl->Pending.pop_front();
         return true;
+    }
+    if (_impl->Held && _impl->Quiet()) {
+        // Nothing to resend to, and what waits came after this frame's time: the first frame due after it reads it.
+        _impl->RoundOpen = false;
+        return false;
     }
     ENetEvent enetEvent;
     while (true) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -194,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PaceCase>& param) { return param.param.name; });
 
 // A server's socket on the test's manual clock: quiet until a peer's datagram has been read. A wait ends at its
-// deadline, or when the next datagram arrives before it; a frame reads every datagram that has arrived by its start.
+// deadline, or when the next datagram arrives before it; a frame reads every datagram that has arrived by its start,
+// none while the socket is held and quiet.
 struct ClockSocket final : IFrameWait {
     explicit ClockSocket(ManualClock& clock) : Clock(clock) {}
     bool Quiet() const override { return !Peer; }
@@ -205,9 +207,13 @@ struct ClockSocket final : IFrameWait {
         Clock.Set(arrives ? std::max(Clock.Now(), Arrivals[Unread].first) : deadline);
         return arrives;
     }
+    void Hold(bool held) override { Held = held; }
     // The frame's read of the socket; returns how many datagrams it read.
     int Read() {
         int read = 0;
+        if (Held && Quiet()) {
+            return 0;
+        }
         for (; Unread < Arrivals.size() && Arrivals[Unread].first <= Clock.Now(); ++Unread, ++read) {
             Peer |= Arrivals[Unread].second;
         }
@@ -218,6 +224,7 @@ struct ClockSocket final : IFrameWait {
     std::vector<std::pair<double, bool>> Arrivals;
     std::size_t Unread = 0;
     bool Peer = false;
+    bool Held = false;
     std::vector<double> Waits;
 };
 
@@ -268,15 +275,50 @@ TEST_F(QuietWaitTest, AQuietSocketLetsFramesFallDueAndRunsThemBackToBackEachAtIt
     EXPECT_TRUE(sleeper->Sleeps.empty());
 }
 
-// A connection request ends the wait at once; the first of the frames owed by then reads it, the rest follow at
-// once, and from then on the frames are paced one by one.
-TEST_F(QuietWaitTest, ARequestEndsTheWaitItsFirstOwedFrameReadsItAndThePaceGoesOnFrameByFrame) {
-    socket->Arrivals = {{0.35, true}};
+// A connection request ends the wait at once; the frames owed by then run at once with the socket held (the
+// request came after their times), the first frame due after it reads it at its own time (so the connection's
+// times count from there), and from then on the frames are paced one by one.
+struct QuietArrivalTest : QuietWaitTest, ::testing::WithParamInterface<double> {};
+
+TEST_P(QuietArrivalTest, ARequestEndsTheWaitAndIsReadByTheFirstFrameDueAfterItNeverByAnOwedOne) {
+    const double arrival = GetParam();
+    socket->Arrivals = {{arrival, true}};
+    // The first frame due after the arrival: a paced server's first read of it.
+    const int reader = static_cast<int>(std::floor(arrival * 10 + 1e-9)) + 1;
+    Run(reader + 2);
+    std::vector<double> expected(reader, arrival);
+    expected[0] = 0;
+    for (int frame = reader; frame < reader + 2; ++frame) {
+        expected.push_back(0.1 * frame);
+    }
+    ExpectNear(starts, expected, "frame start");
+    std::vector<int> read(reader + 2, 0);
+    read[reader] = 1;
+    EXPECT_EQ(reads, read);
+    // The held datagram ends the wait after the owed frames at once, and the pace sleeps to the reader's time.
+    ASSERT_FALSE(socket->Waits.empty());
+    EXPECT_NEAR(socket->Waits.front(), 0.1 * Owed, 1e-9);
+    ExpectNear(sleeper->Sleeps, {0.1 * reader - arrival, 0.1}, "sleep");
+    EXPECT_FALSE(socket->Held);
+}
+
+// Early, mid-wait, and just before the wait would have ended.
+INSTANTIATE_TEST_SUITE_P(Arrivals, QuietArrivalTest, ::testing::Values(0.15, 0.55, 0.95));
+
+// Owed frames that fall due only while the owed ones run (a slow catch-up) run late like any late frame: they read
+// what came by then.
+TEST_F(QuietWaitTest, AFrameThatFellDueDuringTheCatchUpReadsWhatCameBeforeIt) {
+    socket->Arrivals = {{0.25, true}};
+    // The first owed frame takes long: by its end the frames due at 0.3 and 0.4 are owed too, and the datagram came
+    // before their times (not before 0.2's).
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (starts.size() == 2) {
+            clock->Set(0.42);
+        }
+    });
     Run(6);
-    ExpectNear(starts, {0, 0.35, 0.35, 0.35, 0.4, 0.5}, "frame start");
-    EXPECT_EQ(reads, (std::vector<int>{0, 1, 0, 0, 0, 0}));
-    ExpectNear(socket->Waits, {0.1 * Owed}, "wait");
-    ExpectNear(sleeper->Sleeps, {0.05, 0.1}, "sleep");
+    ExpectNear(starts, {0, 0.25, 0.42, 0.42, 0.42, 0.5}, "frame start");
+    EXPECT_EQ(reads, (std::vector<int>{0, 0, 0, 1, 0, 0}));
 }
 
 // A datagram before the next frame is due waits for that frame, as when paced; one that brings no peer leaves the

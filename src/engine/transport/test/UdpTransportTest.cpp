@@ -1139,7 +1139,6 @@ TEST_F(UdpAbuseTest, TheClientLearnsWhyTheServerClosedIt) {
 namespace Engine {
 namespace {
 
-// A transport told to listen on this machine only binds the loopback address; by default every interface.
 // The run loop's wait in the socket: to its deadline while nothing comes, over at once when a datagram does (which
 // it leaves for Poll to read).
 TEST(UdpFrameWaitTest, EndsAtTheDeadlineOrAtOnceWhenADatagramArrives) {
@@ -1220,6 +1219,43 @@ TEST(UdpFrameWaitTest, QuietOnlyWhileNoPeerIsConnectingConnectedOrLeaving) {
     EXPECT_LT(clock.Now(), start + 1);
 }
 
+// While the loop holds the wait (its owed frames run), a quiet listener's Poll leaves the request that came for the
+// first frame after them; once a peer is there, holding changes nothing.
+TEST(UdpFrameWaitTest, HeldAndQuietPollLeavesWhatCameForTheFirstFrameAfterTheHold) {
+    UdpTransport server{ConnectionConfig{}};
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    const std::shared_ptr<IFrameWait> wait = server.FrameWait();
+    UdpTransport client{SendAtEveryFlush()};
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    TransportEvent event;
+    client.Poll(event); // sends the request
+    const RealClock clock;
+    ASSERT_TRUE(wait->WaitUntil(clock, clock.Now() + 5));
+
+    wait->Hold(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(server.Poll(event));
+    }
+    EXPECT_TRUE(wait->Quiet());
+    EXPECT_TRUE(wait->WaitUntil(clock, clock.Now())); // still there
+    wait->Hold(false);
+    server.Poll(event);
+    EXPECT_FALSE(wait->Quiet()); // read: in its handshake
+
+    wait->Hold(true);
+    bool up = false;
+    ASSERT_TRUE(PollUntil([&] {
+        while (server.Poll(event)) {
+            up |= event.Type == TransportEventType::Connected;
+        }
+        while (client.Poll(event)) {
+        }
+        return up;
+    }));
+}
+
+// A transport told to listen on this machine only binds the loopback address; by default every interface.
 TEST(UdpListenAddressTest, AListenerForThisMachineOnlyBindsTheLoopbackAddress) {
     for (const bool thisMachineOnly : {false, true}) {
         ConnectionConfig config;
