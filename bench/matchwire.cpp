@@ -16,6 +16,7 @@
 #include "AllocationCounter.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/RunLoop.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/UdpTransport.h"
 #include "match/hud/controls/FingerScript.h"
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -114,15 +116,24 @@ public:
         }
     }
     void Pace() {
-        if (_network == Network::Udp) {
+        if (_serverPace) {
+            _serverPace->Next(FramesPerSecond, [] { return false; });
+        } else if (_network == Network::Udp) {
             std::this_thread::sleep_until(_start + std::chrono::duration<double>(Frames() / double(FramesPerSecond)));
         }
+    }
+    // From now on, the frames keep the dedicated server's own pace, which waits in its socket (the worlds' manual
+    // clocks already give each frame the time it was due).
+    void PaceAsServer(std::shared_ptr<Engine::IFrameWait> socket) {
+        _serverPace.emplace(_clock, std::make_shared<Engine::ThreadSleeper>(), std::move(socket));
     }
 
 private:
     Network _network;
     std::vector<std::pair<ScenePeer*, VT::Hud::FingerScript>> _fingers;
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    Engine::RealClock _clock;
+    std::optional<Engine::FramePace> _serverPace;
 };
 
 // Steps one frame at a time, in real time over UDP, until done.
@@ -327,7 +338,9 @@ BENCHMARK(BM_UdpMatchServer)
     ->Iterations(1);
 
 // The dedicated server listening with no players: its battle scene loaded, the session waiting for its first
-// player. Its CPU time and heap allocations per tick over a span after a warm-up. Argument: the network.
+// player. Its CPU time and heap allocations per tick over a span after a warm-up. Argument: the network; over UDP
+// the frames keep the server's own pace, which lets up to a second of them fall due in its quiet socket and runs
+// them together.
 void BM_DedicatedServerIdle(benchmark::State& state) {
     const auto network = static_cast<Network>(state.range(0));
     for (auto _ : state) {
@@ -338,6 +351,9 @@ void BM_DedicatedServerIdle(benchmark::State& state) {
         if (!server.Started || !OpenPlaces(match, server, ScenePlaces)) {
             state.SkipWithError("the server did not load its battle scene");
             break;
+        }
+        if (server.Socket != nullptr) {
+            match.PaceAsServer(server.Socket->FrameWait());
         }
         Until(
             match, [] { return false; }, WarmUpFrames);

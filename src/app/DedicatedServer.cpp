@@ -14,13 +14,42 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
+#include "engine/transport/UdpTransport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace VT {
+namespace {
+
+// The run loop's wait in the socket of the server's newest UDP transport (each start of the server makes one).
+class ServerSocketWait final : public Engine::IFrameWait {
+public:
+    void Track(std::shared_ptr<Engine::IFrameWait> wait) {
+        _wait = std::move(wait);
+        _wait->Hold(_held);
+    }
+    bool Quiet() const override { return _wait && _wait->Quiet(); }
+    bool WaitUntil(const Engine::IClock& clock, double deadline) override {
+        return _wait && _wait->WaitUntil(clock, deadline);
+    }
+    void Hold(bool held) override {
+        _held = held;
+        if (_wait) {
+            _wait->Hold(held);
+        }
+    }
+
+private:
+    std::shared_ptr<Engine::IFrameWait> _wait;
+    bool _held = false;
+};
+
+} // namespace
 
 void DedicatedServer::RegisterContent(const Application::TransportComponents& addTransport,
                                       BattleContent battleContent) {
@@ -121,11 +150,19 @@ int RunServerCommandLine(const std::vector<std::string>& args, const Application
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(args);
     DedicatedServer::RegisterContent(addTransport, std::move(battleContent));
-    if (!DedicatedServer::Start(*parsed.CommandLine)) {
+    // While no player is there, the frames wait in the server's socket and run up to a second's worth at a time; a
+    // datagram wakes it at once.
+    auto wait = std::make_shared<ServerSocketWait>();
+    const auto udp = [wait](const Engine::ConnectionConfig& config) {
+        auto transport = std::make_unique<Engine::UdpTransport>(config);
+        wait->Track(transport->FrameWait());
+        return transport;
+    };
+    if (!DedicatedServer::Start(*parsed.CommandLine, udp)) {
         return 1;
     }
     Engine::Application::targetFrameRate = DedicatedServer::FrameRate;
-    Engine::RunLoop(runtime.Loop()).Run();
+    Engine::RunLoop(runtime.Loop(), nullptr, wait).Run();
     KLogger::Log("[Server] stopped, exit 0");
     return 0;
 }

@@ -65,25 +65,77 @@ void ThreadSleeper::SleepUntil(const IClock& clock, double deadline) {
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
-RunLoop::RunLoop(PlayerLoop& loop, std::shared_ptr<ISleeper> sleeper)
-    : _loop(loop), _sleeper(sleeper ? std::move(sleeper) : std::make_shared<ThreadSleeper>()) {}
+FramePace::FramePace(const IClock& clock, std::shared_ptr<ISleeper> sleeper, std::shared_ptr<IFrameWait> wait)
+    : _clock(clock), _sleeper(sleeper ? std::move(sleeper) : std::make_shared<ThreadSleeper>()), _wait(std::move(wait)),
+      _due(clock.Now()) {}
+
+double FramePace::Next(int rate, const std::function<bool()>& stop) {
+    double now = _clock.Now();
+    if (rate <= 0) {
+        _due = now;
+        _owing = false;
+        Hold(false);
+        return 0;
+    }
+    const double period = 1.0 / rate;
+    _due += period;
+    if (_owing && _due <= now) {
+        // One that fell due while its owed frames ran reads what came by then, as a late frame does.
+        Hold(_due <= _wokeAt);
+        return now - _due;
+    }
+    // Late (or done with the owed frames): the next frame runs at once, and the pace counts from it.
+    _owing = false;
+    Hold(false);
+    _due = std::max(_due, now);
+    if (_wait && _wait->Quiet()) {
+        // The span holds the frame due next and those due after it within MaxQuietWait; its end is reckoned as
+        // their times will be, a period at a time, so that the last of them is due when the wait ends.
+        const int owed = std::max(1, static_cast<int>(std::floor(MaxQuietWait * rate)));
+        double until = _due;
+        for (int frame = 1; frame < owed; ++frame) {
+            until += period;
+        }
+        bool arrived = false;
+        for (; now < until && !arrived && !stop(); now = _clock.Now()) {
+            arrived = _wait->WaitUntil(_clock, until);
+        }
+        if (now >= _due) {
+            _owing = true;
+            _wokeAt = now;
+            Hold(true);
+            return now - _due;
+        }
+    }
+    for (double time = now; time < _due && !stop(); time = _clock.Now()) {
+        _sleeper->SleepUntil(_clock, _due);
+    }
+    return 0;
+}
+
+void FramePace::Hold(bool held) {
+    if (_wait && held != _held) {
+        _held = held;
+        _wait->Hold(held);
+    }
+}
+
+RunLoop::RunLoop(PlayerLoop& loop, std::shared_ptr<ISleeper> sleeper, std::shared_ptr<IFrameWait> wait)
+    : _loop(loop), _sleeper(sleeper ? std::move(sleeper) : std::make_shared<ThreadSleeper>()), _wait(std::move(wait)) {}
 
 std::int64_t RunLoop::Run() {
     const StopSignals signals;
-    const IClock& clock = _loop.Clock();
+    FramePace pace(_loop.Clock(), _sleeper, _wait);
     std::int64_t frames = 0;
-    // When the frame that runs next is due.
-    double due = clock.Now();
+    double late = 0;
     while (!StopAsked()) {
-        _loop.RunFrame();
-        ++frames;
-        const int rate = Application::targetFrameRate;
-        const double now = clock.Now();
-        // Late (or unpaced): the next frame runs at once, and the pace counts from it.
-        due = rate > 0 ? std::max(due + 1.0 / rate, now) : now;
-        for (double time = now; time < due && !StopAsked(); time = clock.Now()) {
-            _sleeper->SleepUntil(clock, due);
+        if (late > 0) {
+            _loop.RunFrameLate(late);
+        } else {
+            _loop.RunFrame();
         }
+        ++frames;
+        late = pace.Next(Application::targetFrameRate, &StopAsked);
     }
     Application::NotifyQuit();
     return frames;

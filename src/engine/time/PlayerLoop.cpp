@@ -104,9 +104,18 @@ void PlayerLoop::RunFrame() {
     RunFrameBody();
 }
 
+void PlayerLoop::RunFrameLate(double seconds) {
+    struct Lag {
+        double& lag;
+        ~Lag() { lag = 0; }
+    } lag{_time.lag};
+    lag.lag = std::max(0.0, seconds);
+    RunFrame();
+}
+
 void PlayerLoop::RunFrameBody() {
     Time::State& t = _time;
-    double now = _clock->Now();
+    double now = _clock->Now() - t.lag;
     double unscaled = std::max(0.0, now - _lastRealtime);
     _lastRealtime = now;
 

@@ -54,6 +54,9 @@ public:
 
     // Runs one frame: reads the clock, advances Time, runs every phase.
     void RunFrame();
+    // Runs a frame that was due that many seconds ago (one of several owed, run back to back): it reads the clock,
+    // for its Time and for Time.realtimeSinceStartup, as it would have at its time.
+    void RunFrameLate(double seconds);
     // With a ManualClock: advances it by dt before each of n frames. Refused (logged) for other clocks.
     void RunFrames(int count, double dt);
     // Runs frames of dt until the predicate holds or maxFrames ran; true when it held. ManualClock only.

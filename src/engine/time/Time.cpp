@@ -58,7 +58,7 @@ float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStar
 
 double Time::realtimeSinceStartupAsDouble() {
     const State& s = Get();
-    return s.clock ? s.clock->Now() - s.startRealtime : 0.0;
+    return s.clock ? s.clock->Now() - s.lag - s.startRealtime : 0.0;
 }
 
 } // namespace Engine

@@ -44,6 +44,8 @@ private:
         bool inFixedStep = false;
         std::int64_t frameCount = 0;
         double startRealtime = 0;
+        // How far behind the clock the frame that runs reads it: a late frame run as at its time.
+        double lag = 0;
         const class IClock* clock = nullptr;
     };
     static State& Get();

@@ -7,10 +7,13 @@
 #include <enet/enet.h>
 #include <enet/time.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <deque>
 #include <iterator>
 #include <limits>
@@ -155,6 +158,15 @@ void Report(TransportEvent& event, TransportEventType type, TransportConnectionI
 namespace {
 // The transport whose host ENet is servicing on this thread: its intercept screens the datagrams.
 thread_local UdpTransport::Impl* Servicing = nullptr;
+
+// The transport's socket as a run loop's wait; it outlives the transport, and is never quiet once the transport
+// is gone.
+struct UdpSocketWait final : IFrameWait {
+    UdpTransport::Impl* Owner = nullptr;
+    bool Quiet() const override;
+    bool WaitUntil(const IClock& clock, double deadline) override;
+    void Hold(bool held) override;
+};
 } // namespace
 
 struct UdpTransport::Impl {
@@ -199,6 +211,17 @@ struct UdpTransport::Impl {
     std::vector<Handshake> HandshakeSince;
     std::uint64_t DroppedConnects = 0;
     LogThrottle ConnectLog;
+    std::shared_ptr<UdpSocketWait> Wait;
+    // The run loop holds the socket (IFrameWait::Hold): while quiet, Poll leaves what arrived unread.
+    bool Held = false;
+
+    // No peer in any stage: a peer in its handshake (or its goodbye) has no record yet (or none left), but ENet
+    // times its datagrams.
+    bool Quiet() const {
+        return Listening && Records.empty() && Pending.empty() &&
+               std::all_of(Host->peers, Host->peers + Host->peerCount,
+                           [](const ENetPeer& peer) { return peer.state == ENET_PEER_STATE_DISCONNECTED; });
+    }
 
     PeerRecord* Find(TransportConnectionId id) const {
         auto it = Records.find(id);
@@ -649,6 +672,9 @@ UdpTransport::UdpTransport(ConnectionConfig config, std::shared_ptr<const IClock
 }
 
 UdpTransport::~UdpTransport() {
+    if (_impl->Wait) {
+        _impl->Wait->Owner = nullptr;
+    }
     if (_impl->Host == nullptr) {
         return;
     }
@@ -668,6 +694,36 @@ UdpTransport::~UdpTransport() {
 
 const ConnectionConfig& UdpTransport::Config() const {
     return _impl->Config;
+}
+
+std::shared_ptr<IFrameWait> UdpTransport::FrameWait() {
+    if (!_impl->Wait) {
+        _impl->Wait = std::make_shared<UdpSocketWait>();
+        _impl->Wait->Owner = _impl.get();
+    }
+    return _impl->Wait;
+}
+
+bool UdpSocketWait::Quiet() const {
+    return Owner != nullptr && Owner->Quiet();
+}
+
+void UdpSocketWait::Hold(bool held) {
+    if (Owner != nullptr) {
+        Owner->Held = held;
+    }
+}
+
+bool UdpSocketWait::WaitUntil(const IClock& clock, double deadline) {
+    if (Owner == nullptr || Owner->Host == nullptr) {
+        return false;
+    }
+    const double seconds = std::max(0.0, deadline - clock.Now());
+    const double whole = std::floor(seconds);
+    const timespec span{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
+    pollfd socket{.fd = Owner->Host->socket, .events = POLLIN, .revents = 0};
+    // A signal ends it early (EINTR), as it ends a sleep: the loop looks at its stop flag then.
+    return ppoll(&socket, 1, &span, nullptr) > 0;
 }
 
 bool UdpTransport::PortFree(std::uint16_t port) {
@@ -829,6 +885,11 @@ bool UdpTransport::Poll(TransportEvent& event) {
         event.Data.assign(pending.Data.begin(), pending.Data.end());
         _impl->Pending.pop_front();
         return true;
+    }
+    if (_impl->Held && _impl->Quiet()) {
+        // Nothing to resend to, and what waits came after this frame's time: the first frame due after it reads it.
+        _impl->RoundOpen = false;
+        return false;
     }
     ENetEvent enetEvent;
     while (true) {

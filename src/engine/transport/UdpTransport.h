@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/time/Clock.h"
+#include "engine/time/FrameWait.h"
 #include "engine/transport/ConnectionConfig.h"
 #include "engine/transport/Transport.h"
 #include "engine/transport/TransportTraffic.h"
@@ -79,6 +80,11 @@ public:
     std::optional<int> RoundTripTime(TransportConnectionId connection) const override;
     int OutgoingPacketLoss(TransportConnectionId connection) const override;
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override;
+
+    // The listening socket as a run loop's wait: quiet while no peer is connected, connecting or saying goodbye;
+    // its wait ends once a datagram waits in the socket (read by the next Poll). It outlives the transport, quiet
+    // no more once the transport is gone.
+    std::shared_ptr<IFrameWait> FrameWait();
 
     // Services of the socket that failed so far (each a datagram that could not be received, or a send).
     std::uint64_t ServiceFailures() const;

@@ -7,12 +7,16 @@
 #include "engine/core/test/CoreFixture.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/time/FrameWait.h"
 #include "engine/time/PlayerLoop.h"
+#include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -189,6 +193,146 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         PaceCase{"NoTargetRunsFramesBackToBack", {-1, 0, -1}, {0.01, 0.01, 0.01}, {0, 0.01, 0.02}, {}}),
     [](const ::testing::TestParamInfo<PaceCase>& param) { return param.param.name; });
+
+// A server's socket on the test's manual clock: quiet until a peer's datagram has been read. A wait ends at its
+// deadline, or when the next datagram arrives before it; a frame reads every datagram that has arrived by its start,
+// none while the socket is held and quiet.
+struct ClockSocket final : IFrameWait {
+    explicit ClockSocket(ManualClock& clock) : Clock(clock) {}
+    bool Quiet() const override { return !Peer; }
+    bool WaitUntil(const IClock& clock, double deadline) override {
+        EXPECT_EQ(&clock, &Clock);
+        Waits.push_back(deadline - Clock.Now());
+        const bool arrives = Unread < Arrivals.size() && Arrivals[Unread].first < deadline;
+        Clock.Set(arrives ? std::max(Clock.Now(), Arrivals[Unread].first) : deadline);
+        return arrives;
+    }
+    void Hold(bool held) override { Held = held; }
+    // The frame's read of the socket; returns how many datagrams it read.
+    int Read() {
+        int read = 0;
+        if (Held && Quiet()) {
+            return 0;
+        }
+        for (; Unread < Arrivals.size() && Arrivals[Unread].first <= Clock.Now(); ++Unread, ++read) {
+            Peer |= Arrivals[Unread].second;
+        }
+        return read;
+    }
+    ManualClock& Clock;
+    // When each datagram arrives, and whether a peer sent it (a connection request) or a stray one.
+    std::vector<std::pair<double, bool>> Arrivals;
+    std::size_t Unread = 0;
+    bool Peer = false;
+    bool Held = false;
+    std::vector<double> Waits;
+};
+
+// The dedicated server's loop at 10 frames a second over a socket; each frame records when it ran, the times it
+// read (Time.time and Time.realtimeSinceStartup), its fixed steps and the datagrams it read.
+struct QuietWaitTest : ApplicationTest {
+    // The frames of the longest quiet wait at 10 a second.
+    static constexpr int Owed = static_cast<int>(FramePace::MaxQuietWait * 10);
+    std::shared_ptr<ClockSocket> socket = std::make_shared<ClockSocket>(*clock);
+    RunLoop serverLoop{runtime.Loop(), sleeper, socket};
+    std::vector<double> starts, times, realtimes;
+    std::vector<int> fixedSteps, reads;
+
+    void Run(int frames) {
+        Application::targetFrameRate = 10;
+        runtime.Loop().AddSystem(PlayerLoopPhase::FixedUpdate, [&] { ++fixedSteps.back(); });
+        runtime.Loop().AddSystem(PlayerLoopPhase::Input, [&, frames] {
+            starts.push_back(clock->Now());
+            times.push_back(Time::timeAsDouble());
+            realtimes.push_back(Time::realtimeSinceStartupAsDouble());
+            fixedSteps.push_back(0);
+            reads.push_back(socket->Read());
+            if (static_cast<int>(starts.size()) == frames) {
+                Application::Quit();
+            }
+        });
+        EXPECT_EQ(serverLoop.Run(), frames);
+        // Every frame reads the time it was due at, and runs the fixed steps of its period (five of 0.02 s), as
+        // frames paced one by one do.
+        std::vector<double> due;
+        for (int frame = 0; frame < frames; ++frame) {
+            due.push_back(0.1 * frame);
+            EXPECT_EQ(fixedSteps[frame], frame == 0 ? 0 : 5) << "frame " << frame;
+        }
+        ExpectNear(times, due, "Time.time");
+        ExpectNear(realtimes, due, "Time.realtimeSinceStartup");
+    }
+};
+
+TEST_F(QuietWaitTest, AQuietSocketLetsFramesFallDueAndRunsThemBackToBackEachAtItsTime) {
+    Run(2 * Owed + 1);
+    std::vector<double> expected{0};
+    for (int frame = 1; frame <= 2 * Owed; ++frame) {
+        expected.push_back(0.1 * Owed * ((frame + Owed - 1) / Owed));
+    }
+    ExpectNear(starts, expected, "frame start");
+    ExpectNear(socket->Waits, {0.1 * Owed, 0.1 * Owed}, "wait");
+    EXPECT_TRUE(sleeper->Sleeps.empty());
+}
+
+// A connection request ends the wait at once; the frames owed by then run at once with the socket held (the
+// request came after their times), the first frame due after it reads it at its own time (so the connection's
+// times count from there), and from then on the frames are paced one by one.
+struct QuietArrivalTest : QuietWaitTest, ::testing::WithParamInterface<double> {};
+
+TEST_P(QuietArrivalTest, ARequestEndsTheWaitAndIsReadByTheFirstFrameDueAfterItNeverByAnOwedOne) {
+    const double arrival = GetParam();
+    socket->Arrivals = {{arrival, true}};
+    // The first frame due after the arrival: a paced server's first read of it.
+    const int reader = static_cast<int>(std::floor(arrival * 10 + 1e-9)) + 1;
+    Run(reader + 2);
+    std::vector<double> expected(reader, arrival);
+    expected[0] = 0;
+    for (int frame = reader; frame < reader + 2; ++frame) {
+        expected.push_back(0.1 * frame);
+    }
+    ExpectNear(starts, expected, "frame start");
+    std::vector<int> read(reader + 2, 0);
+    read[reader] = 1;
+    EXPECT_EQ(reads, read);
+    // The held datagram ends the wait after the owed frames at once, and the pace sleeps to the reader's time.
+    ASSERT_FALSE(socket->Waits.empty());
+    EXPECT_NEAR(socket->Waits.front(), 0.1 * Owed, 1e-9);
+    ExpectNear(sleeper->Sleeps, {0.1 * reader - arrival, 0.1}, "sleep");
+    EXPECT_FALSE(socket->Held);
+}
+
+// Early, mid-wait, and just before the wait would have ended.
+INSTANTIATE_TEST_SUITE_P(Arrivals, QuietArrivalTest, ::testing::Values(0.15, 0.55, 0.95));
+
+// Owed frames that fall due only while the owed ones run (a slow catch-up) run late like any late frame: they read
+// what came by then.
+TEST_F(QuietWaitTest, AFrameThatFellDueDuringTheCatchUpReadsWhatCameBeforeIt) {
+    socket->Arrivals = {{0.25, true}};
+    // The first owed frame takes long: by its end the frames due at 0.3 and 0.4 are owed too, and the datagram came
+    // before their times (not before 0.2's).
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (starts.size() == 2) {
+            clock->Set(0.42);
+        }
+    });
+    Run(6);
+    ExpectNear(starts, {0, 0.25, 0.42, 0.42, 0.42, 0.5}, "frame start");
+    EXPECT_EQ(reads, (std::vector<int>{0, 0, 0, 1, 0, 0}));
+}
+
+// A datagram before the next frame is due waits for that frame, as when paced; one that brings no peer leaves the
+// socket quiet.
+TEST_F(QuietWaitTest, ADatagramBeforeTheNextFrameIsDueIsLeftToItAndAStrayOneKeepsTheSocketQuiet) {
+    socket->Arrivals = {{0.05, false}};
+    Run(Owed + 2);
+    std::vector<double> expected{0, 0.1};
+    expected.resize(Owed + 2, 0.1 * (Owed + 1));
+    ExpectNear(starts, expected, "frame start");
+    EXPECT_EQ(reads[1], 1);
+    ExpectNear(socket->Waits, {0.1 * Owed, 0.1 * Owed}, "wait");
+    ExpectNear(sleeper->Sleeps, {0.05}, "sleep");
+}
 
 std::atomic<int> g_sentinelCalls{0};
 extern "C" void CountSignal(int) {

@@ -1204,6 +1204,122 @@ TEST_F(UdpAbuseTest, TheClientLearnsWhyTheServerClosedIt) {
 namespace Engine {
 namespace {
 
+// The run loop's wait in the socket: to its deadline while nothing comes, over at once when a datagram does (which
+// it leaves for Poll to read).
+TEST(UdpFrameWaitTest, EndsAtTheDeadlineOrAtOnceWhenADatagramArrives) {
+    UdpTransport server{ConnectionConfig{}};
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    const std::shared_ptr<IFrameWait> wait = server.FrameWait();
+    const RealClock clock;
+    double deadline = clock.Now() + 0.03;
+    EXPECT_FALSE(wait->WaitUntil(clock, deadline));
+    EXPECT_GE(clock.Now(), deadline);
+
+    RawSender sender;
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sender.Send(server.ListenPort(), {1, 2, 3});
+    });
+    const double start = clock.Now();
+    deadline = start + 30;
+    EXPECT_TRUE(wait->WaitUntil(clock, deadline));
+    later.join();
+    EXPECT_GE(clock.Now() - start, 0.015);
+    EXPECT_LT(clock.Now(), start + 5);
+    EXPECT_TRUE(wait->WaitUntil(clock, clock.Now())); // still there for Poll
+
+    TransportEvent event;
+    while (server.Poll(event)) {
+    }
+    deadline = clock.Now() + 0.01;
+    EXPECT_FALSE(wait->WaitUntil(clock, deadline));
+    EXPECT_GE(clock.Now(), deadline);
+}
+
+// Quiet only while the listener has no peer in any stage: from the request it has read (the handshake) to the end
+// of the goodbye it is not; a connecting transport never is, nor one that is gone.
+TEST(UdpFrameWaitTest, QuietOnlyWhileNoPeerIsConnectingConnectedOrLeaving) {
+    auto server = std::make_unique<UdpTransport>(ConnectionConfig{});
+    ASSERT_EQ(server->Listen(0), NetworkError::Ok);
+    const std::shared_ptr<IFrameWait> wait = server->FrameWait();
+    EXPECT_TRUE(wait->Quiet());
+    UdpTransport client{SendAtEveryFlush()};
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server->ListenPort(), toServer), NetworkError::Ok);
+    EXPECT_FALSE(client.FrameWait()->Quiet());
+    TransportEvent event;
+    client.Poll(event); // sends the request
+    ASSERT_TRUE(wait->WaitUntil(RealClock(), RealClock().Now() + 5));
+    EXPECT_TRUE(wait->Quiet()); // not read yet
+    server->Poll(event);
+    EXPECT_FALSE(wait->Quiet()); // in its handshake
+    bool up = false;
+    ASSERT_TRUE(PollUntil([&] {
+        while (server->Poll(event)) {
+            up |= event.Type == TransportEventType::Connected;
+        }
+        while (client.Poll(event)) {
+        }
+        return up;
+    }));
+    EXPECT_FALSE(wait->Quiet());
+
+    client.Disconnect(toServer);
+    bool gone = false;
+    ASSERT_TRUE(PollUntil([&] {
+        while (client.Poll(event)) {
+        }
+        while (server->Poll(event)) {
+            gone |= event.Type == TransportEventType::Disconnected;
+        }
+        return gone;
+    }));
+    EXPECT_TRUE(wait->Quiet());
+
+    server.reset();
+    EXPECT_FALSE(wait->Quiet());
+    const RealClock clock;
+    const double start = clock.Now();
+    EXPECT_FALSE(wait->WaitUntil(clock, start + 5));
+    EXPECT_LT(clock.Now(), start + 1);
+}
+
+// While the loop holds the wait (its owed frames run), a quiet listener's Poll leaves the request that came for the
+// first frame after them; once a peer is there, holding changes nothing.
+TEST(UdpFrameWaitTest, HeldAndQuietPollLeavesWhatCameForTheFirstFrameAfterTheHold) {
+    UdpTransport server{ConnectionConfig{}};
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    const std::shared_ptr<IFrameWait> wait = server.FrameWait();
+    UdpTransport client{SendAtEveryFlush()};
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    TransportEvent event;
+    client.Poll(event); // sends the request
+    const RealClock clock;
+    ASSERT_TRUE(wait->WaitUntil(clock, clock.Now() + 5));
+
+    wait->Hold(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(server.Poll(event));
+    }
+    EXPECT_TRUE(wait->Quiet());
+    EXPECT_TRUE(wait->WaitUntil(clock, clock.Now())); // still there
+    wait->Hold(false);
+    server.Poll(event);
+    EXPECT_FALSE(wait->Quiet()); // read: in its handshake
+
+    wait->Hold(true);
+    bool up = false;
+    ASSERT_TRUE(PollUntil([&] {
+        while (server.Poll(event)) {
+            up |= event.Type == TransportEventType::Connected;
+        }
+        while (client.Poll(event)) {
+        }
+        return up;
+    }));
+}
+
 // A transport told to listen on this machine only binds the loopback address; by default every interface.
 TEST(UdpListenAddressTest, AListenerForThisMachineOnlyBindsTheLoopbackAddress) {
     for (const bool thisMachineOnly : {false, true}) {
