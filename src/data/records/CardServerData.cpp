@@ -100,24 +100,6 @@ VT_DESCRIBE(WeaponCardServerData) {
 VT_DATA_ASSET(WeaponCardServerData);
 VT_ASSET_SERIALIZED(WeaponCardServerData, _ignoreAstralShift);
 
-const OptionalCardDataModule* WeaponCardServerData::FindModule(std::type_index type) const {
-    const OptionalCardDataModule* modules[] = {
-        _damageModule.get(),          _healingModule.get(),        _modifierModule.get(),
-        _projectileModule.get(),      _ragDollModule.get(),        _conicModule.get(),
-        _moveSpeedModule.get(),       _physicsModule.get(),        _chainLightningModule.get(),
-        _laserShotModule.get(),       _arcaneMissilesModule.get(), _mirrorImageModule.get(),
-        _sacrificialMarkModule.get(), _powerStompModule.get(),     _grappleModule.get(),
-        _needlesModule.get(),         _shieldModule.get(),         _shrapnelDataModule.get(),
-        _movementTauntModule.get(),   _aggressiveLeapModule.get(),
-    };
-    for (const OptionalCardDataModule* module : modules) {
-        if (module && std::type_index(typeid(*module)) == type) {
-            return module;
-        }
-    }
-    return nullptr;
-}
-
 VT_DESCRIBE(StatView) {
     VT_FIELD(GUID);
     VT_FIELD(Stat);

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -177,7 +176,7 @@ public:
     // null otherwise. The card keeps ownership.
     template <class T> const T* GetDataModule() const {
         static_assert(std::is_base_of_v<OptionalCardDataModule, T>, "a card holds data modules only");
-        const OptionalCardDataModule* module = FindModule(typeid(T));
+        const OptionalCardDataModule* module = FindModule<T>();
         return module && ContainsDataFor(module->DataType()) ? static_cast<const T*>(module) : nullptr;
     }
     // True when every bit of the value is in force (so 0 always is).
@@ -219,7 +218,40 @@ public:
     OptionalCardDataType OptionalModules() const { return _optionalModules; }
 
 private:
-    const OptionalCardDataModule* FindModule(std::type_index type) const;
+    // The first of the modules, in the card's order, that is exactly a T. Only a member whose own class is T or
+    // one of T's bases can hold one, so the others are not asked (asking costs a type compare the bots make every
+    // frame).
+    template <class T> const OptionalCardDataModule* FindModule() const {
+        const OptionalCardDataModule* found = nullptr;
+        const auto ask = [&found]<class M>(const std::shared_ptr<M>& module) {
+            if constexpr (std::is_base_of_v<M, T>) {
+                if (!found && module && typeid(*module) == typeid(T)) {
+                    found = module.get();
+                }
+            }
+        };
+        ask(_damageModule);
+        ask(_healingModule);
+        ask(_modifierModule);
+        ask(_projectileModule);
+        ask(_ragDollModule);
+        ask(_conicModule);
+        ask(_moveSpeedModule);
+        ask(_physicsModule);
+        ask(_chainLightningModule);
+        ask(_laserShotModule);
+        ask(_arcaneMissilesModule);
+        ask(_mirrorImageModule);
+        ask(_sacrificialMarkModule);
+        ask(_powerStompModule);
+        ask(_grappleModule);
+        ask(_needlesModule);
+        ask(_shieldModule);
+        ask(_shrapnelDataModule);
+        ask(_movementTauntModule);
+        ask(_aggressiveLeapModule);
+        return found;
+    }
 
     LevelMode _levelingType = LevelMode::CARD_LEVEL;
     bool _useLeagueLevelsForDamage = false;

@@ -33,8 +33,13 @@ void FindComponentsInChildren(const GameObject& gameObject, ComponentMatcher mat
                               std::vector<Component*>& out);
 Component* FindComponentInParent(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive);
 
+// The component a search matched with IsComponentOf<T>: of a final T it is exactly one, so no cast walks its bases.
 template <class T> T* As(Component* component) {
-    return component ? dynamic_cast<T*>(component) : nullptr;
+    if constexpr (std::is_final_v<T>) {
+        return static_cast<T*>(component);
+    } else {
+        return component ? dynamic_cast<T*>(component) : nullptr;
+    }
 }
 template <class T> std::vector<T*> AllAs(const std::vector<Component*>& components) {
     std::vector<T*> result;

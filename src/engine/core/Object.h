@@ -48,6 +48,13 @@ struct LeaveWorld {
 std::unique_ptr<EnteredWorld, LeaveWorld> EnterWorldOf(const Object& object);
 } // namespace Detail
 
+// The object as a T, or null: what dynamic_cast answers for a class nothing derives from, read from the exact
+// type instead of the cast's walk of the object's bases.
+template <class T, class O> T* ExactCast(O* object) {
+    static_assert(std::is_final_v<std::remove_cv_t<T>>, "only a final class is answered by its exact type");
+    return Detail::IsExactly<std::remove_cv_t<T>>(object) ? static_cast<T*>(object) : nullptr;
+}
+
 // The base of everything that lives in scenes: game objects and their components. Objects are made and
 // owned by the engine (GameObject::Create, AddComponent, Instantiate); others hold Ref<T> handles, which
 // test as null once the object is destroyed. Each object belongs to the world it was made in (World) and is

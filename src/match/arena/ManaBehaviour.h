@@ -19,7 +19,7 @@ class ModifiersBehaviour;
 // The avatar's mana: a whole number from 0 to MaxMana that regenerates one point at a time. Only the server
 // adds points; clients mirror its changes and estimate the progress of the point in regeneration so that
 // bars fill between the server's calls.
-class ManaBehaviour : public AManaBehaviour {
+class ManaBehaviour final : public AManaBehaviour {
     VT_NETWORK_CLASS(ManaBehaviour);
 
 public:

@@ -36,7 +36,7 @@ bool OutOfPlay(SessionAvatar& avatar) {
     if (!avatar.IsAlive()) {
         return true;
     }
-    const auto* player = dynamic_cast<const Player*>(&avatar);
+    const auto* player = Engine::ExactCast<const Player>(&avatar);
     const ADamageAgent* agent = player ? player->DamageAgent.Get() : nullptr;
     if (!agent) {
         return false;
@@ -44,7 +44,7 @@ bool OutOfPlay(SessionAvatar& avatar) {
     if (agent->IsDuelResurrecting()) {
         return true;
     }
-    const auto* real = dynamic_cast<const Gameplay::Model::DamageAgent*>(agent);
+    const auto* real = Engine::ExactCast<const Gameplay::Model::DamageAgent>(agent);
     return real && real->IsSpirit.Get();
 }
 
@@ -328,7 +328,7 @@ void Rune::OnCapture(std::uint32_t capturer) {
         const bool teamBattle = session && session->LocalGameModeType.Get() == GameModeType::Team;
         Player* capturing = Player::GetPlayerByNetID(capturer);
         const auto receive = [&](SessionAvatar* receiver) {
-            auto* player = dynamic_cast<Player*>(receiver);
+            auto* player = Engine::ExactCast<Player>(receiver);
             AModifiersBehaviour* modifiers = player ? player->ModifiersBehaviour.Get() : nullptr;
             if (modifiers && _data) {
                 modifiers->AddModifierOnServer(_data->Id, _serialNumber, player->netId(), _data->Id);

@@ -39,7 +39,7 @@ class VisibilityController;
 // The networked status modifiers of an avatar: one Modifier per modifier record, applied, timed out and
 // removed by the server, mirrored by every client from its calls; the avatar's status registries and its
 // visibility controller. The damage pipeline reads its status through IDamageStatus.
-class ModifiersBehaviour : public AModifiersBehaviour, public IDamageStatus, public IHealthRegenerationEffects {
+class ModifiersBehaviour final : public AModifiersBehaviour, public IDamageStatus, public IHealthRegenerationEffects {
     VT_NETWORK_CLASS(ModifiersBehaviour);
     VT_REFLECTABLE(ModifiersBehaviour);
 

@@ -45,7 +45,10 @@ void AuthorityOverUserId::Update() {
     if (!_wasServer || !isServer()) {
         return;
     }
-    PollRegistry();
+    // Every object with authority runs this every frame, and in the steady state no controller came or went.
+    if (PlayerController::PlayersControllersRevision() != _seenRevision) {
+        PollRegistry();
+    }
     _untilCheck -= Engine::Time::deltaTime();
     if (_untilCheck <= 0) {
         _untilCheck += PollInterval;

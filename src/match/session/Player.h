@@ -27,10 +27,10 @@ class PlayerPhysicsBehaviour;
 // synchronised state, its readiness, initialisation and connection flags, and its events. The server
 // makes one for every known player; every client has a copy. The connection and activity watches of the
 // match transport see it through their own interfaces.
-class Player : public SessionAvatar,
-               public Transport::IWatchedAvatar,
-               public Transport::IActivityPlayer,
-               public Engine::ITriggerCallbacks {
+class Player final : public SessionAvatar,
+                     public Transport::IWatchedAvatar,
+                     public Transport::IActivityPlayer,
+                     public Engine::ITriggerCallbacks {
     VT_NETWORK_CLASS(Player);
     VT_REFLECTABLE(Player);
 

@@ -139,7 +139,7 @@ Gameplay::Model::ModifiersBehaviour* OwnerModifiers(const Gameplay::Abilities::A
     if (!owner && ability) {
         owner = Player::GetPlayerByNetID(ability->OwnerId.Get());
     }
-    return owner ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(owner->ModifiersBehaviour.Get()) : nullptr;
+    return owner ? Engine::ExactCast<Gameplay::Model::ModifiersBehaviour>(owner->ModifiersBehaviour.Get()) : nullptr;
 }
 
 } // namespace

@@ -50,7 +50,7 @@ void BotManaRegeneration::SetManaRegeration() {
     if (!controller || !controller->IsBot.Get()) {
         return;
     }
-    auto* mana = dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
+    auto* mana = Engine::ExactCast<ManaBehaviour>(player->ManaBehaviour.Get());
     const DataContainers::AI::BotDifficultySetting* setting = controller->GetDifficultySetting();
     if (!mana) {
         return;
@@ -88,11 +88,11 @@ void BotMeleeBehaviour::MeleeAttack() {
     }
     const Engine::Vector3 position = self->transform().position();
     for (SessionAvatar* avatar : players->AliveEnemiesOf(self)) {
-        auto* enemy = dynamic_cast<Player*>(avatar);
+        auto* enemy = Engine::ExactCast<Player>(avatar);
         if (!enemy) {
             continue;
         }
-        auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(enemy->ModifiersBehaviour.Get());
+        auto* modifiers = Engine::ExactCast<Gameplay::Model::ModifiersBehaviour>(enemy->ModifiersBehaviour.Get());
         if (modifiers && !modifiers->VisibleFor(self->AsNetId())) {
             continue;
         }

@@ -48,8 +48,8 @@ bool SameTeam(const SessionAvatar& a, const SessionAvatar& b) {
 }
 
 Gameplay::Model::DamageAgent* AgentOf(SessionAvatar* avatar) {
-    auto* player = dynamic_cast<Player*>(avatar);
-    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+    auto* player = Engine::ExactCast<Player>(avatar);
+    return player ? Engine::ExactCast<Gameplay::Model::DamageAgent>(player->DamageAgent.Get()) : nullptr;
 }
 
 float DistanceBetween(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -167,7 +167,7 @@ void Memory::UpdateDamageAgents() {
         return;
     }
     for (SessionAvatar* avatar : allies) {
-        auto* ally = dynamic_cast<Player*>(avatar);
+        auto* ally = Engine::ExactCast<Player>(avatar);
         if (!ally || ally == self) {
             continue;
         }

@@ -115,7 +115,7 @@ Engine::GameObject* BotAttacking::TargetObject() const {
 std::int32_t BotAttacking::CurrentMana() const {
     const BotContext* context = _botContext.Get();
     const Player* player = context ? context->Player.Get() : nullptr;
-    const auto* mana = player ? dynamic_cast<const ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr;
+    const auto* mana = player ? Engine::ExactCast<const ManaBehaviour>(player->ManaBehaviour.Get()) : nullptr;
     return mana ? mana->CurrentMana() : 0;
 }
 
@@ -303,7 +303,7 @@ bool BotAttacking::Attack(int handIndex) {
     }
     Engine::Vector3 point = LimitAttackPositionByRadius(PredictTargetPosition(_focus, *card), *card);
     const Player* ally = memory->ClosestAlly.Get();
-    auto* allyAgent = ally ? dynamic_cast<Gameplay::Model::DamageAgent*>(ally->DamageAgent.Get()) : nullptr;
+    auto* allyAgent = ally ? Engine::ExactCast<Gameplay::Model::DamageAgent>(ally->DamageAgent.Get()) : nullptr;
     if (positive && allyAgent && allyAgent->IsAlive() &&
         Engine::Vector3::Distance(ally->transform().position(), position) < Data().UnitCastRadius) {
         if (auto* selector = context->Player->GetComponent<Gameplay::Model::AbilitySelector>()) {

@@ -60,7 +60,7 @@ Player* BotCommunication::Self() const {
 
 bool BotCommunication::IsAlive() const {
     const Player* self = Self();
-    const auto* agent = self ? dynamic_cast<const Agent*>(self->DamageAgent.Get()) : nullptr;
+    const auto* agent = self ? Engine::ExactCast<const Agent>(self->DamageAgent.Get()) : nullptr;
     return agent && agent->IsAlive();
 }
 

@@ -67,7 +67,7 @@ const Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Engine::GameObject*
 }
 
 const Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Player& player) {
-    return dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(player.ModifiersBehaviour.Get());
+    return Engine::ExactCast<const Gameplay::Model::ModifiersBehaviour>(player.ModifiersBehaviour.Get());
 }
 
 int EnemiesCloserThan(const BotContext& context, float range) {
@@ -78,7 +78,7 @@ int EnemiesCloserThan(const BotContext& context, float range) {
     const Engine::Vector3 position = BotPosition(context);
     int count = 0;
     for (SessionAvatar* avatar : players->AliveEnemiesOf(context.Player.Get())) {
-        auto* enemy = dynamic_cast<Player*>(avatar);
+        auto* enemy = Engine::ExactCast<Player>(avatar);
         if (enemy && Engine::Vector3::Distance(enemy->transform().position(), position) < range) {
             ++count;
         }

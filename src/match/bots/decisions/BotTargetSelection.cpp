@@ -41,7 +41,7 @@ const AI::BotTargetSelectionData& Defaults() {
 }
 
 DamageAgent* AgentOf(Player& player) {
-    return dynamic_cast<DamageAgent*>(player.DamageAgent.Get());
+    return Engine::ExactCast<DamageAgent>(player.DamageAgent.Get());
 }
 
 float HealthFraction(const DamageAgent& agent) {
@@ -66,7 +66,7 @@ Player* FindMatchPlayer(std::uint32_t netId) {
     }
     for (SessionAvatar* avatar : players->AllPlayers()) {
         if (avatar && avatar->AsNetId() == netId) {
-            return dynamic_cast<Player*>(avatar);
+            return Engine::ExactCast<Player>(avatar);
         }
     }
     return nullptr;
@@ -141,7 +141,7 @@ Engine::GameObject* BotTargetSelection::FindTarget() {
     ISessionPlayers* players = BotSession::Players();
     if (self && players) {
         for (SessionAvatar* avatar : players->EnemiesOf(self)) {
-            if (auto* enemy = dynamic_cast<Player*>(avatar)) {
+            if (auto* enemy = Engine::ExactCast<Player>(avatar)) {
                 SetScoreForId(enemy->AsNetId(), GetScoreForPlayer(*enemy));
             }
         }
@@ -179,7 +179,7 @@ float BotTargetSelection::GetScoreForPlayer(Player& target) const {
     const bool targetIsBot = target.AiController && target.AiController->IsBot.Get();
     const float human = targetIsBot ? 0.0F : coeff * static_cast<float>(data.HighRating - r);
     float score = data.MaxPoints - hp * data.HealthPercentMultiplier - d * data.DistanceMultiplier - human;
-    auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(target.ModifiersBehaviour.Get());
+    auto* modifiers = Engine::ExactCast<Gameplay::Model::ModifiersBehaviour>(target.ModifiersBehaviour.Get());
     if (modifiers && modifiers->Status.Check<Gameplay::Model::Modifiers::Experimental::IInvisibility>() &&
         IsVisible(target)) {
         score += data.InvisibilitySelectionScore;
@@ -205,7 +205,7 @@ float BotTargetSelection::GetScoreForAirdrop(const Airdrop& airdrop) const {
 
 bool BotTargetSelection::IsVisible(Player& target) const {
     Player* self = SelfPlayer();
-    auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(target.ModifiersBehaviour.Get());
+    auto* modifiers = Engine::ExactCast<Gameplay::Model::ModifiersBehaviour>(target.ModifiersBehaviour.Get());
     if (modifiers && self && modifiers->VisibleFor(self->AsNetId())) {
         return true;
     }

@@ -195,8 +195,8 @@ float LavaRadius() {
 }
 
 Agent* AgentOf(const SessionAvatar* avatar) {
-    const auto* player = dynamic_cast<const Player*>(avatar);
-    return player ? dynamic_cast<Agent*>(player->DamageAgent.Get()) : nullptr;
+    const auto* player = Engine::ExactCast<const Player>(avatar);
+    return player ? Engine::ExactCast<Agent>(player->DamageAgent.Get()) : nullptr;
 }
 
 float HealthFraction(const Agent* agent) {
@@ -207,7 +207,7 @@ float HealthFraction(const Agent* agent) {
 }
 
 std::int32_t ManaOf(const Player* player) {
-    const auto* mana = player ? dynamic_cast<const ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr;
+    const auto* mana = player ? Engine::ExactCast<const ManaBehaviour>(player->ManaBehaviour.Get()) : nullptr;
     return mana ? mana->CurrentMana() : 0;
 }
 
@@ -230,14 +230,16 @@ bool SameSide(const SessionAvatar* a, const SessionAvatar* b) {
 }
 
 bool HasNegativeModifier(const Player& player) {
-    const auto* modifiers = dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(player.ModifiersBehaviour.Get());
+    const auto* modifiers =
+        Engine::ExactCast<const Gameplay::Model::ModifiersBehaviour>(player.ModifiersBehaviour.Get());
     return modifiers && std::any_of(modifiers->ActiveModifiers.begin(), modifiers->ActiveModifiers.end(),
                                     [](const auto* modifier) { return modifier && !modifier->Data().IsPositive; });
 }
 
 bool ModifierActive(const Player* player, const char* id) {
     const auto* modifiers =
-        player ? dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
+        player ? Engine::ExactCast<const Gameplay::Model::ModifiersBehaviour>(player->ModifiersBehaviour.Get())
+               : nullptr;
     return modifiers && modifiers->IsModifierActive(id);
 }
 
@@ -250,7 +252,7 @@ int AliveEnemiesWithin(const BotContext& bot, const Vector3& point, float range)
     }
     int count = 0;
     for (SessionAvatar* avatar : players->AliveEnemiesOf(bot.Player.Get())) {
-        const auto* player = dynamic_cast<const Player*>(avatar);
+        const auto* player = Engine::ExactCast<const Player>(avatar);
         if (player && (range < 0.0F || Vector3::Distance(player->transform().position(), point) < range)) {
             ++count;
         }
@@ -288,7 +290,7 @@ Sides SidesNear(const Player* bot, const Player* except, const SessionAvatar* si
         return sides;
     }
     for (SessionAvatar* avatar : players->AllPlayers()) {
-        auto* player = dynamic_cast<Player*>(avatar);
+        auto* player = Engine::ExactCast<Player>(avatar);
         if (!player || !avatar->IsAlive()) {
             continue;
         }
@@ -446,7 +448,7 @@ float IsNeedToFlee::Score(Engine::IAIContext& context) {
     int enemies = 0;
     int allies = 0;
     for (SessionAvatar* avatar : players->AllPlayers()) {
-        auto* player = dynamic_cast<Player*>(avatar);
+        auto* player = Engine::ExactCast<Player>(avatar);
         if (!player || !IsAlive(player) || Vector3::Distance(player->transform().position(), position) > _distance) {
             continue;
         }
@@ -495,7 +497,7 @@ float IsNeedToMoveToManaSphere::Score(Engine::IAIContext& context) {
     const BotContext& bot = Bot(context);
     const Vector3 position = PositionOf(bot);
     const ManasphereModel* sphere = ManasphereModel::FindClosestActiveManasphere(position);
-    const auto* mana = bot.Player ? dynamic_cast<const ManaBehaviour*>(bot.Player->ManaBehaviour.Get()) : nullptr;
+    const auto* mana = bot.Player ? Engine::ExactCast<const ManaBehaviour>(bot.Player->ManaBehaviour.Get()) : nullptr;
     if (!sphere || !mana) {
         return 0.0F;
     }

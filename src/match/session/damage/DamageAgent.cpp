@@ -48,7 +48,7 @@ std::int32_t ModeType() {
 } // namespace
 
 DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+    return player ? Engine::ExactCast<DamageAgent>(player->DamageAgent.Get()) : nullptr;
 }
 
 Engine::PerWorld<DamageAgent::AgentList> DamageAgent::_damageAgents =
@@ -695,8 +695,8 @@ void DamageAgent::OnSuddenDeath() {
     KLogger::Log("[GameplayStats] Sudden death happened for " + player->Nickname());
     const auto enemies = session->SessionPlayers().GetAliveEnemies(player);
     if (!enemies.empty()) {
-        auto* enemy = dynamic_cast<VT::Player*>(enemies.front());
-        auto* enemyAgent = enemy ? dynamic_cast<DamageAgent*>(enemy->DamageAgent.Get()) : nullptr;
+        auto* enemy = Engine::ExactCast<VT::Player>(enemies.front());
+        auto* enemyAgent = enemy ? Engine::ExactCast<DamageAgent>(enemy->DamageAgent.Get()) : nullptr;
         if (enemyAgent && !enemyAgent->_hasUsedLastChance && _hasUsedLastChance) {
             IsGodlike = false;
             enemyAgent->IsGodlike = false;
@@ -715,8 +715,8 @@ void DamageAgent::OnSuddenDeath() {
     if (Alive) {
         const auto all = session->SessionPlayers().GetEnemies(player);
         if (!all.empty()) {
-            if (auto* enemy = dynamic_cast<VT::Player*>(all.front())) {
-                IncrementKnockdownCount(dynamic_cast<DamageAgent*>(enemy->DamageAgent.Get()));
+            if (auto* enemy = Engine::ExactCast<VT::Player>(all.front())) {
+                IncrementKnockdownCount(Engine::ExactCast<DamageAgent>(enemy->DamageAgent.Get()));
             }
         }
     }

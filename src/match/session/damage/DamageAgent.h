@@ -26,7 +26,7 @@ namespace VT::Gameplay::Model {
 // The health of one unit that can be hurt (an avatar, a spell's shield, a prop). On the server it is the
 // only place where health changes: it decides death, spirit form, the duel's knock-down and resurrection,
 // kills and amulets, and raises each event here and then on every client.
-class DamageAgent : public ADamageAgent {
+class DamageAgent final : public ADamageAgent {
     VT_NETWORK_CLASS(DamageAgent);
     VT_REFLECTABLE(DamageAgent);
 
