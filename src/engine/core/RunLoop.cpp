@@ -58,8 +58,7 @@ void ThreadSleeper::SleepUntil(const IClock& clock, double deadline) {
         clock_gettime(CLOCK_MONOTONIC, &now);
         at = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 + (deadline - clock.Now());
     }
-    const double seconds = std::floor(at);
-    const timespec until{static_cast<time_t>(seconds), static_cast<long>((at - seconds) * 1e9)};
+    const timespec until = ToTimespec(at);
     // Interrupted by a signal, it returns: the loop looks at the stop flag before it sleeps again. A time already
     // past returns at once.
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
 
 namespace Engine {
 
@@ -29,5 +31,11 @@ public:
 private:
     double _now = 0.0;
 };
+
+// Seconds, a span or a point of CLOCK_MONOTONIC, as the system's waits take them.
+inline timespec ToTimespec(double seconds) {
+    const double whole = std::floor(seconds);
+    return {static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
+}
 
 } // namespace Engine

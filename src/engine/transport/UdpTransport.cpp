@@ -718,9 +718,7 @@ bool UdpSocketWait::WaitUntil(const IClock& clock, double deadline) {
     if (Owner == nullptr || Owner->Host == nullptr) {
         return false;
     }
-    const double seconds = std::max(0.0, deadline - clock.Now());
-    const double whole = std::floor(seconds);
-    const timespec span{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
+    const timespec span = ToTimespec(std::max(0.0, deadline - clock.Now()));
     pollfd socket{.fd = Owner->Host->socket, .events = POLLIN, .revents = 0};
     // A signal ends it early (EINTR), as it ends a sleep: the loop looks at its stop flag then.
     return ppoll(&socket, 1, &span, nullptr) > 0;
