@@ -843,10 +843,10 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
     return true;
 }
 
-void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
+bool PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     Collider& collider = *record.collider;
     if (record.placement.Same(collider.transform())) {
-        return;
+        return false;
     }
     const WorldShape shape = collider.MakeWorldShape();
     if (!IsFinite(shape.center) || !IsFinite(shape.rotation)) {
@@ -855,14 +855,14 @@ void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
             Log::Error("Physics: the collider of '" + collider.name() +
                        "' has a pose that is not finite; it is not moved");
         }
-        return;
+        return false;
     }
     if (!SameSize(record.built, shape)) {
         // Out of the world while its shape is replaced; back in (refiltered) with the new one.
         Unplace(record);
         BuildShape(record, shape);
         Place(record);
-        return;
+        return false;
     }
     record.built = shape;
     record.placement.Capture(collider.transform());
@@ -871,7 +871,9 @@ void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
         record.local = pose;
         record.object->setWorldTransform(pose.Bt());
         _world.updateSingleAabb(record.object.get());
+        return true;
     }
+    return false;
 }
 
 std::uint64_t PhysicsWorldImpl::WorldChangeStamp() const {
@@ -1160,15 +1162,38 @@ void PhysicsWorldImpl::Step(float dt) {
     // Only what rides a body moved during the step.
     for (auto& record : _colliders) {
         if (record->object && record->body) {
-            SyncObject(*record);
+            record->boxFresh = SyncObject(*record);
         }
     }
     _pass = Pass::Triggers;
     ++_passes[1];
-    _world.performDiscreteCollisionDetection();
+    DetectTriggerPairs();
     _pass = Pass::Solve;
     Report();
     _stepping = false;
+}
+
+void PhysicsWorldImpl::DetectTriggerPairs() {
+    // The library's collision pass, less the box update of an object whose box was just set for its pose: a
+    // second update with the same box changes neither the broadphase's tree nor its pairs. One that stood
+    // still is updated as the library would, which keeps it among the broadphase's moving proxies.
+    btCollisionObjectArray& objects = _world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (!object->isActive()) {
+            continue;
+        }
+        if (object->getUserIndex() == ColliderObject) {
+            auto* record = static_cast<ColliderRecord*>(object->getUserPointer());
+            if (record->boxFresh) {
+                record->boxFresh = false;
+                continue;
+            }
+        }
+        _world.updateSingleAabb(object);
+    }
+    _world.computeOverlappingPairs();
+    _dispatcher.dispatchAllCollisionPairs(_world.getPairCache(), _world.getDispatchInfo(), &_dispatcher);
 }
 
 // ----- Reports -----

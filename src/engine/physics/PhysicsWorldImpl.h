@@ -243,6 +243,7 @@ struct ColliderRecord {
     bool hasShape = false;
     bool warnedConcave = false;
     bool warnedPose = false;
+    bool boxFresh = false; // its box was set for its pose since the step's solve pass
     PhysicsWorldImpl* world = nullptr;
     InstanceId id = 0;
     std::uint64_t serial = 0;        // order of joining the world; a new stay gets a new serial
@@ -462,7 +463,8 @@ private:
     // catch up at the next sync.
     bool SyncBody(BodyRecord& record);
     std::uint64_t WorldChangeStamp() const;
-    void SyncObject(ColliderRecord& record);
+    // True when it moved the object and set its box.
+    bool SyncObject(ColliderRecord& record);
     void RebuildCompound(BodyRecord& record);
     void ApplySettings(BodyRecord& record);
     void Refilter(ColliderRecord& record);
@@ -473,6 +475,7 @@ private:
     void IntegrateFree(float dt);
     // Of the step of that length.
     void WriteBack(float dt);
+    void DetectTriggerPairs(); // the collision pass after the bodies moved
     void Report();
     void Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed, const std::vector<Touch>& exited);
 

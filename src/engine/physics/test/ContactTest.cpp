@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -368,6 +369,52 @@ TEST_F(ContactTest, ABodyStandingStillOnTheFloorStaysInTouchUntilEitherSideChang
         EXPECT_EQ(Join(trace), c.reports);
         Object::DestroyImmediate(&floor.gameObject());
         Object::DestroyImmediate(&ball.gameObject());
+    }
+}
+
+// A crate standing still on a box floor, static or a body, keeps the four points of its face step after step
+// (boxes meet in several points, tested afresh at every step), and where it is pushed to, it stands on the four
+// corners of its new place.
+TEST_F(ContactTest, ACrateStandingStillOnABoxFloorKeepsTheCornersOfWhereItStands) {
+    for (const bool floorIsBody : {false, true}) {
+        SCOPED_TRACE(floorIsBody ? "a kinematic floor" : "a static floor");
+        BoxCollider& floor = Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+        if (floorIsBody) {
+            Body(floor, true);
+        }
+        BoxCollider& crate = Box("Crate", {0, 0.499F, 0}, {1, 1, 1}); // a millimetre deep, within the slop
+        Rigidbody& body = Body(crate, false, false);
+        Recorder& recorder = Record(floor, "floor");
+        const auto expectCorners = [&](const char* when) {
+            SCOPED_TRACE(when);
+            ASSERT_EQ(recorder.collisions.size(), 1U);
+            const Collision& touch = recorder.collisions.front();
+            ASSERT_EQ(touch.contactCount(), 4);
+            const Vector3 at = crate.transform().position();
+            for (const ContactPoint& point : touch.contacts) {
+                EXPECT_NEAR(std::abs(point.point.x - at.x), 0.5F, 1e-4F);
+                EXPECT_NEAR(std::abs(point.point.z - at.z), 0.5F, 1e-4F);
+                EXPECT_NEAR(point.separation, -0.001F, 1e-4F);
+            }
+            recorder.collisions.clear();
+        };
+        Steps(1);
+        recorder.collisions.clear();
+        for (int step = 0; step < 3; ++step) {
+            Steps(1);
+            expectCorners("standing");
+        }
+        body.setVelocity({2.5F, 0, 1.5F}); // a step's move, several breaking distances along the floor
+        Steps(1);
+        body.setVelocity(Vector3::zero);
+        recorder.collisions.clear();
+        for (int step = 0; step < 3; ++step) {
+            Steps(1);
+            ASSERT_EQ(crate.transform().position(), Vector3(0.05F, 0.499F, 0.03F));
+            expectCorners("pushed");
+        }
+        Object::DestroyImmediate(&floor.gameObject());
+        Object::DestroyImmediate(&crate.gameObject());
     }
 }
 
