@@ -47,6 +47,90 @@ struct FreeQuery {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 };
 
+// The closest points on polygons to the one point asked about last. A bot's step asks twice about its position:
+// whether it is within reach of the mesh, then where it lies with its agent's extents; the larger box holds the
+// smaller one's polygons, so their closest points are found once. They depend on the mesh, the polygon and the
+// point only.
+struct ClosestPoints {
+    struct Point {
+        dtPolyRef polygon = 0;
+        float position[3] = {0, 0, 0};
+        bool over = false;
+    };
+
+    const dtNavMeshQuery* query = nullptr;
+    float center[3] = {0, 0, 0};
+    std::size_t count = 0;
+    std::array<Point, 32> points{};
+
+    void Forget() {
+        query = nullptr;
+        count = 0;
+    }
+};
+
+// Detour's nearest-polygon search over the polygons it finds in the box, with the closest points kept: the same
+// polygons in the same order, the same distance and the same strict comparison give the same answer.
+class NearestPolygon final : public dtPolyQuery {
+public:
+    NearestPolygon(const dtNavMeshQuery& query, const float* center, ClosestPoints& kept)
+        : _query(query), _center(center), _kept(kept) {
+        if (_kept.query != &query || std::memcmp(_kept.center, center, sizeof _kept.center) != 0) {
+            _kept.query = &query;
+            std::copy(center, center + 3, _kept.center);
+            _kept.count = 0;
+        }
+    }
+
+    void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const ClosestPoints::Point& closest = ClosestOn(refs[i]);
+            const float dy = _center[1] - closest.position[1];
+            float distanceSqr = 0.0F;
+            if (closest.over) {
+                // Over the polygon and within climbing height of it counts as on it.
+                const float above = (dy < 0.0F ? -dy : dy) - tile->header->walkableClimb;
+                distanceSqr = above > 0.0F ? above * above : 0.0F;
+            } else {
+                // Summed as the library sums it; both are built without fused multiply-adds.
+                const float dx = _center[0] - closest.position[0];
+                const float dz = _center[2] - closest.position[2];
+                distanceSqr = dx * dx + dy * dy + dz * dz;
+            }
+            if (distanceSqr < _nearestDistanceSqr) {
+                std::copy(closest.position, closest.position + 3, _nearest);
+                _nearestDistanceSqr = distanceSqr;
+                _nearestRef = refs[i];
+            }
+        }
+    }
+
+    dtPolyRef nearestRef() const { return _nearestRef; }
+    const float* nearestPoint() const { return _nearest; }
+
+private:
+    const ClosestPoints::Point& ClosestOn(dtPolyRef polygon) {
+        for (std::size_t i = 0; i < _kept.count; ++i) {
+            if (_kept.points[i].polygon == polygon) {
+                return _kept.points[i];
+            }
+        }
+        ClosestPoints::Point& point = _kept.count < _kept.points.size() ? _kept.points[_kept.count++] : _spare;
+        point.polygon = polygon;
+        point.over = false;
+        _query.closestPointOnPoly(polygon, _center, point.position, &point.over);
+        return point;
+    }
+
+    const dtNavMeshQuery& _query;
+    const float* _center;
+    ClosestPoints& _kept;
+    ClosestPoints::Point _spare;
+    float _nearest[3] = {0, 0, 0};
+    float _nearestDistanceSqr = FLT_MAX;
+    dtPolyRef _nearestRef = 0;
+};
+
 } // namespace
 
 class NavigationWorldImpl {
@@ -83,6 +167,7 @@ public:
         loaded.data = std::move(data);
         _meshes.emplace(type, std::move(loaded));
         _lastLocated.valid = false;
+        _closest.Forget(); // a new query may take a removed one's address
         _missingReported.erase(type);
         RelocateAgents();
         return true;
@@ -134,18 +219,19 @@ public:
     }
 
     // The polygon under (or nearest to) the point within the half extents.
-    static bool Locate(const Loaded& mesh, const Vector3& point, const Vector3& halfExtents,
-                       const dtQueryFilter& filter, Located& located) {
-        dtPolyRef polygon = 0;
-        float nearest[3] = {point.x, point.y, point.z};
+    bool Locate(const Loaded& mesh, const Vector3& point, const Vector3& halfExtents, const dtQueryFilter& filter,
+                Located& located) {
         const float center[3] = {point.x, point.y, point.z};
         const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
-        if (dtStatusFailed(mesh.query->findNearestPoly(center, extents, &filter, &polygon, nearest)) || polygon == 0) {
+        NearestPolygon nearest(*mesh.query, center, _closest);
+        if (dtStatusFailed(mesh.query->queryPolygons(center, extents, &filter, &nearest)) ||
+            nearest.nearestRef() == 0) {
             return false;
         }
+        const float* found = nearest.nearestPoint();
         located.mesh = &mesh;
-        located.polygon = polygon;
-        located.point = {nearest[0], nearest[1], nearest[2]};
+        located.polygon = nearest.nearestRef();
+        located.point = {found[0], found[1], found[2]};
         return true;
     }
 
@@ -470,6 +556,7 @@ private:
 
     std::map<int, Loaded> _meshes;
     LastLocated _lastLocated;
+    ClosestPoints _closest;
     std::set<int> _missingReported;
     std::vector<Ref<NavMeshAgent>> _agents;
     std::vector<Ref<NavMeshAgent>> _updateRoom; // UpdateAgents' copy of _agents, kept between frames
