@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,7 +167,7 @@ public:
         }
         loaded.data = std::move(data);
         _meshes.emplace(type, std::move(loaded));
-        _lastLocated.valid = false;
+        ForgetLocated();
         _closest.Forget(); // a new query may take a removed one's address
         _missingReported.erase(type);
         RelocateAgents();
@@ -175,14 +176,14 @@ public:
 
     void Remove(int type) {
         if (_meshes.erase(type) != 0) {
-            _lastLocated.valid = false;
+            ForgetLocated();
             RelocateAgents();
         }
     }
 
     void RemoveAll() {
         _meshes.clear();
-        _lastLocated.valid = false;
+        ForgetLocated();
         RelocateAgents();
     }
 
@@ -240,27 +241,37 @@ public:
         return {2.0F * s.agentRadius, s.agentHeight, 2.0F * s.agentRadius};
     }
 
-    // A bot's step places its position on the mesh more than once (its move's ray, then a new plan from there:
-    // the agent's warp and the path's start), so the last answer is kept for the same point and filter.
+    // A bot's step places its position on the mesh more than once (a new plan from there: the agent's warp and
+    // the path's start, then its move's ray), and the bots' steps come one after another, so the last few answers
+    // are kept for the same point and filter.
     bool Locate(const Vector3& point, const NavMeshQueryFilter& filter, Located& located) {
         const Loaded* mesh = Mesh(filter.agentTypeID);
         if (!mesh || !Finite(point)) {
             return false;
         }
-        LastLocated& last = _lastLocated;
-        if (!last.valid || last.mesh != mesh || last.areaMask != filter.areaMask ||
-            std::memcmp(&last.point, &point, sizeof point) != 0) {
-            last.valid = true;
-            last.mesh = mesh;
-            last.areaMask = filter.areaMask;
-            last.point = point;
-            last.located = Located{};
-            last.found = Locate(*mesh, point, AgentExtents(*mesh), Filter(filter.areaMask), last.located);
+        const LastLocated* last = nullptr;
+        for (const LastLocated& kept : std::span(_located).first(_locatedCount)) {
+            if (kept.mesh == mesh && kept.areaMask == filter.areaMask &&
+                std::memcmp(&kept.point, &point, sizeof point) == 0) {
+                last = &kept;
+                break;
+            }
         }
-        if (last.found) {
-            located = last.located;
+        if (!last) {
+            LastLocated& made = _located[_locatedNext];
+            _locatedNext = (_locatedNext + 1) % _located.size();
+            _locatedCount = std::min(_locatedCount + 1, _located.size());
+            made.mesh = mesh;
+            made.areaMask = filter.areaMask;
+            made.point = point;
+            made.located = Located{};
+            made.found = Locate(*mesh, point, AgentExtents(*mesh), Filter(filter.areaMask), made.located);
+            last = &made;
         }
-        return last.found;
+        if (last->found) {
+            located = last->located;
+        }
+        return last->found;
     }
 
     bool CalculatePath(const Vector3& source, const Vector3& target, const NavMeshQueryFilter& filter,
@@ -544,9 +555,9 @@ public:
     }
 
 private:
-    // The last point placed with an agent's extents; forgotten whenever a mesh comes or goes.
+    // The last points placed with an agent's extents, the oldest replaced first; forgotten whenever a mesh comes
+    // or goes.
     struct LastLocated {
-        bool valid = false;
         bool found = false;
         const Loaded* mesh = nullptr;
         int areaMask = 0;
@@ -554,8 +565,15 @@ private:
         Located located;
     };
 
+    void ForgetLocated() {
+        _locatedCount = 0;
+        _locatedNext = 0;
+    }
+
     std::map<int, Loaded> _meshes;
-    LastLocated _lastLocated;
+    std::array<LastLocated, 16> _located{};
+    std::size_t _locatedCount = 0;
+    std::size_t _locatedNext = 0;
     ClosestPoints _closest;
     std::set<int> _missingReported;
     std::vector<Ref<NavMeshAgent>> _agents;
