@@ -257,6 +257,95 @@ TEST_F(NavigationTest, NearestPointsAreDetoursWhateverWasAskedBefore) {
     }
 }
 
+// Sampled all over the arena and round it, on and off the floor, the wall, the mud and the block: each answer
+// within reach, and where the agent is placed there after, is Detour's own to the bit.
+TEST_F(NavigationTest, SamplesAreDetoursAllOverTheMesh) {
+    const NavMeshBuildSettings settings;
+    const Vector3 agentExtents{2.0F * settings.agentRadius, settings.agentHeight, 2.0F * settings.agentRadius};
+    const std::shared_ptr<const NavMeshData> data = NavMeshBuilder::BuildNavMeshData(settings, Arena());
+    ASSERT_NE(data, nullptr);
+    NavMeshAgent& agent = Agent({3, 0, -5});
+    int sampled = 0;
+    for (const float reach : {0.0F, 0.1F, 0.45F, 1.0F}) {
+        for (float x = -11.3F; x < 11.5F; x += 0.61F) {
+            for (float z = -11.1F; z < 11.5F; z += 0.67F) {
+                for (const float y : {-0.6F, 0.0F, 0.3F, 0.45F, 1.1F, 2.1F, 3.05F, 3.6F}) {
+                    const Vector3 point{x, y, z};
+                    const std::optional<Vector3> near = DetourNearest(*data, point, Vector3::one * reach, -1);
+                    NavMeshHit hit;
+                    if (near && Vector3::Distance(point, *near) <= reach) {
+                        ++sampled;
+                        ASSERT_TRUE(navigation.SamplePosition(point, hit, reach, {}) && SameBits(hit.position, *near))
+                            << Where(point) << " within " << reach;
+                    } else {
+                        ASSERT_FALSE(navigation.SamplePosition(point, hit, reach, {})) << Where(point);
+                    }
+                    const std::optional<Vector3> placed = DetourNearest(*data, point, agentExtents, -1);
+                    ASSERT_EQ(agent.Warp(point), placed.has_value()) << Where(point);
+                    if (placed) {
+                        ASSERT_TRUE(SameBits(agent.nextPosition(), *placed)) << Where(point);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(sampled, 1000); // the grid meets the mesh within reach often enough to tell
+}
+
+// A box over more polygons than the closest points kept for one point: the rest are found as they come, and the
+// answers stay Detour's.
+TEST(NavigationWideTest, ABoxOverManyPolygonsFindsDetoursNearest) {
+    auto clock = std::make_shared<ManualClock>();
+    Runtime runtime{clock};
+    NavigationWorld navigation{runtime.Loop()};
+    NavMeshBuildGeometry islands; // 8 × 8 floors 1 m apart, each its own polygons
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            islands.AddBox({-14.0F + 4.0F * static_cast<float>(i), -0.5F, -14.0F + 4.0F * static_cast<float>(j)},
+                           {3, 1, 3});
+        }
+    }
+    const std::shared_ptr<const NavMeshData> data = NavMeshBuilder::BuildNavMeshData({}, islands);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->polygonCount(), 64);
+    ASSERT_TRUE(navigation.AddNavMeshData(data));
+    for (const Vector3& point : {Vector3{0.3F, 0.2F, -0.7F}, Vector3{13.9F, 1.0F, 14.2F}, Vector3{-20, 0, 0}}) {
+        const std::optional<Vector3> near = DetourNearest(*data, point, Vector3::one * 40.0F, -1);
+        ASSERT_TRUE(near.has_value());
+        NavMeshHit hit;
+        ASSERT_TRUE(navigation.SamplePosition(point, hit, 40.0F, {}));
+        EXPECT_TRUE(SameBits(hit.position, *near)) << Where(point);
+    }
+}
+
+// Two agent types' meshes asked about the same points in turn: each answer is its own mesh's.
+TEST_F(NavigationTest, EachAgentTypeIsAnsweredFromItsOwnMesh) {
+    NavMeshBuildSettings wide;
+    wide.agentTypeID = 1;
+    wide.agentRadius = 0.9F;
+    // The fixture's mesh built again, to ask Detour about.
+    const std::shared_ptr<const NavMeshData> first = NavMeshBuilder::BuildNavMeshData({}, Arena());
+    const std::shared_ptr<const NavMeshData> second = NavMeshBuilder::BuildNavMeshData(wide, Arena());
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(navigation.AddNavMeshData(second));
+    NavMeshAgent& agent = Agent({3, 0, -5});
+    for (const Vector3& point : {Vector3{0, 0.2F, 1.1F}, Vector3{6.2F, 0, -1.2F}, Vector3{9.9F, 0.1F, -9.7F}}) {
+        for (const int type : {0, 1, 0, 1}) {
+            const NavMeshData& data = type == 0 ? *first : *second;
+            const float radius = type == 0 ? 0.5F : wide.agentRadius;
+            const std::optional<Vector3> near = DetourNearest(data, point, Vector3::one * 0.5F, -1);
+            NavMeshHit hit;
+            const bool sampled = navigation.SamplePosition(point, hit, 0.5F, {type, -1});
+            EXPECT_EQ(sampled, near && Vector3::Distance(point, *near) <= 0.5F) << Where(point) << " type " << type;
+            EXPECT_TRUE(!sampled || SameBits(hit.position, *near)) << Where(point) << " type " << type;
+            const std::optional<Vector3> placed = DetourNearest(data, point, {2 * radius, 2, 2 * radius}, -1);
+            agent.setAgentTypeID(type);
+            ASSERT_EQ(agent.Warp(point), placed.has_value()) << Where(point) << " type " << type;
+            EXPECT_TRUE(!placed || SameBits(agent.nextPosition(), *placed)) << Where(point) << " type " << type;
+        }
+    }
+}
+
 TEST_F(NavigationTest, RaycastOnTheMeshStopsAtEdges) {
     NavMeshHit hit;
     EXPECT_TRUE(navigation.Raycast({0, 0, -5}, {0, 0, 5}, hit, {}));
