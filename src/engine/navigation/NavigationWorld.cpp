@@ -284,7 +284,8 @@ public:
         }
         const dtQueryFilter& areas = Filter(filter.areaMask);
         dtNavMeshQuery& query = *start.mesh->query;
-        std::array<dtPolyRef, MaxPolygons> polygons{};
+        // The answer buffers are read only as far as the library fills them, so they are not cleared first.
+        std::array<dtPolyRef, MaxPolygons> polygons;
         int polygonCount = 0;
         const float from[3] = {start.point.x, start.point.y, start.point.z};
         float to[3] = {end.point.x, end.point.y, end.point.z};
@@ -301,7 +302,7 @@ public:
                 std::copy(closest, closest + 3, to);
             }
         }
-        std::array<float, 3 * MaxCorners> corners{};
+        std::array<float, 3 * MaxCorners> corners;
         int cornerCount = 0;
         if (dtStatusFailed(query.findStraightPath(from, to, polygons.data(), polygonCount, corners.data(), nullptr,
                                                   nullptr, &cornerCount, MaxCorners)) ||
@@ -352,7 +353,7 @@ public:
         const float to[3] = {target.x, target.y, target.z};
         float t = 0.0F;
         float normal[3] = {0, 0, 0};
-        std::array<dtPolyRef, MaxPolygons> visited{};
+        std::array<dtPolyRef, MaxPolygons> visited; // read only as far as the ray fills it
         int visitedCount = 0;
         if (dtStatusFailed(start.mesh->query->raycast(start.polygon, from, to, &areas, &t, normal, visited.data(),
                                                       &visitedCount, MaxPolygons))) {
