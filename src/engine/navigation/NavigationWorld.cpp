@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,90 @@ bool Finite(const Vector3& v) {
 
 struct FreeQuery {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+
+// The closest points on polygons to the one point asked about last. A bot's step asks twice about its position:
+// whether it is within reach of the mesh, then where it lies with its agent's extents; the larger box holds the
+// smaller one's polygons, so their closest points are found once. They depend on the mesh, the polygon and the
+// point only.
+struct ClosestPoints {
+    struct Point {
+        dtPolyRef polygon = 0;
+        float position[3] = {0, 0, 0};
+        bool over = false;
+    };
+
+    const dtNavMeshQuery* query = nullptr;
+    float center[3] = {0, 0, 0};
+    std::size_t count = 0;
+    std::array<Point, 32> points{};
+
+    void Forget() {
+        query = nullptr;
+        count = 0;
+    }
+};
+
+// Detour's nearest-polygon search over the polygons it finds in the box, with the closest points kept: the same
+// polygons in the same order, the same distance and the same strict comparison give the same answer.
+class NearestPolygon final : public dtPolyQuery {
+public:
+    NearestPolygon(const dtNavMeshQuery& query, const float* center, ClosestPoints& kept)
+        : _query(query), _center(center), _kept(kept) {
+        if (_kept.query != &query || std::memcmp(_kept.center, center, sizeof _kept.center) != 0) {
+            _kept.query = &query;
+            std::copy(center, center + 3, _kept.center);
+            _kept.count = 0;
+        }
+    }
+
+    void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const ClosestPoints::Point& closest = ClosestOn(refs[i]);
+            const float dy = _center[1] - closest.position[1];
+            float distanceSqr = 0.0F;
+            if (closest.over) {
+                // Over the polygon and within climbing height of it counts as on it.
+                const float above = (dy < 0.0F ? -dy : dy) - tile->header->walkableClimb;
+                distanceSqr = above > 0.0F ? above * above : 0.0F;
+            } else {
+                // Summed as the library sums it; both are built without fused multiply-adds.
+                const float dx = _center[0] - closest.position[0];
+                const float dz = _center[2] - closest.position[2];
+                distanceSqr = dx * dx + dy * dy + dz * dz;
+            }
+            if (distanceSqr < _nearestDistanceSqr) {
+                std::copy(closest.position, closest.position + 3, _nearest);
+                _nearestDistanceSqr = distanceSqr;
+                _nearestRef = refs[i];
+            }
+        }
+    }
+
+    dtPolyRef nearestRef() const { return _nearestRef; }
+    const float* nearestPoint() const { return _nearest; }
+
+private:
+    const ClosestPoints::Point& ClosestOn(dtPolyRef polygon) {
+        for (std::size_t i = 0; i < _kept.count; ++i) {
+            if (_kept.points[i].polygon == polygon) {
+                return _kept.points[i];
+            }
+        }
+        ClosestPoints::Point& point = _kept.count < _kept.points.size() ? _kept.points[_kept.count++] : _spare;
+        point.polygon = polygon;
+        point.over = false;
+        _query.closestPointOnPoly(polygon, _center, point.position, &point.over);
+        return point;
+    }
+
+    const dtNavMeshQuery& _query;
+    const float* _center;
+    ClosestPoints& _kept;
+    ClosestPoints::Point _spare;
+    float _nearest[3] = {0, 0, 0};
+    float _nearestDistanceSqr = FLT_MAX;
+    dtPolyRef _nearestRef = 0;
 };
 
 } // namespace
@@ -82,7 +167,8 @@ public:
         }
         loaded.data = std::move(data);
         _meshes.emplace(type, std::move(loaded));
-        _lastLocated.valid = false;
+        ForgetLocated();
+        _closest.Forget(); // a new query may take a removed one's address
         _missingReported.erase(type);
         RelocateAgents();
         return true;
@@ -90,14 +176,14 @@ public:
 
     void Remove(int type) {
         if (_meshes.erase(type) != 0) {
-            _lastLocated.valid = false;
+            ForgetLocated();
             RelocateAgents();
         }
     }
 
     void RemoveAll() {
         _meshes.clear();
-        _lastLocated.valid = false;
+        ForgetLocated();
         RelocateAgents();
     }
 
@@ -134,18 +220,19 @@ public:
     }
 
     // The polygon under (or nearest to) the point within the half extents.
-    static bool Locate(const Loaded& mesh, const Vector3& point, const Vector3& halfExtents,
-                       const dtQueryFilter& filter, Located& located) {
-        dtPolyRef polygon = 0;
-        float nearest[3] = {point.x, point.y, point.z};
+    bool Locate(const Loaded& mesh, const Vector3& point, const Vector3& halfExtents, const dtQueryFilter& filter,
+                Located& located) {
         const float center[3] = {point.x, point.y, point.z};
         const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
-        if (dtStatusFailed(mesh.query->findNearestPoly(center, extents, &filter, &polygon, nearest)) || polygon == 0) {
+        NearestPolygon nearest(*mesh.query, center, _closest);
+        if (dtStatusFailed(mesh.query->queryPolygons(center, extents, &filter, &nearest)) ||
+            nearest.nearestRef() == 0) {
             return false;
         }
+        const float* found = nearest.nearestPoint();
         located.mesh = &mesh;
-        located.polygon = polygon;
-        located.point = {nearest[0], nearest[1], nearest[2]};
+        located.polygon = nearest.nearestRef();
+        located.point = {found[0], found[1], found[2]};
         return true;
     }
 
@@ -154,27 +241,37 @@ public:
         return {2.0F * s.agentRadius, s.agentHeight, 2.0F * s.agentRadius};
     }
 
-    // A bot's step places its position on the mesh more than once (its move's ray, then a new plan from there:
-    // the agent's warp and the path's start), so the last answer is kept for the same point and filter.
+    // A bot's step places its position on the mesh more than once (a new plan from there: the agent's warp and
+    // the path's start, then its move's ray), and the bots' steps come one after another, so the last few answers
+    // are kept for the same point and filter.
     bool Locate(const Vector3& point, const NavMeshQueryFilter& filter, Located& located) {
         const Loaded* mesh = Mesh(filter.agentTypeID);
         if (!mesh || !Finite(point)) {
             return false;
         }
-        LastLocated& last = _lastLocated;
-        if (!last.valid || last.mesh != mesh || last.areaMask != filter.areaMask ||
-            std::memcmp(&last.point, &point, sizeof point) != 0) {
-            last.valid = true;
-            last.mesh = mesh;
-            last.areaMask = filter.areaMask;
-            last.point = point;
-            last.located = Located{};
-            last.found = Locate(*mesh, point, AgentExtents(*mesh), Filter(filter.areaMask), last.located);
+        const LastLocated* last = nullptr;
+        for (const LastLocated& kept : std::span(_located).first(_locatedCount)) {
+            if (kept.mesh == mesh && kept.areaMask == filter.areaMask &&
+                std::memcmp(&kept.point, &point, sizeof point) == 0) {
+                last = &kept;
+                break;
+            }
         }
-        if (last.found) {
-            located = last.located;
+        if (!last) {
+            LastLocated& made = _located[_locatedNext];
+            _locatedNext = (_locatedNext + 1) % _located.size();
+            _locatedCount = std::min(_locatedCount + 1, _located.size());
+            made.mesh = mesh;
+            made.areaMask = filter.areaMask;
+            made.point = point;
+            made.located = Located{};
+            made.found = Locate(*mesh, point, AgentExtents(*mesh), Filter(filter.areaMask), made.located);
+            last = &made;
         }
-        return last.found;
+        if (last->found) {
+            located = last->located;
+        }
+        return last->found;
     }
 
     bool CalculatePath(const Vector3& source, const Vector3& target, const NavMeshQueryFilter& filter,
@@ -187,7 +284,8 @@ public:
         }
         const dtQueryFilter& areas = Filter(filter.areaMask);
         dtNavMeshQuery& query = *start.mesh->query;
-        std::array<dtPolyRef, MaxPolygons> polygons{};
+        // The answer buffers are read only as far as the library fills them, so they are not cleared first.
+        std::array<dtPolyRef, MaxPolygons> polygons;
         int polygonCount = 0;
         const float from[3] = {start.point.x, start.point.y, start.point.z};
         float to[3] = {end.point.x, end.point.y, end.point.z};
@@ -204,7 +302,7 @@ public:
                 std::copy(closest, closest + 3, to);
             }
         }
-        std::array<float, 3 * MaxCorners> corners{};
+        std::array<float, 3 * MaxCorners> corners;
         int cornerCount = 0;
         if (dtStatusFailed(query.findStraightPath(from, to, polygons.data(), polygonCount, corners.data(), nullptr,
                                                   nullptr, &cornerCount, MaxCorners)) ||
@@ -255,7 +353,7 @@ public:
         const float to[3] = {target.x, target.y, target.z};
         float t = 0.0F;
         float normal[3] = {0, 0, 0};
-        std::array<dtPolyRef, MaxPolygons> visited{};
+        std::array<dtPolyRef, MaxPolygons> visited; // read only as far as the ray fills it
         int visitedCount = 0;
         if (dtStatusFailed(start.mesh->query->raycast(start.polygon, from, to, &areas, &t, normal, visited.data(),
                                                       &visitedCount, MaxPolygons))) {
@@ -458,9 +556,9 @@ public:
     }
 
 private:
-    // The last point placed with an agent's extents; forgotten whenever a mesh comes or goes.
+    // The last points placed with an agent's extents, the oldest replaced first; forgotten whenever a mesh comes
+    // or goes.
     struct LastLocated {
-        bool valid = false;
         bool found = false;
         const Loaded* mesh = nullptr;
         int areaMask = 0;
@@ -468,8 +566,16 @@ private:
         Located located;
     };
 
+    void ForgetLocated() {
+        _locatedCount = 0;
+        _locatedNext = 0;
+    }
+
     std::map<int, Loaded> _meshes;
-    LastLocated _lastLocated;
+    std::array<LastLocated, 16> _located{};
+    std::size_t _locatedCount = 0;
+    std::size_t _locatedNext = 0;
+    ClosestPoints _closest;
     std::set<int> _missingReported;
     std::vector<Ref<NavMeshAgent>> _agents;
     std::vector<Ref<NavMeshAgent>> _updateRoom; // UpdateAgents' copy of _agents, kept between frames

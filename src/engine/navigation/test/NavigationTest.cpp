@@ -6,13 +6,18 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshDataImpl.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/time/Clock.h"
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -55,6 +60,34 @@ bool CrossesWall(const Vector3& a, const Vector3& b) {
     }
     const float t = a.z / (a.z - b.z);
     return std::fabs(a.x + (b.x - a.x) * t) < 6.0F;
+}
+
+// The point Detour itself finds nearest within the box, asked of a query of its own: nothing asked before counts.
+std::optional<Vector3> DetourNearest(const NavMeshData& data, const Vector3& point, const Vector3& halfExtents,
+                                     int areaMask) {
+    dtNavMeshQuery query;
+    if (dtStatusFailed(query.init(data.Impl().mesh.get(), 64))) {
+        return std::nullopt;
+    }
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFU));
+    filter.setExcludeFlags(0);
+    const float center[3] = {point.x, point.y, point.z};
+    const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    dtPolyRef polygon = 0;
+    float nearest[3];
+    if (dtStatusFailed(query.findNearestPoly(center, extents, &filter, &polygon, nearest)) || polygon == 0) {
+        return std::nullopt;
+    }
+    return Vector3{nearest[0], nearest[1], nearest[2]};
+}
+
+std::string Where(const Vector3& point) {
+    return std::to_string(point.x) + ", " + std::to_string(point.y) + ", " + std::to_string(point.z);
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 TEST(NavMeshBuilderTest, RefusesWhatItCannotBuildFrom) {
@@ -150,6 +183,167 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinReach) {
     EXPECT_FALSE(navigation.SamplePosition({9.5F, 0, 5}, hit, 0.5F, {0, ~(1 << MudArea)}));
     ASSERT_TRUE(navigation.SamplePosition({0, 1, 0}, hit, 3, {}));
     EXPECT_GE(std::fabs(hit.position.z), 0.9F); // beside the wall, a radius off it
+}
+
+// A point is asked about within reach and with the agent's extents, in either order, and again on a mesh that
+// replaced the first: each answer is Detour's own to the bit, whatever was asked before.
+TEST_F(NavigationTest, NearestPointsAreDetoursWhateverWasAskedBefore) {
+    const NavMeshBuildSettings settings;
+    const Vector3 agentExtents{2.0F * settings.agentRadius, settings.agentHeight, 2.0F * settings.agentRadius};
+    const Vector3 points[] = {
+        {3, 0.1F, -5},     // over the floor within climbing height
+        {3, 1.2F, -5},     // over the floor, above climbing height
+        {0, 1, 0},         // inside the wall
+        {0, 0.2F, 1.2F},   // beside the wall
+        {8.05F, 0, 5},     // at the mud's edge
+        {-8, 2.9F, 8},     // on the block's top
+        {-6.2F, 0.5F, 8},  // between the block and the floor
+        {9.99F, 0, 9.99F}, // the floor's corner
+        {30, 0, 0},        // off the mesh
+    };
+    const int masks[] = {NavMesh::AllAreas, ~(1 << MudArea)};
+    std::shared_ptr<const NavMeshData> data = NavMeshBuilder::BuildNavMeshData(settings, Arena());
+    ASSERT_NE(data, nullptr);
+    NavMeshAgent& agent = Agent({3, 0, -5});
+    const auto check = [&](const Vector3& point, int mask, float reach) {
+        const std::optional<Vector3> near = DetourNearest(*data, point, Vector3::one * reach, mask);
+        NavMeshHit hit;
+        const bool sampled = navigation.SamplePosition(point, hit, reach, {0, mask});
+        if (near && Vector3::Distance(point, *near) <= reach) {
+            EXPECT_TRUE(sampled && SameBits(hit.position, *near)) << Where(point) << " within " << reach;
+        } else {
+            EXPECT_FALSE(sampled) << Where(point) << " within " << reach;
+        }
+        const std::optional<Vector3> placed = DetourNearest(*data, point, agentExtents, mask);
+        agent.setAreaMask(mask);
+        EXPECT_EQ(agent.Warp(point), placed.has_value()) << Where(point);
+        if (placed) {
+            EXPECT_TRUE(SameBits(agent.nextPosition(), *placed)) << Where(point);
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Vector3& point : points) {
+            for (const int mask : masks) {
+                for (const float reach : {0.1F, 0.5F, 3.0F}) {
+                    SCOPED_TRACE(round);
+                    check(point, mask, reach);
+                    // The agent's extents first, then within reach, at the same point.
+                    agent.setAreaMask(mask);
+                    agent.Warp(point);
+                    check(point, mask, reach);
+                }
+            }
+        }
+        // The same points on a mesh lifted by a step.
+        NavMeshBuildGeometry lifted;
+        lifted.AddBox({-1, -0.2F, 0}, {18, 1, 20});
+        lifted.AddBox({9, -0.2F, 0}, {2, 1, 20}, Quaternion::identity, MudArea);
+        lifted.AddBox({0, 1.3F, 0}, {12, 2, 1});
+        lifted.AddBox({-8, 1.8F, 8}, {3, 3, 3});
+        data = NavMeshBuilder::BuildNavMeshData(settings, lifted);
+        ASSERT_NE(data, nullptr);
+        // Swapped right after a question about where the agent stands, which it asks again on the new mesh.
+        agent.setAreaMask(NavMesh::AllAreas);
+        ASSERT_TRUE(agent.Warp(points[0]));
+        const Vector3 standing = agent.nextPosition();
+        NavMeshHit hit;
+        navigation.SamplePosition(standing, hit, 3.0F, {});
+        LogCapture log; // the agent is off any mesh in between
+        navigation.RemoveAllNavMeshData();
+        ASSERT_TRUE(navigation.AddNavMeshData(data));
+        const std::optional<Vector3> moved = DetourNearest(*data, standing, agentExtents, NavMesh::AllAreas);
+        ASSERT_TRUE(moved.has_value());
+        EXPECT_TRUE(SameBits(agent.nextPosition(), *moved));
+    }
+}
+
+// Sampled all over the arena and round it, on and off the floor, the wall, the mud and the block: each answer
+// within reach, and where the agent is placed there after, is Detour's own to the bit.
+TEST_F(NavigationTest, SamplesAreDetoursAllOverTheMesh) {
+    const NavMeshBuildSettings settings;
+    const Vector3 agentExtents{2.0F * settings.agentRadius, settings.agentHeight, 2.0F * settings.agentRadius};
+    const std::shared_ptr<const NavMeshData> data = NavMeshBuilder::BuildNavMeshData(settings, Arena());
+    ASSERT_NE(data, nullptr);
+    NavMeshAgent& agent = Agent({3, 0, -5});
+    int sampled = 0;
+    for (const float reach : {0.0F, 0.1F, 0.45F, 1.0F}) {
+        for (float x = -11.3F; x < 11.5F; x += 0.61F) {
+            for (float z = -11.1F; z < 11.5F; z += 0.67F) {
+                for (const float y : {-0.6F, 0.0F, 0.3F, 0.45F, 1.1F, 2.1F, 3.05F, 3.6F}) {
+                    const Vector3 point{x, y, z};
+                    const std::optional<Vector3> near = DetourNearest(*data, point, Vector3::one * reach, -1);
+                    NavMeshHit hit;
+                    if (near && Vector3::Distance(point, *near) <= reach) {
+                        ++sampled;
+                        ASSERT_TRUE(navigation.SamplePosition(point, hit, reach, {}) && SameBits(hit.position, *near))
+                            << Where(point) << " within " << reach;
+                    } else {
+                        ASSERT_FALSE(navigation.SamplePosition(point, hit, reach, {})) << Where(point);
+                    }
+                    const std::optional<Vector3> placed = DetourNearest(*data, point, agentExtents, -1);
+                    ASSERT_EQ(agent.Warp(point), placed.has_value()) << Where(point);
+                    if (placed) {
+                        ASSERT_TRUE(SameBits(agent.nextPosition(), *placed)) << Where(point);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(sampled, 1000); // the grid meets the mesh within reach often enough to tell
+}
+
+// A box over more polygons than the closest points kept for one point: the rest are found as they come, and the
+// answers stay Detour's.
+TEST(NavigationWideTest, ABoxOverManyPolygonsFindsDetoursNearest) {
+    auto clock = std::make_shared<ManualClock>();
+    Runtime runtime{clock};
+    NavigationWorld navigation{runtime.Loop()};
+    NavMeshBuildGeometry islands; // 8 × 8 floors 1 m apart, each its own polygons
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            islands.AddBox({-14.0F + 4.0F * static_cast<float>(i), -0.5F, -14.0F + 4.0F * static_cast<float>(j)},
+                           {3, 1, 3});
+        }
+    }
+    const std::shared_ptr<const NavMeshData> data = NavMeshBuilder::BuildNavMeshData({}, islands);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->polygonCount(), 64);
+    ASSERT_TRUE(navigation.AddNavMeshData(data));
+    for (const Vector3& point : {Vector3{0.3F, 0.2F, -0.7F}, Vector3{13.9F, 1.0F, 14.2F}, Vector3{-20, 0, 0}}) {
+        const std::optional<Vector3> near = DetourNearest(*data, point, Vector3::one * 40.0F, -1);
+        ASSERT_TRUE(near.has_value());
+        NavMeshHit hit;
+        ASSERT_TRUE(navigation.SamplePosition(point, hit, 40.0F, {}));
+        EXPECT_TRUE(SameBits(hit.position, *near)) << Where(point);
+    }
+}
+
+// Two agent types' meshes asked about the same points in turn: each answer is its own mesh's.
+TEST_F(NavigationTest, EachAgentTypeIsAnsweredFromItsOwnMesh) {
+    NavMeshBuildSettings wide;
+    wide.agentTypeID = 1;
+    wide.agentRadius = 0.9F;
+    // The fixture's mesh built again, to ask Detour about.
+    const std::shared_ptr<const NavMeshData> first = NavMeshBuilder::BuildNavMeshData({}, Arena());
+    const std::shared_ptr<const NavMeshData> second = NavMeshBuilder::BuildNavMeshData(wide, Arena());
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(navigation.AddNavMeshData(second));
+    NavMeshAgent& agent = Agent({3, 0, -5});
+    for (const Vector3& point : {Vector3{0, 0.2F, 1.1F}, Vector3{6.2F, 0, -1.2F}, Vector3{9.9F, 0.1F, -9.7F}}) {
+        for (const int type : {0, 1, 0, 1}) {
+            const NavMeshData& data = type == 0 ? *first : *second;
+            const float radius = type == 0 ? 0.5F : wide.agentRadius;
+            const std::optional<Vector3> near = DetourNearest(data, point, Vector3::one * 0.5F, -1);
+            NavMeshHit hit;
+            const bool sampled = navigation.SamplePosition(point, hit, 0.5F, {type, -1});
+            EXPECT_EQ(sampled, near && Vector3::Distance(point, *near) <= 0.5F) << Where(point) << " type " << type;
+            EXPECT_TRUE(!sampled || SameBits(hit.position, *near)) << Where(point) << " type " << type;
+            const std::optional<Vector3> placed = DetourNearest(data, point, {2 * radius, 2, 2 * radius}, -1);
+            agent.setAgentTypeID(type);
+            ASSERT_EQ(agent.Warp(point), placed.has_value()) << Where(point) << " type " << type;
+            EXPECT_TRUE(!placed || SameBits(agent.nextPosition(), *placed)) << Where(point) << " type " << type;
+        }
+    }
 }
 
 TEST_F(NavigationTest, RaycastOnTheMeshStopsAtEdges) {

@@ -85,14 +85,18 @@ std::vector<Player*> AliveAllies(const Player& player) {
     return allies;
 }
 
+bool HasTeams() {
+    const ISessionPlayers* players = Players();
+    return players && players->HasTeams();
+}
+
 void AliveAllies(const Player& player, std::vector<Player*>& into) {
     into.clear();
-    const ISessionPlayers* players = Players();
-    // Without teams every avatar of another net id is an enemy: none can pass the walk below. The probes ask
-    // this of every player at each of their scores.
-    if (!players || !players->HasTeams()) {
+    // Without teams every avatar of another net id is an enemy: none can pass the walk below.
+    if (!HasTeams()) {
         return;
     }
+    const ISessionPlayers* players = Players();
     // ISessionPlayers::GetAliveAllies walked in place: on the avatar's side (never an enemy) but not the avatar.
     const std::uint32_t own = player.AsNetId();
     for (SessionAvatar* avatar : players->AllPlayers()) {

@@ -31,6 +31,8 @@ bool IsReady();
 std::vector<Player*> AlivePlayers();
 // The same into a list of the caller's (emptied first), whose room serves the next call.
 void AlivePlayers(std::vector<Player*>& into);
+// The match is played in teams; false without a session.
+bool HasTeams();
 // The avatar's living allies (team mode only), itself left out.
 std::vector<Player*> AliveAllies(const Player& player);
 // The same into a list of the caller's (emptied first), whose room serves the next call.

@@ -29,6 +29,10 @@ std::uint32_t AgentId(const Player& player) {
     return player.DamageAgent ? player.DamageAgent->netId() : 0;
 }
 
+float FlatDistance(const Vector3& from, const Vector3& to) {
+    return Vector3::Distance({from.x, 0.0F, from.z}, {to.x, 0.0F, to.z});
+}
+
 } // namespace
 
 Engine::PerWorld<int> InfluenceProbe::UpdateOffsetIndex =
@@ -67,8 +71,7 @@ Engine::Task<> InfluenceProbe::ScoreOnTimer() {
 }
 
 float InfluenceProbe::Distance(const Vector3& point) const {
-    const Vector3 position = transform().position();
-    return Vector3::Distance({position.x, 0.0F, position.z}, {point.x, 0.0F, point.z});
+    return FlatDistance(transform().position(), point);
 }
 
 bool InfluenceProbe::InSafe() const {
@@ -84,18 +87,21 @@ void InfluenceProbe::UpdateScore() {
     _isInLava = !InSafe();
     _score = 0.0F;
     _scoreForWander = 0.0F;
+    const Vector3 position = transform().position(); // the probe holds still while it scores
     std::vector<Player*>& alive = _alive;
     BotSession::AlivePlayers(alive);
     for (const Player* player : alive) {
-        const float capped = std::min(Distance(player->transform().position()), MaxDistance);
+        const float capped = std::min(FlatDistance(position, player->transform().position()), MaxDistance);
         _score += capped;
         _scoreForWander += capped;
     }
     for (const WanderNPCContext* wanderer : *WanderNPCContext::Wanderers) {
-        _scoreForWander += Vector3::Distance(transform().position(), wanderer->transform().position());
+        _scoreForWander += Vector3::Distance(position, wanderer->transform().position());
     }
+    // Without teams nobody has allies: every player's score is the probe's own.
+    const bool allied = !_isInLava && BotSession::HasTeams();
     for (const Player* player : alive) {
-        _scores[AgentId(*player)] = GetScoreForPlayer(*player);
+        _scores[AgentId(*player)] = allied ? GetScoreForPlayer(*player) : (_isInLava ? LavaScore : _score);
     }
 }
 
