@@ -127,6 +127,15 @@ TEST_F(ModifierSpellsTest, MovementTauntDamagesAndTauntsEachEnemyOnceInItsRadius
     EXPECT_TRUE(Modifiers(Mate).empty() || Modifiers(Mate) == Strings{});
     Wait(1);
     EXPECT_EQ(Health(Enemy), 910);
+
+    Wait(3);
+    EXPECT_TRUE(Modifiers(Owner).empty());
+    EXPECT_EQ(Health(Enemy), 910) << "nothing after the armed time";
+    PlaceUser(Owner, {0, 0, 0});
+    CastNow("200067");
+    PlaceUser(Owner, {0, 0, 3.5F});
+    Wait(0.5F);
+    EXPECT_EQ(Health(Enemy), 820) << "a new cast after the armed time hits again";
 }
 
 TEST_F(ModifierSpellsTest, HealGivesItsModifierToNearbyLivingFriendsOnlyWhenTheChannelRanItsWholeCourse) {
