@@ -310,7 +310,8 @@ bool TaskScheduler::IsDue(const TaskRecord& record, Pass pass) const {
     return false;
 }
 
-bool TaskScheduler::ConditionMet(TaskRecord& record) {
+// Inlined into the frame pass, which asks it of every custom wait every frame.
+[[gnu::always_inline]] inline bool TaskScheduler::ConditionMet(TaskRecord& record) {
     // The condition is the task's own code: while it runs, stopping the task must not free the
     // wait object under it, and what it throws ends the task like a throw in the task would.
     record.Executing = true;

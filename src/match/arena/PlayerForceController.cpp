@@ -56,6 +56,11 @@ void PlayerForceController::FreezeToGround() {
 }
 
 void PlayerForceController::Update() {
+    // Update only counts the guards down: out of the pass while none is pending, a collision lets it in again.
+    if (_collidedResets.empty()) {
+        HoldUpdates(true);
+        return;
+    }
     const float dt = Engine::Time::deltaTime();
     bool cleared = false;
     for (float& left : _collidedResets) {
@@ -71,6 +76,7 @@ void PlayerForceController::Update() {
 void PlayerForceController::MarkCollided(std::uint32_t playerId) {
     lastCollidedPlayer = playerId;
     _collidedResets.push_back(CollisionGuard);
+    HoldUpdates(false);
 }
 
 void PlayerForceController::AddImpulseOnServer(const Engine::Vector3& force, const std::string& reason) {

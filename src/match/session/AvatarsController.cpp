@@ -123,6 +123,11 @@ void AvatarsController::PollKnownPlayers() {
         KnownPlayersClearedHandler();
         return;
     }
+    // In the steady state the seen list holds the session's players in its order (both append, and erase in
+    // place): one pass over both then tells that nobody came or went. Any other difference takes the full walk.
+    if (std::equal(current.begin(), current.end(), _seenKnownPlayers.begin(), _seenKnownPlayers.end())) {
+        return;
+    }
     const auto gone = [&](const auto& player) {
         return std::find(current.begin(), current.end(), player) == current.end();
     };

@@ -8,6 +8,7 @@
 #include "match/session/Player.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace VT {
@@ -106,11 +107,22 @@ void PlayerModelMover::Update() {
     Engine::Quaternion rotation =
         _won ? transform().rotation()
              : Engine::Quaternion::Slerp(_currentRotation, avatar->transform().rotation(), rotationLerpMultiplier);
-    rotation = Engine::Quaternion::Euler(0.0F, rotation.eulerYaw(), 0.0F);
+    rotation = Upright(rotation);
     position.y = GroundedHeight(position.y);
     _currentPosition = position;
     _currentRotation = rotation;
     Place();
+}
+
+Engine::Quaternion PlayerModelMover::Upright(const Engine::Quaternion& rotation) {
+    // Standing or turned to its end, the avatar gives the same rotation frame after frame: the answer is kept.
+    // Compared bit for bit, so that a signed zero (whose yaw keeps its sign) is never taken for the other.
+    if (!_uprightKept || std::memcmp(&rotation, &_uprightOf, sizeof rotation) != 0) {
+        _uprightKept = true;
+        _uprightOf = rotation;
+        _upright = Engine::Quaternion::Euler(0.0F, rotation.eulerYaw(), 0.0F);
+    }
+    return _upright;
 }
 
 void PlayerModelMover::Teleport(Engine::Vector3 position) {

@@ -184,11 +184,17 @@ private:
     void Place();
     void OnWin();
     Engine::Task<> TurnToCamera();
+    // The rotation turned about the vertical axis only, as Euler(0, yaw, 0) gives it.
+    Engine::Quaternion Upright(const Engine::Quaternion& rotation);
     // The part that the model follows, as that interface: valid while _follow is.
     IAvatarModelFollow* Follow() const { return _follow ? _followModel : nullptr; }
 
     Engine::Vector3 _currentPosition;
     Engine::Quaternion _currentRotation;
+    // Upright's last question and answer, once it has had one.
+    Engine::Quaternion _uprightOf;
+    Engine::Quaternion _upright;
+    bool _uprightKept = false;
     bool _won = false;
     bool _subscribed = false;
     Engine::Ref<Engine::MonoBehaviour> _follow;

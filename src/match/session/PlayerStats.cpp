@@ -58,6 +58,8 @@ bool PlayerStats::GameIsDuring() {
 }
 
 void PlayerStats::Start() {
+    // Update samples only once the stats are initialized for the local avatar: out of the pass till then.
+    HoldUpdates(true);
     // The killer's ability is recorded in the fight, at the final death: its room is taken now.
     constexpr std::size_t KeptNameLength = 64;
     KillerAbilityName.reserve(KeptNameLength);
@@ -118,6 +120,7 @@ Engine::Task<> PlayerStats::Initialize() {
     _packetLoss = 0;
     _timer = 0;
     _initialized = true;
+    HoldUpdates(false);
     StartCoroutine(CountFPS());
 }
 

@@ -141,6 +141,16 @@ TEST_F(DeadBoostTest, InATeamMatchTheSurvivorsDealMoreByTheirTeamsDeadWhileItsTi
     }
     harness->Step(150);
     EXPECT_FLOAT_EQ(Boost("b4"), 1.0F) << "once the timer ran out, even with members still dead";
+    // A death after a timer ran out starts it again, and that one runs out in its turn.
+    SetAlive("b2", true);
+    SetAlive("b3", true);
+    TeamDeadBuffTimer* timer = TimerOf("b4");
+    server->Run([&] { timer->PlayerDie(); });
+    EXPECT_FLOAT_EQ(Boost("b4"), 1.2F);
+    harness->Step(60);
+    EXPECT_FLOAT_EQ(Boost("b4"), 1.2F) << "a second in";
+    harness->Step(90);
+    EXPECT_FLOAT_EQ(Boost("b4"), 1.0F) << "the second timer ran out too";
 }
 
 TEST_F(DeadBoostTest, OutsideTheTeamModeTheMultiplierIsOne) {

@@ -131,7 +131,8 @@ TEST_F(ForceTest, TheServerForwardsOnlyPlausibleCollisionPushesAndTheVictimGuard
     const float step = 0.02F;
     for (const Case& c :
          {Case{"a push", {10, 0, 0}, false, 10 * step, 0}, Case{"again within 0.1 s", {10, 0, 0}, false, 0, 0},
-          Case{"too strong", {100, 0, 0}, false, 0, 1}, Case{"astral", {10, 0, 0}, true, 0, 1}}) {
+          Case{"again past the guard", {10, 0, 0}, false, 10 * step, 0}, Case{"too strong", {100, 0, 0}, false, 0, 1},
+          Case{"astral", {10, 0, 0}, true, 0, 1}}) {
         ApplyLocally(*first, "u1", AstralModifier, c.astral);
         if (std::string(c.what) != "again within 0.1 s") {
             harness->Step(10); // past the guard

@@ -137,6 +137,8 @@ void RecoverSpiritBehaviour::Init() {
 }
 
 void RecoverSpiritBehaviour::Start() {
+    // Update acts only for a spirit: out of the pass until the agent becomes one.
+    HoldUpdates(true);
     GameSession* session = GameSession::Instance();
     const std::int32_t type =
         session && session->GetGameMode() ? session->GetGameMode()->Type() : GameSession::GameModeTypeStatic();
@@ -173,6 +175,7 @@ void RecoverSpiritBehaviour::OnDestroy() {
 
 void RecoverSpiritBehaviour::OnAgentBecameSpirit(SpiritData /*data*/) {
     _isSpirit = true;
+    HoldUpdates(false);
     _friendlyAgents.clear();
     for (const auto& agent : DamageAgent::DamageAgents()) {
         if (agent && agent.Get() != Agent.Get() && DamageAgent::IsFriendly(agent->AsNetId(), Agent->AsNetId())) {
@@ -247,6 +250,7 @@ float RecoverSpiritBehaviour::GetMultiplier(std::size_t assisting) const {
 
 void RecoverSpiritBehaviour::Resurrect() {
     _isSpirit = false;
+    HoldUpdates(true);
     CleanUpAll();
     std::vector<std::uint32_t> allies;
     for (const auto& agent : _agentsInRange) {

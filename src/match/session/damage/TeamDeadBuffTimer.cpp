@@ -14,6 +14,8 @@ namespace VT::Gameplay::Model {
 VT_NETWORK_DESCRIBE(TeamDeadBuffTimer, Engine::NetworkBehaviour) {}
 
 void TeamDeadBuffTimer::Start() {
+    // Update acts only while a boost runs: out of the pass until a death starts one.
+    HoldUpdates(!_active);
     auto data = RecordsRegistryData::PlayerServerData();
     const DataContainers::PlayerServerData defaults;
     DeadBoost = data ? data->DeadBoost : defaults.DeadBoost;
@@ -54,6 +56,7 @@ void TeamDeadBuffTimer::OnDestroy() {
 void TeamDeadBuffTimer::PlayerDie() {
     _active = true;
     _timer = BoostDuration;
+    HoldUpdates(false);
 }
 
 void TeamDeadBuffTimer::Update() {
@@ -63,6 +66,7 @@ void TeamDeadBuffTimer::Update() {
     _timer -= Engine::Time::deltaTime();
     if (_timer <= 0) {
         _active = false;
+        HoldUpdates(true);
     }
 }
 

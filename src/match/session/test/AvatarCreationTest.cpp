@@ -333,6 +333,40 @@ TEST_F(AvatarCreationTest, RemovingTheLastPlayerOfATeamDestroysTheTeamAndClearin
     EXPECT_EQ(client.Run([] { return Team::Teams().size(); }), 0U);
 }
 
+// The controller follows the session's list by who is in it: a new order changes no avatar, a player replaced
+// by another at the same length swaps the one avatar.
+TEST_F(AvatarCreationTest, AReorderedListKeepsEveryAvatarAndOneReplacedAtTheSameLengthSwapsItsAvatar) {
+    Run(0, 6);
+    Human("u1");
+    Human("u2");
+    Player* first = AvatarOf("u1");
+    Player* second = AvatarOf("u2");
+    const auto count = [&] { return OnServer([] { return AvatarsController::Instance()->AvatarsIds.Count(); }); };
+    ASSERT_EQ(count(), 2U);
+    OnServer([&] {
+        KnownPlayers reordered = session->GetKnownPlayers();
+        std::reverse(reordered.begin(), reordered.end());
+        session->SetKnownPlayersOnServer(reordered, false);
+    });
+    harness->Step(3);
+    EXPECT_EQ(count(), 2U);
+    EXPECT_EQ(AvatarOf("u1"), first);
+    EXPECT_EQ(AvatarOf("u2"), second);
+    const std::string bot = OnServer([&] {
+        KnownPlayers replaced = session->GetKnownPlayers();
+        const auto at =
+            std::find_if(replaced.begin(), replaced.end(), [](const auto& known) { return known->UserId == "u2"; });
+        *at = session->GetGameMode()->AddBot(false, {}, Engine::Quaternion::identity, false);
+        session->SetKnownPlayersOnServer(replaced, false);
+        return (*at)->UserId;
+    });
+    harness->Step(3);
+    EXPECT_EQ(count(), 2U);
+    EXPECT_EQ(AvatarOf("u1"), first);
+    EXPECT_EQ(AvatarOf("u2"), nullptr);
+    EXPECT_NE(AvatarOf(bot), nullptr);
+}
+
 TEST_F(AvatarCreationTest, AFreeForAllOfTwoHumansAndFourBotsRunsToItsEndWithTheLastOneAliveTheWinner) {
     Run(0, 6);
     Peer& first = Human("u1");

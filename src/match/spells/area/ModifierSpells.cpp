@@ -89,11 +89,17 @@ VT_NETWORK_DESCRIBE(HasteAbility, ModifierAbilityModel) {}
 Engine::Task<> HasteAbility::Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool isAutoAimed) {
     co_await ModifierAbilityModel::Cast(direction, targetPosition, isAutoAimed);
     _contact.Arm(ModifierDuration(), OwnerId);
+    HoldUpdates(false);
 }
 
 void HasteAbility::Update() {
+    // Out of the pass while no contact is armed: a cast lets it in again.
+    if (!_contact.Active()) {
+        HoldUpdates(true);
+        return;
+    }
     VT::Player* target = Target();
-    if (!_contact.Active() || !target) {
+    if (!target) {
         return;
     }
     DamageAgent* attacker = AgentOf(target);
@@ -104,6 +110,7 @@ void HasteAbility::Update() {
                                   CardLevel(), {}, false, false);
         }
     });
+    HoldUpdates(!_contact.Active());
 }
 
 // Movement taunt.
@@ -119,12 +126,18 @@ Engine::Task<> MovementTauntAbility::Initialize() {
 Engine::Task<> MovementTauntAbility::Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool isAutoAimed) {
     co_await ModifierAbilityModel::Cast(direction, targetPosition, isAutoAimed);
     _contact.Arm(ModifierDuration(), OwnerId);
+    HoldUpdates(false);
 }
 
 void MovementTauntAbility::Update() {
+    // Out of the pass while no contact is armed: a cast lets it in again.
+    if (!_contact.Active()) {
+        HoldUpdates(true);
+        return;
+    }
     VT::Player* target = Target();
     VT::Player* owner = Owner();
-    if (!_contact.Active() || !target || !owner) {
+    if (!target || !owner) {
         return;
     }
     DamageAgent* attacker = AgentOf(owner);
@@ -141,6 +154,7 @@ void MovementTauntAbility::Update() {
             modifiers->AddModifierOnServer(_tauntModifierId, CardLevel(), targetId, DataId);
         }
     });
+    HoldUpdates(!_contact.Active());
 }
 
 // Heal.

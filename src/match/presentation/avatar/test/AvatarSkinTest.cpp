@@ -41,10 +41,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -747,6 +751,29 @@ TEST_F(ModelMoverTest, TheModelFollowsAtTenPerSecondWithYawOnly) {
     Run([&] { avatar->transform().setRotation(Quaternion::Euler(0, 90, 0)); });
     harness->Step(60);
     EXPECT_NEAR(euler().y, 90.0F, 0.1F);
+}
+
+// Each frame the model takes the plain yaw of the blend toward the avatar, bit for bit, through rests (the same
+// blend frame after frame) and the turns that end them.
+TEST_F(ModelMoverTest, EachFrameTheModelTakesTheYawOfTheBlendThroughRestsAndTurns) {
+    const auto bits = [](const Quaternion& q) { return std::bit_cast<std::array<std::uint32_t, 4>>(q); };
+    const Quaternion start = Run([&] { return mover->transform().rotation(); });
+    Quaternion expected = start;
+    for (const auto& [heading, frames] : std::vector<std::pair<Quaternion, int>>{{Quaternion::Euler(10, 90, 5), 90},
+                                                                                 {Quaternion::Euler(0, 90, 0), 30},
+                                                                                 {Quaternion::Euler(0, -135, 0), 90},
+                                                                                 {Quaternion::Euler(0, 90, 0), 3},
+                                                                                 {start, 60}}) {
+        Run([&] { avatar->transform().setRotation(heading); });
+        for (int frame = 0; frame < frames; ++frame) {
+            harness->Step(1);
+            const Quaternion blend = Quaternion::Slerp(expected, heading, mover->rotationLerpMultiplier);
+            expected = Quaternion::Euler(0.0F, blend.eulerYaw(), 0.0F);
+            ASSERT_EQ(bits(Run([&] { return mover->transform().rotation(); })), bits(expected))
+                << "heading " << heading.eulerAngles().y << ", frame " << frame;
+        }
+    }
+    EXPECT_NEAR(Quaternion::Angle(expected, start), 0.0F, 0.1F) << "back at the start";
 }
 
 TEST_F(ModelMoverTest, ATeleportSnapsWithTheAvatarsHeadingAndTheGroundedHeight) {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::MatchTest {
@@ -104,6 +107,32 @@ TEST_F(RecoverSpiritTest, AnAllyThatWalksAwayStopsCountingAndLosesItsLink) {
     harness->Step(1);
     EXPECT_EQ(activeLinks(), 1);
     EXPECT_EQ(OnServer([&] { return SpiritOf(first)->ResurrectMultiplier(); }), 2.0F);
+}
+
+// A client's copy hears of the spirit from the server and counts on its own: its allies' links and the faster
+// count show there, and go with the resurrection.
+TEST_F(RecoverSpiritTest, OnAClientTheSpiritsCopyLinksItsAlliesUntilItResurrects) {
+    Engine::Testing::Peer& client = ClientOf(1);
+    const auto onClient = [&] {
+        return client.Run([&] {
+            auto* copy = client.FindNetObject<Player>(Id(first))->GetComponent<RecoverSpiritBehaviour>();
+            const auto links =
+                std::count_if(RecoverSpiritBehaviour::Visuals().begin(), RecoverSpiritBehaviour::Visuals().end(),
+                              [](const auto& visual) { return visual && visual->IsActive(); });
+            return std::pair{copy->IsSpirit(), links};
+        });
+    };
+    EXPECT_EQ(onClient(), (std::pair{false, std::ptrdiff_t{0}}));
+    Attack(players[3], first, 5000);
+    harness->Step(3);
+    EXPECT_EQ(onClient(), (std::pair{true, std::ptrdiff_t{2}}));
+    EXPECT_EQ(client.Run([&] {
+        return client.FindNetObject<Player>(Id(first))->GetComponent<RecoverSpiritBehaviour>()->ResurrectMultiplier();
+    }),
+              4.0F);
+    harness->Step(40);
+    EXPECT_FALSE(OnServer([&] { return AgentOf(first)->IsSpirit.Get(); }));
+    EXPECT_EQ(onClient(), (std::pair{false, std::ptrdiff_t{0}}));
 }
 
 // A win asked for an avatar the server never declared a winner is forged: a fault of its owner. One declared a

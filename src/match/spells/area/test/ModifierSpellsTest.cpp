@@ -49,6 +49,19 @@ struct ModifierSpellsTest : SpellFixture {
         harness->Step(3);
     }
     ModifiersBehaviour* ServerModifiers(const std::string& userId) { return ModifiersOn(*server, IdOf(userId)); }
+    // A contact spell's armed time runs out without another hit; a new cast, its owner back in reach at `reach`,
+    // hits the enemy again, down to `health`.
+    void ExpectANewCastHitsAgainPastTheArmedTime(const std::string& cardId, Vector3 reach, std::int32_t health) {
+        const std::int32_t before = Health(Enemy);
+        Wait(3);
+        EXPECT_TRUE(Modifiers(Owner).empty());
+        EXPECT_EQ(Health(Enemy), before) << "nothing after the armed time";
+        PlaceUser(Owner, {0, 0, 0});
+        CastNow(cardId);
+        PlaceUser(Owner, reach);
+        Wait(0.5F);
+        EXPECT_EQ(Health(Enemy), health) << "a new cast after the armed time hits again";
+    }
     void Attack(const std::string& attacker, std::uint32_t target, std::int32_t damage) {
         OnServer([&] {
             AgentOf(PlayerOf(attacker))
@@ -74,15 +87,7 @@ TEST_F(ModifierSpellsTest, HasteDamagesEachEnemyItTouchesOncePerCastAndNeverTheC
     // Units without a player share the owner id 0: the first of them in the list is the only one handled.
     EXPECT_EQ(HealthOn(*server, dummyId), 930);
     EXPECT_EQ(HealthOn(*server, airdropId), 1000);
-
-    Wait(3);
-    EXPECT_TRUE(Modifiers(Owner).empty());
-    EXPECT_EQ(Health(Enemy), 930) << "nothing after the armed time";
-    PlaceUser(Owner, {0, 0, 0});
-    CastNow("200011");
-    PlaceUser(Owner, {0, 0, 4.2F});
-    Wait(0.5F);
-    EXPECT_EQ(Health(Enemy), 860) << "a new cast after the list was emptied hits again";
+    ExpectANewCastHitsAgainPastTheArmedTime("200011", {0, 0, 4.2F}, 860);
 }
 
 TEST_F(ModifierSpellsTest, ContactSpellsPastTheirListsUseTheLastEntries) {
@@ -127,6 +132,7 @@ TEST_F(ModifierSpellsTest, MovementTauntDamagesAndTauntsEachEnemyOnceInItsRadius
     EXPECT_TRUE(Modifiers(Mate).empty() || Modifiers(Mate) == Strings{});
     Wait(1);
     EXPECT_EQ(Health(Enemy), 910);
+    ExpectANewCastHitsAgainPastTheArmedTime("200067", {0, 0, 3.5F}, 820);
 }
 
 TEST_F(ModifierSpellsTest, HealGivesItsModifierToNearbyLivingFriendsOnlyWhenTheChannelRanItsWholeCourse) {
