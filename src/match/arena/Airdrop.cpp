@@ -134,10 +134,9 @@ void Airdrop::OnDestroy() {
 }
 
 void Airdrop::Spawn(std::int32_t healthPoints, std::int32_t index) {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    Engine::Vector3 point = (level ? level->LevelOffset : Engine::Vector3{}) +
-                            Engine::Vector3{static_cast<float>(Engine::Random::Range(-3, 3)), 0,
-                                            static_cast<float>(Engine::Random::Range(-3, 3))};
+    Engine::Vector3 point =
+        LevelConfigurator::Centre() + Engine::Vector3{static_cast<float>(Engine::Random::Range(-3, 3)), 0,
+                                                      static_cast<float>(Engine::Random::Range(-3, 3))};
     Engine::Vector3 safe;
     if (Gameplay::Model::SafeSpawnCalculator::CalculateSafeSpawnPosition(_targetYPosition, _boxcastSize, _raycastLayers,
                                                                          safe)) {

@@ -33,11 +33,6 @@ namespace {
 
 constexpr const char* DissolveProperty = "_Dissolve";
 
-Engine::Vector3 LevelCentre() {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    return level ? level->LevelOffset : Engine::Vector3::zero;
-}
-
 // Faces the point about the vertical axis over the time.
 Engine::Task<> TurnTowards(Engine::Transform& transform, Engine::Vector3 point, float duration) {
     Engine::Vector3 direction = point - transform.position();
@@ -179,7 +174,7 @@ void GriffinController::Awake() {
             OnPlayerDie.Invoke();
         }
     };
-    _previousPosition = LevelCentre();
+    _previousPosition = LevelConfigurator::Centre();
     Gameplay::Abilities::PropsPusher::KeepRoom();
 }
 
@@ -193,7 +188,7 @@ void GriffinController::OnPlayerCreated(Player& player) {
 }
 
 void GriffinController::OnRingsReady() {
-    _previousPosition = LevelCentre();
+    _previousPosition = LevelConfigurator::Centre();
 }
 
 bool GriffinController::CheckVoidTideRaidus() {
@@ -227,7 +222,7 @@ void GriffinController::OnTriggerEnter(Engine::Collider& other) {
 
 Engine::Vector3 GriffinController::ChooseTarget() {
     const Engine::Vector3 position = transform().position();
-    const Engine::Vector3 centre = LevelCentre();
+    const Engine::Vector3 centre = LevelConfigurator::Centre();
     auto offset = [this] {
         const float size = Engine::Random::Range(_innerRadius, _outerRadius);
         return Engine::Random::value() < 0.5F ? -size : size;

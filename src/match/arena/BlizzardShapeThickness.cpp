@@ -106,8 +106,7 @@ void BlizzardShapeThickness::LateUpdate() {
         return;
     }
     _lastPos = strike;
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    Engine::Vector3 at = strike + (level ? level->LevelOffset : Engine::Vector3::zero);
+    Engine::Vector3 at = strike + LevelConfigurator::Centre();
     at.y = 0;
     Engine::AudioSystem::PlayOneShot(ThunderEvent, at);
 }

@@ -115,8 +115,7 @@ void LavaBehaviourServer::Hurt(DamageAgent& victim) {
     }
     const float perSecond = _balance ? _balance->LavaDamagePerSecond : 0.0F;
     const std::int32_t damage = TickDamage(perSecond, UpdatePeriod, victim.FullHealth.Get());
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    const Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+    const Engine::Vector3 centre = LevelConfigurator::Centre();
     const Engine::Vector3 away = (victim.transform().position() - centre).normalized() * Push;
     const std::uint32_t id = victim.AsNetId();
     attacker->AttackOther(id, damage, std::string(IdHelper::DamageZone::VOIDTIDE), DamageReason::DamageZone,

@@ -72,6 +72,11 @@ LevelChecker* LevelConfigurator::GetLevelChecker() const {
     return _levelChecker.Get();
 }
 
+Vector3 LevelConfigurator::Centre() {
+    const LevelConfigurator* level = Instance();
+    return level ? level->LevelOffset : Vector3::zero;
+}
+
 bool LevelConfigurator::InLevel(const Vector3& position) const {
     if (const LevelChecker* checker = _levelChecker.Get()) {
         return checker->InLevel(position);

@@ -70,6 +70,8 @@ public:
     bool SetLevelChecker(LevelChecker* checker);
     LevelChecker* GetLevelChecker() const;
 
+    // The loaded arena's centre (its LevelOffset); the origin while none is loaded.
+    static Engine::Vector3 Centre();
     bool InLevel(const Engine::Vector3& position) const;
     bool InLevel(const Engine::Vector3& position, float offset) const;
     Engine::Vector3 Clamp(const Engine::Vector3& vector) const;

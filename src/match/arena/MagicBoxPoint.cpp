@@ -253,7 +253,7 @@ Engine::Task<> MagicBoxPointSpawner::PlaceAfter(float delay) {
     const LevelConfigurator* level = LevelConfigurator::Instance();
     const float safe = checker ? checker->Radius() : (level ? level->Radius : 0.0F);
     const Engine::Vector2 point = Engine::Random::insideUnitCircle() * std::max(safe - 1.0F, 0.0F);
-    const Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3{};
+    const Engine::Vector3 centre = LevelConfigurator::Centre();
     box->PlaceAt(Engine::Vector3{point.x, 0.5F, point.y} + centre);
     box->Spawn();
     ++_activePointAmount;

@@ -146,8 +146,7 @@ void Movement::OnAbilityUsed(std::uint32_t, std::string, bool) {
 
 void Movement::OnDuelResurrectOnServer(std::uint32_t) {
     // Back to the level's centre, at the avatar's own height.
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    const Vector3 centre = level ? level->LevelOffset : Vector3::zero;
+    const Vector3 centre = LevelConfigurator::Centre();
     const float height = _rigidbody ? _rigidbody->position().y : transform().position().y;
     TeleportOnServer(centre + Vector3::up * height, Quaternion::identity, Engine::Time::time());
 }

@@ -89,8 +89,7 @@ void PrisonCollisionDetector::OnDestroy() {
 }
 
 void PrisonCollisionDetector::BuildGrid() {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    const Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+    const Engine::Vector3 centre = LevelConfigurator::Centre();
     _scorersField.clear();
     _scorersField.reserve(StepsCount * StepsCount);
     for (int i = 0; i < StepsCount; ++i) {

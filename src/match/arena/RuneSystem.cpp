@@ -171,7 +171,7 @@ void RuneSystem::SpawnRandomRuneTutorial() {
     // At the arena's centre, where the lesson sends the bot: a fixed world point lies off an arena laid
     // anywhere else, out of everyone's reach.
     const LevelConfigurator* level = LevelConfigurator::Instance();
-    const Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+    const Engine::Vector3 centre = LevelConfigurator::Centre();
     InstantiateFromPool({centre.x, level ? level->HeightRuneSpawn : 1.0F, centre.z}, true);
 }
 

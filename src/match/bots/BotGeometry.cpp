@@ -8,11 +8,6 @@
 
 namespace VT::BotGeometry {
 
-Engine::Vector3 LevelCentre() {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    return level ? level->LevelOffset : Engine::Vector3::zero;
-}
-
 Engine::Vector3 RandomInDisc(float radius) {
     const Engine::Vector2 c = Engine::Random::insideUnitCircle();
     return {c.x * radius, 0.0F, c.y * radius};

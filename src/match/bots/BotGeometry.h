@@ -11,8 +11,6 @@ class ModifiersBehaviour;
 
 namespace VT::BotGeometry {
 
-// The level's centre (LevelConfigurator.LevelOffset); the origin without a level.
-Engine::Vector3 LevelCentre();
 // A point drawn uniformly in the unit disc, scaled by the radius and laid in the ground plane.
 Engine::Vector3 RandomInDisc(float radius);
 // The avatar is feared or has lost control: it neither steers nor turns.

@@ -12,6 +12,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/bots/BotGeometry.h"
@@ -189,7 +190,7 @@ Vector3 BotMovement::RandomizePosition(const Vector3& position, int attempts) {
     --attempts;
     if (attempts <= 0) {
         // The centre is the one place the zone closes on last.
-        const Vector3 centre = BotGeometry::LevelCentre();
+        const Vector3 centre = LevelConfigurator::Centre();
         const float height = (_player ? _player->transform().position().y : transform().position().y) + centre.y;
         return {centre.x + _randomOffset.x, height, centre.z + _randomOffset.z};
     }
@@ -199,7 +200,7 @@ Vector3 BotMovement::RandomizePosition(const Vector3& position, int attempts) {
     }
     if (BlockNavMeshSamplePosition) {
         // The scripted tutorial bot heads straight for the arena's centre, wherever the arena lies.
-        const Vector3 centre = BotGeometry::LevelCentre();
+        const Vector3 centre = LevelConfigurator::Centre();
         return {centre.x, position.y, centre.z};
     }
     RandomizeOffset();

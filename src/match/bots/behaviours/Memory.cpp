@@ -36,11 +36,6 @@ VT_DESCRIBE(Memory) {
 
 namespace {
 
-Engine::Vector3 LevelCentre() {
-    LevelConfigurator* level = LevelConfigurator::Instance();
-    return level ? level->LevelOffset : Engine::Vector3::zero;
-}
-
 // Both avatars are listed by the same team (an avatar without a team is on no one's side).
 bool SameTeam(const SessionAvatar& a, const SessionAvatar& b) {
     const std::uint32_t team = Team::ByPlayer(a.AsNetId());
@@ -80,7 +75,7 @@ Engine::Task<> Memory::StartUp() {
     *_timeOffset += TimeOffsetStep;
     Engine::WaitForSeconds stagger(*_timeOffset);
     co_await stagger;
-    RandomLocation = LevelCentre();
+    RandomLocation = LevelConfigurator::Centre();
     InvokeRepeating("UpdateDamageAgents", 0, DamageAgentsPeriod);
     InvokeRepeating("UpdateRandomLocation", 0, RandomLocationPeriod);
     InvokeRepeating("UpdateEnemyInSight", _updateTargetInSightTime, _updateTargetInSightTime);
@@ -99,7 +94,7 @@ void Memory::Update() {
 
 void Memory::UpdateRandomLocation(int attempts) {
     const Engine::Vector2 offset = Engine::Random::insideUnitCircle() * _randomLocationSearchRadius;
-    const Engine::Vector3 point = LevelCentre() + Engine::Vector3(offset.x, 0, offset.y);
+    const Engine::Vector3 point = LevelConfigurator::Centre() + Engine::Vector3(offset.x, 0, offset.y);
     if (attempts - 1 <= 0) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "match/arena/Bushes.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaRegenPoint.h"
 #include "match/arena/ManasphereModel.h"
 #include "match/arena/Rune.h"
@@ -269,11 +270,11 @@ void GoToHealthPack::Execute(Engine::IAIContext& context) {
 }
 
 void GoToCenter::Execute(Engine::IAIContext& context) {
-    Write(Bot(context), BotGeometry::LevelCentre() + BotGeometry::RandomInDisc(_maxOffset));
+    Write(Bot(context), LevelConfigurator::Centre() + BotGeometry::RandomInDisc(_maxOffset));
 }
 
 void SetRandomMoveTarget::Execute(Engine::IAIContext& context) {
-    Write(Bot(context), BotGeometry::LevelCentre() + BotGeometry::RandomInDisc(SetRandomMoveTargetRadius));
+    Write(Bot(context), LevelConfigurator::Centre() + BotGeometry::RandomInDisc(SetRandomMoveTargetRadius));
 }
 
 void GoToRandomDestinationInTheCircle::Execute(Engine::IAIContext& context) {
@@ -300,7 +301,7 @@ void GoToRandomDestinationInNearCircle::Execute(Engine::IAIContext& context) {
 
 void GoToRandomDestinationInTheRing::Execute(Engine::IAIContext& context) {
     BotContext& bot = Bot(context);
-    const Vector3 centre = BotGeometry::LevelCentre();
+    const Vector3 centre = LevelConfigurator::Centre();
     const Vector3 side = (BotPosition(bot) - centre).normalized();
     const Vector3 scattered = (side + BotGeometry::RandomInDisc(0.125F)).normalized();
     const Vector3 q = centre + scattered * Engine::Random::Range(_minDistance, _maxDistance);

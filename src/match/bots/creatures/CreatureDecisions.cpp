@@ -169,7 +169,7 @@ float IsWandererInLava::Score(Engine::IAIContext& context) {
     if (!LevelConfigured() || !checker) {
         return 0.0F;
     }
-    const float distance = Vector3::Distance(BotGeometry::LevelCentre(), Creature(context).Position());
+    const float distance = Vector3::Distance(LevelConfigurator::Centre(), Creature(context).Position());
     return When(!(distance < checker->Radius() + _offset), score);
 }
 
@@ -198,7 +198,7 @@ void SetNavMeshAgentSpeed::Execute(Engine::IAIContext& context) {
 }
 
 void GoToRandomDestinationInsideCircle::Execute(Engine::IAIContext& context) {
-    Creature(context).SetDestination(BotGeometry::LevelCentre() + BotGeometry::RandomInDisc(_maxDistance));
+    Creature(context).SetDestination(LevelConfigurator::Centre() + BotGeometry::RandomInDisc(_maxDistance));
 }
 
 void GoToSafeZoneOnMap::Execute(Engine::IAIContext& context) {
@@ -207,7 +207,7 @@ void GoToSafeZoneOnMap::Execute(Engine::IAIContext& context) {
     }
     WanderNPCContext& creature = Creature(context);
     creature.SetSpeed(_speed);
-    creature.SetDestination(BotGeometry::LevelCentre() + BotGeometry::RandomInDisc(_maxDistance));
+    creature.SetDestination(LevelConfigurator::Centre() + BotGeometry::RandomInDisc(_maxDistance));
 }
 
 void MoveAwayFromClosestWanderer::Execute(Engine::IAIContext& context) {
@@ -222,7 +222,7 @@ void WarpToRandomPositionInsideSafeZone::Execute(Engine::IAIContext& context) {
     if (const LavaChecker* checker = LavaChecker::Instance()) {
         _maxDistance = checker->Radius();
     }
-    Creature(context).Warp(BotGeometry::LevelCentre() + BotGeometry::RandomInDisc(_maxDistance), _delay);
+    Creature(context).Warp(LevelConfigurator::Centre() + BotGeometry::RandomInDisc(_maxDistance), _delay);
 }
 
 void GoToRandomProbe::Execute(Engine::IAIContext& context) {

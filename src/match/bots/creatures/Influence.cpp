@@ -9,8 +9,8 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
-#include "match/bots/BotGeometry.h"
 #include "match/bots/behaviours/BotSession.h"
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/session/Player.h"
@@ -77,7 +77,7 @@ float InfluenceProbe::Distance(const Vector3& point) const {
 bool InfluenceProbe::InSafe() const {
     // The arena always has its zone checker; until it exists nothing counts as the zone.
     const LavaChecker* checker = LavaChecker::Instance();
-    return !checker || Vector3::Distance(BotGeometry::LevelCentre(), transform().position()) < checker->Radius();
+    return !checker || Vector3::Distance(LevelConfigurator::Centre(), transform().position()) < checker->Radius();
 }
 
 void InfluenceProbe::UpdateScore() {

@@ -29,7 +29,7 @@ void Wander::OnDestroy() {
 
 void Wander::OnLevelConfigured() {
     if (Engine::NavMeshAgent* agent = _navMeshAgent.Get(); agent && agent->isActiveAndEnabled()) {
-        agent->SetDestination(BotGeometry::LevelCentre() + BotGeometry::RandomInDisc(10.0F));
+        agent->SetDestination(LevelConfigurator::Centre() + BotGeometry::RandomInDisc(10.0F));
     }
 }
 

@@ -49,11 +49,6 @@ Engine::GameObject* TargetOf(const BotContext& context) {
     return context.TargetSelection ? context.TargetSelection->Target.Get() : nullptr;
 }
 
-Engine::Vector3 ArenaCentre() {
-    LevelConfigurator* level = LevelConfigurator::Instance();
-    return level ? level->LevelOffset : Engine::Vector3::zero;
-}
-
 // Any active modifier of the unit whose positivity is `positive`.
 bool HasModifier(const Gameplay::Model::ModifiersBehaviour* modifiers, bool positive) {
     return modifiers && std::any_of(modifiers->ActiveModifiers.begin(), modifiers->ActiveModifiers.end(),
@@ -108,7 +103,8 @@ float SpellScorer::IsSelfInLava(BotContext& context, const Scorer& data) {
 float SpellScorer::TargetNearRune(BotContext& context, const Scorer& data) {
     const Engine::GameObject* target = TargetOf(context);
     return Rune::HasActiveRune() && target &&
-                   Engine::Vector3::Distance(target->transform().position(), ArenaCentre()) < data.TargetNearRune.Range
+                   Engine::Vector3::Distance(target->transform().position(), LevelConfigurator::Centre()) <
+                       data.TargetNearRune.Range
                ? data.TargetNearRune.Points
                : 0.0F;
 }
@@ -128,7 +124,8 @@ float SpellScorer::TargetIsNearEdge(BotContext& context, const Scorer& data) {
     if (!target || !world || !world->RingHexSystemModel || !lava) {
         return 0.0F;
     }
-    const float inside = lava->Radius() - Engine::Vector3::Distance(target->transform().position(), ArenaCentre());
+    const float inside =
+        lava->Radius() - Engine::Vector3::Distance(target->transform().position(), LevelConfigurator::Centre());
     return inside > data.TargetIsNearEdge.Range ? data.TargetIsNearEdge.Points : 0.0F;
 }
 

@@ -184,11 +184,6 @@ Vector3 PositionOf(const BotContext& bot) {
     return bot.Player ? bot.Player->transform().position() : Vector3::zero;
 }
 
-Vector3 LevelCentre() {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    return level ? level->LevelOffset : Vector3::zero;
-}
-
 float LavaRadius() {
     const LavaChecker* lava = LavaChecker::Instance();
     return lava ? lava->Radius() : 0.0F;
@@ -382,7 +377,7 @@ float IsInLava::Score(Engine::IAIContext& context) {
     const float radius = LavaRadius();
     bool inLava = false;
     if (radius >= _minRadius && movement) {
-        const float d = Vector3::Distance(LevelCentre(), PositionOf(bot));
+        const float d = Vector3::Distance(LevelConfigurator::Centre(), PositionOf(bot));
         inLava = d - radius > _radius && LavaChecker::InLava(movement->Target());
     }
     if (movement) {
@@ -398,7 +393,7 @@ float IsInRedZone::Score(Engine::IAIContext& /*context*/) {
 float IsNearBushes::Score(Engine::IAIContext& context) {
     const BotContext& bot = Bot(context);
     const Vector3 position = PositionOf(bot);
-    const Vector3 centre = LevelCentre();
+    const Vector3 centre = LevelConfigurator::Centre();
     const float lava = LavaRadius();
     const auto* self = bot.Player ? bot.Player->ModifiersBehaviour.Get() : nullptr;
     for (const auto& ref : Bushes::AllBushes()) {

@@ -231,8 +231,7 @@ void SpectatorCameraController::OnDestroy() {
 
 void SpectatorCameraController::ReadKeys() {
     if (Engine::Input::GetKeyDown(Engine::KeyCode::C)) {
-        const LevelConfigurator* level = LevelConfigurator::Instance();
-        _dummy->setPosition(level ? level->LevelOffset : Engine::Vector3::zero);
+        _dummy->setPosition(LevelConfigurator::Centre());
         _followPlayer = nullptr;
         return;
     }

@@ -87,8 +87,7 @@ void GameplayMusic::PlayAmbient() {
         _ambiendSounds->AttachToObject(*listener);
         _ambiendSounds->Play(listener->transform().position());
     } else {
-        const LevelConfigurator* level = LevelConfigurator::Instance();
-        _ambiendSounds->Play(level ? level->LevelOffset : Engine::Vector3::zero);
+        _ambiendSounds->Play(LevelConfigurator::Centre());
     }
 }
 

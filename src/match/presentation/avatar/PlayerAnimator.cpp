@@ -504,8 +504,7 @@ Engine::Task<> PlayerAnimator::AppearDelayed() {
         co_return;
     }
     const Engine::Vector3 position = player->transform().position();
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+    Engine::Vector3 centre = LevelConfigurator::Centre();
     centre.y = position.y;
     const bool offCentre = (centre - position).sqrMagnitude() > 0.0F;
     if (offCentre) {

@@ -117,8 +117,7 @@ Engine::Task<> StaffEffects::Fall() {
     float remaining = FallTime;
     while (true) {
         if (transform().position().y <= _dropStuffSoundYPos) {
-            const LevelConfigurator* level = LevelConfigurator::Instance();
-            const Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+            const Engine::Vector3 centre = LevelConfigurator::Centre();
             const float distance = (transform().position() - centre).magnitude();
             if (APlayerAudio* audio = _playerAudio.Get()) {
                 audio->PlaySound(distance > WaterDistance ? "StuffWaterDrop" : "StuffDrop");

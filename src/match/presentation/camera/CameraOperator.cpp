@@ -47,11 +47,6 @@ Vector3 ClampToLevel(const Vector3& point) {
     return level ? level->Clamp(point) : point;
 }
 
-Vector3 LevelCentre() {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
-    return level ? level->LevelOffset : Vector3::zero;
-}
-
 // Without a loaded profile the battle is not taken for the first tutorial one.
 bool FirstTutorialBattle() {
     const Profile* profile = Profile::Instance();
@@ -94,7 +89,7 @@ Vector3 CameraOperator::_targetPosition() const {
     } else if (PlayerController::Spectator()) {
         point = Vector3::zero;
     } else {
-        point = LevelCentre();
+        point = LevelConfigurator::Centre();
     }
     float* axes[3] = {&point.x, &point.y, &point.z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -130,10 +125,10 @@ void CameraOperator::InitCameraPos(Engine::Transform* target, CameraBehavior beh
     TargetTransform(target);
     if (behavior == CameraBehavior::Start || behavior == CameraBehavior::Spectator ||
         (behavior == CameraBehavior::Default && _cameraBehavior != CameraBehavior::SunRay)) {
-        _position(LevelCentre() + OverviewOffset);
+        _position(LevelConfigurator::Centre() + OverviewOffset);
     }
     if (FirstTutorialBattle()) {
-        _position(LevelCentre() + FirstTutorialOffset);
+        _position(LevelConfigurator::Centre() + FirstTutorialOffset);
     } else if (behavior == CameraBehavior::Default) {
         Vector3 at = target ? target->position() : _targetPosition();
         at.y = StartHeight;
@@ -183,7 +178,7 @@ void CameraOperator::RoleChanged(PlayerControllerRole role) {
     }
     cameraBehavior(CameraBehavior::Spectator);
     if (_spectatorDummy) {
-        _spectatorDummy->setPosition(LevelCentre());
+        _spectatorDummy->setPosition(LevelConfigurator::Centre());
         TargetTransform(_spectatorDummy.Get());
     }
 }

@@ -26,9 +26,8 @@ void MatchCameraTarget::Follow(Engine::Transform* target) {
 }
 
 void BuildMatchCamera() {
-    const LevelConfigurator* level = LevelConfigurator::Instance();
     Engine::GameObject& dummy = Engine::GameObject::Create("SpectatorDummy");
-    dummy.transform().setPosition(level ? level->LevelOffset : Engine::Vector3::zero);
+    dummy.transform().setPosition(LevelConfigurator::Centre());
     Engine::GameObject& listener = Engine::GameObject::Create("AudioListener");
     listener.AddComponent<Engine::AudioListener>();
 
