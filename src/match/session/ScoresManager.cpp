@@ -283,6 +283,7 @@ void ScoresManager::AddPlayer(Player* avatar) {
         _field.reserve(room);
         _ratings.reserve(room);
         _enemyRatings.reserve(room);
+        _finishers.reserve(room);
         _ranking.reserve(room);
         _scoreKeys.reserve(room);
         _processedPlayers.reserve(room);
@@ -470,7 +471,9 @@ void ScoresManager::OnGamePreFinishedOnServer() {
         return;
     }
     const std::int32_t type = LocalGameModeType();
-    const std::vector<Player*> field = AllAvatars(*session);
+    // Apart from _field, which each SetRatingDelta below fills again.
+    std::vector<Player*>& field = _finishers;
+    AllAvatars(*session, field);
     if (IsTeamBattle(type)) {
         for (Player* avatar : field) {
             if (avatar->HasWon()) {
