@@ -29,8 +29,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -39,13 +42,20 @@ using namespace DataContainers;
 
 namespace {
 
+// The slot's key, made at start-up: the match server's telemetry and its scoring read the slot during its frames.
+const std::pair<std::type_index, std::string> currentGameServerDataKey{std::type_index(typeid(GameServerData)),
+                                                                       "CurrentGameServerData"};
+
 std::shared_ptr<void>& CurrentSlot() {
-    // Found by a key made once: the match server's telemetry reads the slot during its frames.
-    static const std::pair<std::type_index, std::string> key{std::type_index(typeid(GameServerData)),
-                                                             "CurrentGameServerData"};
-    auto& slots = RegistryData::Holder().Slots;
-    const auto found = slots.find(key);
-    return found != slots.end() ? found->second : slots[key];
+    return RegistryData::Holder().Slots[currentGameServerDataKey];
+}
+
+// The document applied last, or null: a read that leaves the slots as they are (an absent slot is made only when a
+// document is applied).
+const std::shared_ptr<void>* FindCurrentSlot() {
+    const auto& slots = RegistryData::Holder().Slots;
+    const auto found = slots.find(currentGameServerDataKey);
+    return found != slots.end() ? &found->second : nullptr;
 }
 
 // Builds the overlay of one document, step by step in the documented order.
@@ -236,15 +246,16 @@ OverlayResult BalanceRegistryData::SetDynamic(std::shared_ptr<GameServerData> ga
 }
 
 std::shared_ptr<GameServerData> BalanceRegistryData::CurrentGameServerData() {
-    return std::static_pointer_cast<GameServerData>(CurrentSlot());
+    const std::shared_ptr<void>* slot = FindCurrentSlot();
+    return slot != nullptr ? std::static_pointer_cast<GameServerData>(*slot) : nullptr;
 }
 
 namespace {
 // The values before any document are those of an empty one.
 const GameServerData& CurrentOrEmpty() {
     static const GameServerData empty;
-    const auto current = std::static_pointer_cast<GameServerData>(CurrentSlot());
-    return current ? *current : empty;
+    const std::shared_ptr<void>* slot = FindCurrentSlot();
+    return slot != nullptr && *slot ? *static_cast<const GameServerData*>(slot->get()) : empty;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/net/NetworkIdentity.h"
 
+#include "engine/core/ComponentVisit.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -131,10 +132,12 @@ void NetworkIdentity::Gather() {
         return;
     }
     _gathered = true;
-    for (NetworkBehaviour* behaviour : gameObject().GetComponents<NetworkBehaviour>()) {
-        _behaviours.emplace_back(behaviour);
-        behaviour->Bind(*this);
-    }
+    // Visited in place, with no list made for it: a spawn in the fight allocates only what the object keeps.
+    ForEachComponent<NetworkBehaviour>(gameObject(), [this](NetworkBehaviour& behaviour) {
+        _behaviours.emplace_back(&behaviour);
+        behaviour.Bind(*this);
+        return true;
+    });
 }
 
 void NetworkIdentity::ForEachBehaviour(const std::function<void(NetworkBehaviour&)>& call, const char* what) const {

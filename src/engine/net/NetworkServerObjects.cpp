@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -282,29 +284,28 @@ std::vector<NetworkIdentity*> NetworkServer::Objects() const {
 
 bool NetworkServer::Spawn(GameObject& object) {
     NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
-    std::string what = "NetworkServer: cannot spawn '" + object.name() + "': ";
-    if (!identity) {
-        Log::Error(what + "it has no NetworkIdentity");
+    // The refusal's text is made only for a refusal: a spawn in the fight allocates no message.
+    const auto refuse = [&object](std::string_view why) {
+        Log::Error("NetworkServer: cannot spawn '" + object.name() + "': " + std::string(why));
         return false;
+    };
+    if (!identity) {
+        return refuse("it has no NetworkIdentity");
     }
     if (identity->_server == this) {
         return true;
     }
     if (!Active()) {
-        Log::Error(what + "the server is not active");
-        return false;
+        return refuse("the server is not active");
     }
     if (_world && Detail::World::Of(object).Owner() != _world) {
-        Log::Error(what + "it belongs to another world than the server's");
-        return false;
+        return refuse("it belongs to another world than the server's");
     }
     if (identity->_server || identity->_client || identity->_sceneClaim) {
-        Log::Error(what + "another server or client of this world holds it");
-        return false;
+        return refuse("another server or client of this world holds it");
     }
     if (identity->_sceneId == 0 && identity->_assetId.empty()) {
-        Log::Error(what + "it is neither a scene object nor made from a network template (RegisterNetworkTemplate)");
-        return false;
+        return refuse("it is neither a scene object nor made from a network template (RegisterNetworkTemplate)");
     }
     identity->Gather();
     identity->_netId = _nextNetId++;

@@ -282,6 +282,8 @@ void ScoresManager::AddPlayer(Player* avatar) {
         const std::size_t room = std::max<std::size_t>(2 * _field.capacity(), avatars);
         _field.reserve(room);
         _ratings.reserve(room);
+        _enemyRatings.reserve(room);
+        _finishers.reserve(room);
         _ranking.reserve(room);
         _scoreKeys.reserve(room);
         _processedPlayers.reserve(room);
@@ -425,7 +427,10 @@ void ScoresManager::SetRatingDelta(Player* avatar) {
     AllAvatars(*session, field);
     std::optional<std::int32_t> change;
     if (IsTeamBattle(LocalGameModeType())) {
-        std::vector<std::uint64_t> team, enemies;
+        std::vector<std::uint64_t>& team = _ratings;
+        std::vector<std::uint64_t>& enemies = _enemyRatings;
+        team.clear();
+        enemies.clear();
         for (Player* other : field) {
             (Team::Same(avatar, other) ? team : enemies).push_back(RatingOf(*other));
         }
@@ -466,7 +471,9 @@ void ScoresManager::OnGamePreFinishedOnServer() {
         return;
     }
     const std::int32_t type = LocalGameModeType();
-    const std::vector<Player*> field = AllAvatars(*session);
+    // Apart from _field, which each SetRatingDelta below fills again.
+    std::vector<Player*>& field = _finishers;
+    AllAvatars(*session, field);
     if (IsTeamBattle(type)) {
         for (Player* avatar : field) {
             if (avatar->HasWon()) {

@@ -181,8 +181,11 @@ private:
     // A death's rating change and ranking: the avatars, their ratings and the ranked ids, their room kept
     // for the next death.
     std::vector<Player*> _field;
-    std::vector<std::uint64_t> _ratings;
+    std::vector<std::uint64_t> _ratings; // in team battle, the avatar's team's
+    std::vector<std::uint64_t> _enemyRatings;
     std::vector<std::uint32_t> _ranking;
+    // The end of the match's walk over the avatars, its room made as they come.
+    std::vector<Player*> _finishers;
     // Stands in for the match statistics' killer record until they exist: one entry per avatar by net id,
     // made with its name's room as the avatar comes and filled at its final death, so that the fight's
     // eliminations allocate nothing.

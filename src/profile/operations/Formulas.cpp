@@ -13,8 +13,11 @@
 #include "profile/operations/TimedPoolRequestUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace VT::Requests {
@@ -48,6 +51,18 @@ std::int32_t AddAs32(std::int32_t rating, std::int32_t delta) {
 
 void LogOutOfRange(const char* caller, const std::string& what) {
     KLogger::LogErrorFormat("[Formulas] {0}: index out of range: {1}", caller, what);
+}
+
+// LogOutOfRange's entry for a place beyond the points, composed on the stack: a match with more places than the
+// rating data scores reaches it on every death of a player placed past them, within the server's tick.
+void LogPlaceOutOfRange(std::int32_t place, std::size_t points) {
+    // Room for the widest place and count (the text is 110 characters at most).
+    std::array<char, 128> text{};
+    const int length = std::snprintf(text.data(), text.size(),
+                                     "[Formulas] CalculateRateChange: index out of range: place %d of %zu points per "
+                                     "place",
+                                     place, points);
+    KLogger::LogError(std::string_view(text.data(), static_cast<std::size_t>(length)));
 }
 
 // Divides every weight by their sum, in place; a zero sum leaves not-a-number probabilities, which draw index 0.
@@ -117,8 +132,7 @@ std::optional<std::int32_t> Formulas::CalculateRateChange(std::uint64_t rating, 
     }
     const std::size_t points = data->Points ? data->Points->size() : 0;
     if (place < 0 || static_cast<std::size_t>(place) >= points) {
-        LogOutOfRange("CalculateRateChange",
-                      "place " + std::to_string(place) + " of " + std::to_string(points) + " points per place");
+        LogPlaceOutOfRange(place, points);
         return std::nullopt;
     }
     if (ratings.empty()) {

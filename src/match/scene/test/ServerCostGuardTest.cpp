@@ -4,7 +4,8 @@
 // bytes per player-second the message layer hands the transport each way stay within the budget, and the server's
 // ticks make no heap allocation (counted on the server's thread through AddressSanitizer's allocator hooks, in
 // the sanitized tree CI tests). A new stream, a dearer one or an allocation each frame fails here, where it is
-// made. The same seed replays the same bytes, packet for packet.
+// made. A fight of ten places, the modes opened to them, holds its allocations to a budget that counts its new
+// objects alone. The same seed replays the same bytes, packet for packet.
 #include "testing/match/scene/SceneMatch.h"
 
 #include "analytics/telemetry/ServerTelemetry.h"
@@ -367,9 +368,10 @@ bool PlayUntil(GuardMatch& match, ScenePeer& human, Hud::FingerScript& fingers, 
     return done();
 }
 
-// The server started from its command line, the human's avatar come, the bots in the rest of the places and the
-// fight begun; why not, where the match did not get there.
-std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human) {
+// The server started from its command line, its modes opened to that many places where the scene's own six are not
+// asked for, the human's avatar come, the bots in the rest of the places and the fight begun; why not, where the
+// match did not get there.
+std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human, int openPlaces) {
     server = &match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(GuardPort)},
                            SceneMatch::Network::Simulated);
     if (!server->Started) {
@@ -385,12 +387,17 @@ std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human)
     if (!match.StepUntil([&] { return places() != 0; }, 600) || places() != GuardPlaces) {
         return "the scene's modes hold " + std::to_string(places()) + " places, not six";
     }
+    server->World->Run([openPlaces] {
+        for (GameMode* mode : Engine::Object::FindObjectsOfType<GameMode>(true)) {
+            mode->_maximumPlayerCount = openPlaces;
+        }
+    });
     human = &match.Client("u1", GuardPort, SceneMatch::Network::Simulated);
     if (!human->Started ||
         !match.StepUntil([&] { return human->World->Run([] { return Player::My() != nullptr; }); }, 1200)) {
         return "the human's avatar never came";
     }
-    if (!match.StartWithBots(*server, GuardPlaces - GuardHumans)) {
+    if (!match.StartWithBots(*server, openPlaces - GuardHumans)) {
         return "the fight did not begin";
     }
     return "";
@@ -402,8 +409,9 @@ bool FightOver(ScenePeer& server) {
 
 // The fight begun and its warm-up played, with the human's fingers on the HUD where given; why not, where the
 // match did not get there.
-std::string BeginAndWarmUp(GuardMatch& match, ScenePeer*& server, ScenePeer*& human, Hud::FingerScript* fingers) {
-    if (std::string error = BeginFight(match, server, human); !error.empty()) {
+std::string BeginAndWarmUp(GuardMatch& match, ScenePeer*& server, ScenePeer*& human, Hud::FingerScript* fingers,
+                           int places = GuardPlaces) {
+    if (std::string error = BeginFight(match, server, human, places); !error.empty()) {
         return error;
     }
     const auto over = [&] { return FightOver(*server); };
@@ -453,13 +461,14 @@ constexpr int LongFightFrames = 70 * 60;
 // room its capturer made at the start). Anything a tick makes every time adds thousands.
 constexpr std::uint64_t LongFightAllocationBudget = 0;
 
-// What the server's ticks of the longer fight allocated after the same warm-up, by the fight's second, apart from
-// the ticks that spawned a networked object (a spawn makes an object).
+// What the server's ticks of a fight with the human standing still allocated after the same warm-up, by the fight's
+// second, apart from the ticks that spawned a networked object (a spawn makes an object), whose own are summed apart.
 struct LongFightFigures {
     std::string Error;
     int Ticks = 0;
     int SpawningTicks = 0;
     std::uint64_t Allocations = 0;
+    std::uint64_t SpawningAllocations = 0;
     std::map<int, std::uint64_t> AllocationsBySecond;
 };
 
@@ -476,17 +485,18 @@ std::uint32_t HighestNetId(ScenePeer& server) {
     });
 }
 
-LongFightFigures PlayLongFight() {
+// The fight of that many places, on the match's own battle content, up to that frame of the match's.
+LongFightFigures PlayStillFight(int places, int frames) {
     LongFightFigures figures;
     GuardMatch match(false);
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
-    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, nullptr); !figures.Error.empty()) {
+    if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, nullptr, places); !figures.Error.empty()) {
         return figures;
     }
     ScenePeer& server = *serverPeer;
     const auto over = [&] { return FightOver(server); };
-    for (int frame = GuardWarmUpFrames; frame < LongFightFrames; ++frame) {
+    for (int frame = GuardWarmUpFrames; frame < frames; ++frame) {
         if (over()) {
             figures.Error = "the fight ended at its second " + std::to_string(frame / 60);
             return figures;
@@ -497,6 +507,7 @@ LongFightFigures PlayLongFight() {
         ++figures.Ticks;
         if (HighestNetId(server) != highest) {
             ++figures.SpawningTicks;
+            figures.SpawningAllocations += server.FrameAllocations - allocations;
         } else if (server.FrameAllocations != allocations) {
             figures.Allocations += server.FrameAllocations - allocations;
             figures.AllocationsBySecond[frame / 60] += server.FrameAllocations - allocations;
@@ -579,6 +590,17 @@ WholeFightFigures PlayWholeFight() {
     return figures;
 }
 
+// A fight of ten places, the scene's modes opened to them (the human standing still, nine bots), on the match's own
+// battle content (without the telemetry's upload): every server tick of a span after the same warm-up, those that
+// spawned included.
+constexpr int TenPlaces = 10;
+constexpr int TenPlaceSpanFrames = 30 * 60;
+// Today's allocations for the seed over the span, exactly. All of them come of a projectile pool that runs short and
+// makes four more projectiles (new networked objects, each with its components, its bodies and its place on the
+// network, and their first Start a tick later), and, in a process that has not played such a fight before, of the
+// physics' kept blocks taking a new batch as the contacts grow. Anything a tick makes every time adds 1,800.
+constexpr std::uint64_t TenPlaceAllocationBudget = 182;
+
 // " 35 s: 8; 88 s: 1;", the allocations by the fight's second.
 std::string BySecond(const std::map<int, std::uint64_t>& allocationsBySecond) {
     std::ostringstream text;
@@ -646,7 +668,7 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
     GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
 #endif
     ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
-    const LongFightFigures figures = PlayLongFight();
+    const LongFightFigures figures = PlayStillFight(GuardPlaces, LongFightFrames);
     ASSERT_EQ(figures.Error, "");
     const std::string seconds = BySecond(figures.AllocationsBySecond);
     EXPECT_LE(figures.Allocations, LongFightAllocationBudget)
@@ -678,6 +700,26 @@ TEST_F(ServerCostGuardTest, AWholeFightsTicksThatSpawnNothingAllocateNothing) {
         << WholeFightAllocationBudget << "; by the fight's second:" << seconds << " (" << ticks.str() << ")";
     std::cout << "today: " << figures.Allocations << " allocations; by the fight's second:" << seconds << " ("
               << ticks.str() << ")\n";
+}
+
+// With ten places, more than the rating data scores (each death of a player placed past them is logged), the
+// server's ticks allocate only what the fight's new objects need.
+TEST_F(ServerCostGuardTest, ATenPlaceFightsTicksAllocateOnlyForTheObjectsTheFightMakes) {
+#ifndef VT_GUARD_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
+#endif
+    ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
+    const LongFightFigures figures = PlayStillFight(TenPlaces, GuardWarmUpFrames + TenPlaceSpanFrames);
+    ASSERT_EQ(figures.Error, "");
+    const std::uint64_t allocations = figures.Allocations + figures.SpawningAllocations;
+    std::ostringstream today;
+    today << allocations << " allocations in " << figures.Ticks << " ticks ("
+          << static_cast<double>(allocations) / figures.Ticks << " a tick): " << figures.SpawningAllocations
+          << " in the " << figures.SpawningTicks << " that spawned, " << figures.Allocations
+          << " in the rest; by the fight's second:" << BySecond(figures.AllocationsBySecond);
+    EXPECT_LE(allocations, TenPlaceAllocationBudget) << "The server's ticks allocated more than the "
+                                                     << TenPlaceAllocationBudget << " of the budget: " << today.str();
+    std::cout << "today: " << today.str() << "\n";
 }
 
 TEST_F(ServerCostGuardTest, TheSeedReplaysTheSameBytesPacketForPacket) {

@@ -7,11 +7,15 @@
 #include "match/session/GameSession.h"
 #include "match/session/MatchResultsReport.h"
 #include "match/session/PlayerController.h"
+#include "match/session/Team.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/Formulas.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +86,12 @@ TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSl
     Start(1, 6);
     Player* u2 = players[1];
     Player* u3 = players[2];
+    // Ratings apart, so that each change depends on which team each rating counted for.
+    OnServer([&] {
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            players[i]->Rating = 1000 + 150 * static_cast<std::int32_t>(i);
+        }
+    });
     auto killForGood = [&](Player* victim) {
         Attack(first, victim, 5000);
         harness->Step(3);
@@ -111,6 +121,17 @@ TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSl
         EXPECT_EQ(players[5]->Place.Get(), 1);
         EXPECT_GT(u3->RatingDelta.Get(), 0);
         EXPECT_LT(u2->RatingDelta.Get(), 0);
+        // Each avatar's change weighs its own team against the other, whatever the deaths before it weighed.
+        for (Player* avatar : players) {
+            std::vector<std::uint64_t> team, enemies;
+            for (Player* other : players) {
+                (Team::Same(avatar, other) ? team : enemies).push_back(static_cast<std::uint64_t>(other->Rating.Get()));
+            }
+            const std::optional<std::int32_t> change = Requests::Formulas::CalculateTeamRatingDelta(
+                avatar->HasWon(), static_cast<std::uint64_t>(avatar->Rating.Get()), team, enemies);
+            ASSERT_TRUE(change);
+            EXPECT_EQ(avatar->RatingDelta.Get(), *change) << avatar->UserId();
+        }
     });
     EXPECT_EQ(rankings[2], (Strings{"u1", "u3", "u5", "u2", "u4", "u6"}));
     EXPECT_EQ(shown[0], (Strings{"team window u1"}));

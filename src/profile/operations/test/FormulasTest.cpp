@@ -7,11 +7,13 @@
 #include "data/meta/SkinServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/log/Log.h"
 #include "engine/math/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +103,14 @@ TEST_F(FormulasTest, BalanceThatDoesNotCoverTheCallFailsInsteadOfMakingUpADelta)
     EXPECT_EQ(Formulas::CalculateRateChange(1000, 2, field), std::nullopt) << "place beyond the points";
     EXPECT_EQ(Formulas::CalculateRateChange(1000, -1, field), std::nullopt);
     EXPECT_EQ(Formulas::CalculateRateChange(1000, 0, {}), std::nullopt) << "empty field";
+    // The failed place's entry names the place and the points, at the widest place too.
+    for (const std::int32_t place : {2, -1, std::numeric_limits<std::int32_t>::min()}) {
+        Engine::LogCapture log;
+        EXPECT_EQ(Formulas::CalculateRateChange(1000, place, field), std::nullopt);
+        EXPECT_EQ(log.Messages(Engine::LogLevel::Error),
+                  std::vector<std::string>{"[Formulas] CalculateRateChange: index out of range: place " +
+                                           std::to_string(place) + " of 2 points per place"});
+    }
     Rating(30, 30, "[1, 0]", "[]");
     Reload();
     EXPECT_EQ(Formulas::CalculateRateChange(1000, 0, field), std::nullopt) << "no rating ranges";
