@@ -186,17 +186,9 @@ std::uint32_t NetworkBehaviour::DirtyMask(std::uint8_t level) const {
     return level < _dirtyMasks.size() ? _dirtyMasks[level] : 0;
 }
 
-bool NetworkBehaviour::IsDirty() const {
-    for (std::uint32_t mask : _dirtyMasks) {
-        if (mask != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void NetworkBehaviour::ClearAllDirtyBits() {
     std::fill(_dirtyMasks.begin(), _dirtyMasks.end(), 0u);
+    _dirty = false;
 }
 
 bool NetworkBehaviour::Guard(const MemberKey& key, bool serverSide) const {
@@ -268,6 +260,7 @@ void RunHostHook(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry, cons
 void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry) {
     if (owner.isServer() && entry.Level < owner._dirtyMasks.size()) {
         owner._dirtyMasks[entry.Level] |= 1u << entry.Bit;
+        owner._dirty = true;
         NetworkIdentity* identity = owner.netIdentity();
         identity->server()->QueueDirty(*identity);
     }

@@ -129,7 +129,8 @@ public:
     void SkipState(NetworkReader& reader, bool initialState) const;
 
     std::uint32_t DirtyMask(std::uint8_t level) const;
-    bool IsDirty() const;
+    // Kept with the masks: every frame asks it of every component of every object with a change.
+    bool IsDirty() const { return _dirty; }
     void ClearAllDirtyBits();
 
     // The side guards of the operations the table declares ServerOnly or ClientOnly: true where the object
@@ -234,6 +235,7 @@ private:
 
     mutable Ref<NetworkIdentity> _identity;
     std::vector<std::uint32_t> _dirtyMasks;
+    bool _dirty = false; // a bit of _dirtyMasks is set
     double _lastSendTime = -1.0e300;
     double _lastRefreshTime = -1.0e300;
     // An update of it went on a channel that may lose since its spawn carried its full state: from then on its

@@ -82,7 +82,7 @@ public:
             Iterator(const std::vector<Ref<NetworkBehaviour>>& list, std::size_t index) : _list(&list), _index(index) {
                 SkipDead();
             }
-            NetworkBehaviour* operator*() const { return (*_list)[_index].Get(); }
+            NetworkBehaviour* operator*() const { return _current; }
             Iterator& operator++() {
                 ++_index;
                 SkipDead();
@@ -91,13 +91,18 @@ public:
             bool operator==(End) const { return _index >= _list->size(); }
 
         private:
+            // Each handle is resolved once: the component found live here is the one the loop body gets.
             void SkipDead() {
-                while (_index < _list->size() && !(*_list)[_index]) {
-                    ++_index;
+                for (; _index < _list->size(); ++_index) {
+                    if ((_current = (*_list)[_index].Get()) != nullptr) {
+                        return;
+                    }
                 }
+                _current = nullptr;
             }
             const std::vector<Ref<NetworkBehaviour>>* _list;
             std::size_t _index;
+            NetworkBehaviour* _current = nullptr;
         };
 
         explicit BehaviourRange(const std::vector<Ref<NetworkBehaviour>>& list) : _list(list) {}

@@ -656,9 +656,9 @@ void NetworkServer::SendDirtyObjects() {
     bool datagramGoes = anyReady && std::all_of(_connections.begin(), _connections.end(), [](const auto& connection) {
                             return !connection->IsConnected() || !connection->IsReady() || connection->_sentSinceFlush;
                         });
-    // Most objects have nothing due in a frame: the cheap tests go first.
+    // Of a behaviour with a change: most have nothing due in a frame, so the cheap test (the change) goes first.
     auto due = [now, &datagramGoes](const NetworkBehaviour& b) {
-        return b.IsDirty() && UpdateDue(now - b._lastSendTime, b.GetNetworkSendInterval(), datagramGoes);
+        return UpdateDue(now - b._lastSendTime, b.GetNetworkSendInterval(), datagramGoes);
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
@@ -706,10 +706,14 @@ void NetworkServer::SendDirtyObjects() {
         parts.clear();
         channels.clear();
         std::uint32_t index = 0;
+        // A change that waits for its send interval; nothing of this pass clears it.
+        bool waiting = false;
         for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
             const std::uint32_t at = index++;
             const bool refresh = refreshDue(*behaviour);
-            if (!refresh && !due(*behaviour)) {
+            const bool dirty = behaviour->IsDirty();
+            if (!refresh && !(dirty && due(*behaviour))) {
+                waiting = waiting || dirty;
                 continue;
             }
             const std::uint8_t channel = behaviour->GetNetworkChannel();
@@ -752,12 +756,10 @@ void NetworkServer::SendDirtyObjects() {
             send(channel, writer);
             datagramGoes = anyReady;
         }
-        // What waits for its send interval is visited again next frame.
-        for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-            if (behaviour->IsDirty()) {
-                QueueDirty(*identity);
-                break;
-            }
+        // What waits for its send interval is visited again next frame, and so is what was sent and changed since.
+        if (waiting ||
+            std::any_of(parts.begin(), parts.end(), [](const UpdatePart& part) { return part.Behaviour->IsDirty(); })) {
+            QueueDirty(*identity);
         }
     }
     for (std::size_t channel = 0; channel < _updateBatches.size(); ++channel) {

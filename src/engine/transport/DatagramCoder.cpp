@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,6 +51,7 @@ constexpr std::uint32_t FirstRange = 0xFFFFFFFFu - Top;
 // more is the escape and then its two bytes, each as likely as any other.
 constexpr std::size_t LengthEscape = 1023;
 using LengthSums = std::array<std::uint16_t, LengthEscape + 2>;
+static_assert(std::has_single_bit(LengthEscape + 1), "the decoder's search halves the lengths");
 
 // Per context: the frequencies of the bytes below each byte summed (a byte's own is the step to the next one's).
 using Sums = std::array<std::uint16_t, 257>;
@@ -279,9 +281,12 @@ std::size_t Decompress(Direction direction, std::span<const std::uint8_t> in, st
         if (target >= Total) {
             return Refused;
         }
-        // The last symbol whose sum below is not above the target.
-        const auto symbol =
-            static_cast<std::size_t>(std::upper_bound(below.begin() + 1, below.end(), target) - below.begin() - 1);
+        // The last symbol whose sum below is not above the target (the sums never fall, and the last, Total, is
+        // above every target), found in halving steps over the symbols, a power of two of them.
+        std::size_t symbol = 0;
+        for (std::size_t step = (below.size() - 1) / 2; step > 0; step /= 2) {
+            symbol += below[symbol + step] <= target ? step : 0;
+        }
         low += below[symbol] * range;
         range *= static_cast<std::uint32_t>(below[symbol + 1] - below[symbol]);
         while (Settled(low, range)) {

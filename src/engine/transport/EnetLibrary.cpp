@@ -99,10 +99,17 @@ size_t ENET_CALLBACK CompressDatagram(void* context, const ENetBuffer* in, size_
         Capture(capture, compression.Sends, plain);
     }
     const size_t coded = DatagramCoder::Compress(compression.Sends, plain, {out, outLimit});
-    const size_t ranged = enet_range_coder_compress(compression.RangeCoder, buffers.data(), kept, limit,
-                                                    compression.Scratch.data(), compression.Scratch.size());
+    // ENet's form is taken only where it is at least two bytes shorter than the best so far (its mark takes one) and
+    // fits out with its mark. Given no more room than that, ENet's coder gives up at the first byte past it (it starts
+    // afresh in every datagram, so giving up leaves nothing behind): where it loses, it stops there, not at the end.
     const size_t best = coded != 0 ? coded : limit;
-    if (ranged == 0 || ranged + 1 >= best || ranged + 1 > outLimit) {
+    if (best < 3 || outLimit < 2) {
+        return coded;
+    }
+    const size_t room = std::min({compression.Scratch.size(), best - 2, outLimit - 1});
+    const size_t ranged = enet_range_coder_compress(compression.RangeCoder, buffers.data(), kept, limit,
+                                                    compression.Scratch.data(), room);
+    if (ranged == 0) {
         return coded;
     }
     out[0] = RangeCoded;
