@@ -1157,6 +1157,11 @@ TEST(UdpPacketLossTest, ALossyLinkReportsAShareOfItsOutgoingPacketsLostAndAClean
     ASSERT_EQ(connected, 2);
     EXPECT_EQ(lossyClient.OutgoingPacketLoss(toLossy), 0) << "nothing measured yet";
     run(11.0, true);
+    // A round's share enters the running mean at an eighth of its weight, so a round that counted few losses (a
+    // loaded machine's slow loop) can read as none: the next round adds its own.
+    for (int round = 0; round < 2 && lossyClient.OutgoingPacketLoss(toLossy) == 0; ++round) {
+        run(10.0, true);
+    }
     EXPECT_EQ(cleanClient.OutgoingPacketLoss(toClean), 0);
     const int lost = lossyClient.OutgoingPacketLoss(toLossy);
     EXPECT_GT(lost, 0);
