@@ -3,8 +3,7 @@
 // First, the server's cost as an operator pays it: over real UDP on 127.0.0.1, frames paced in real time, the
 // battle scene's own six places (one human and five bots, three and three, six humans) and ten places (the modes
 // opened to ten), the humans on scripted fingers (strokes of the movement stick and taps on their cards), so that
-// every player moves, casts and fights, each six-place shape on a machine otherwise idle and again with every core
-// kept busy, as on a machine full of matches; then the dedicated server alone over UDP, listening with no players; then
+// every player moves, casts and fights; then the dedicated server alone over UDP, listening with no players; then
 // the same over the in-process loopback, which is fast and shows the message layer alone.
 // Reports the server's CPU time per simulated second of the fight and per frame, with the real-time matches one
 // core could run and its heap allocations per frame; and the bytes each client and the server put on the wire and
@@ -27,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -37,9 +35,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <pthread.h>
-#include <sched.h>
 
 namespace {
 
@@ -324,71 +319,21 @@ const char* MeasureFight(benchmark::State& state, PacedMatch& match, ScenePeer& 
     return nullptr;
 }
 
-// Keeps every core this process may run on busy with a thread of the idle class, which runs only while nothing
-// else wants its core: a core full of matches never idles, so a match's frame does not pay the machine's wake from
-// idle (on a virtual machine, more than the frame's own work can be). The spinners touch no memory.
-class BusyCores {
-public:
-    BusyCores() {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
-            return;
-        }
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &allowed)) {
-                _spinners.emplace_back([this, cpu] { Spin(cpu); });
-            }
-        }
-    }
-    ~BusyCores() {
-        _stop.store(true, std::memory_order_relaxed);
-        for (std::thread& spinner : _spinners) {
-            spinner.join();
-        }
-    }
-    BusyCores(const BusyCores&) = delete;
-    BusyCores& operator=(const BusyCores&) = delete;
-
-private:
-    void Spin(int cpu) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-        const sched_param idle{.sched_priority = 0};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-        while (!_stop.load(std::memory_order_relaxed)) {
-        }
-    }
-
-    std::atomic<bool> _stop{false};
-    std::vector<std::thread> _spinners;
-};
-
 // The server's cost as an operator pays it: a fight over real UDP at the server's frame rate, every human on
-// fingers. Arguments: the places (the scene's own six, or ten), the humans among them, and whether every core is
-// kept busy (1), as on a machine that runs a match a core can hold, or otherwise idle (0), as for a lone match.
+// fingers. Arguments: the places (the scene's own six, or ten), the humans among them.
 void BM_UdpMatchServer(benchmark::State& state) {
     const MatchShape shape{.Places = static_cast<int>(state.range(0)), .Humans = static_cast<int>(state.range(1))};
-    std::optional<BusyCores> busy;
-    if (state.range(2) != 0) {
-        busy.emplace();
-    }
     PlayMatches(state, shape, [&](PacedMatch& match, ScenePeer& server, int clients) {
         return MeasureFight(state, match, server, clients);
     });
 }
 // Registered first, so it runs and prints first.
 BENCHMARK(BM_UdpMatchServer)
-    ->ArgNames({"places", "humans", "busy"})
-    ->Args({ScenePlaces, 1, 0})
-    ->Args({ScenePlaces, 3, 0})
-    ->Args({ScenePlaces, 6, 0})
-    ->Args({ScenePlaces, 1, 1})
-    ->Args({ScenePlaces, 3, 1})
-    ->Args({ScenePlaces, 6, 1})
-    ->Args({10, 1, 0})
+    ->ArgNames({"places", "humans"})
+    ->Args({ScenePlaces, 1})
+    ->Args({ScenePlaces, 3})
+    ->Args({ScenePlaces, 6})
+    ->Args({10, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
