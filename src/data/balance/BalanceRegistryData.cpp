@@ -42,19 +42,23 @@ using namespace DataContainers;
 
 namespace {
 
-// The slot's key, made at start-up: the match server's telemetry and its scoring read the slot during its frames.
-const std::pair<std::type_index, std::string> currentGameServerDataKey{std::type_index(typeid(GameServerData)),
-                                                                       "CurrentGameServerData"};
+// The slot's key, made once: the match server's telemetry and its scoring read the slot during its frames. A
+// function-local static is ready whatever the order of the other files' static set-up.
+const std::pair<std::type_index, std::string>& CurrentGameServerDataKey() {
+    static const std::pair<std::type_index, std::string> key{std::type_index(typeid(GameServerData)),
+                                                             "CurrentGameServerData"};
+    return key;
+}
 
 std::shared_ptr<void>& CurrentSlot() {
-    return RegistryData::Holder().Slots[currentGameServerDataKey];
+    return RegistryData::Holder().Slots[CurrentGameServerDataKey()];
 }
 
 // The document applied last, or null: a read that leaves the slots as they are (an absent slot is made only when a
 // document is applied).
 const std::shared_ptr<void>* FindCurrentSlot() {
     const auto& slots = RegistryData::Holder().Slots;
-    const auto found = slots.find(currentGameServerDataKey);
+    const auto found = slots.find(CurrentGameServerDataKey());
     return found != slots.end() ? &found->second : nullptr;
 }
 
