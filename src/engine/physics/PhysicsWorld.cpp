@@ -1180,17 +1180,14 @@ void PhysicsWorldImpl::DetectTriggerPairs() {
     btCollisionObjectArray& objects = _world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* object = objects[i];
-        if (!object->isActive()) {
-            continue;
-        }
+        bool fresh = false;
         if (object->getUserIndex() == ColliderObject) {
             auto* record = static_cast<ColliderRecord*>(object->getUserPointer());
-            if (record->boxFresh) {
-                record->boxFresh = false;
-                continue;
-            }
+            fresh = std::exchange(record->boxFresh, false);
         }
-        _world.updateSingleAabb(object);
+        if (object->isActive() && !fresh) {
+            _world.updateSingleAabb(object);
+        }
     }
     _world.computeOverlappingPairs();
     _dispatcher.dispatchAllCollisionPairs(_world.getPairCache(), _world.getDispatchInfo(), &_dispatcher);
