@@ -656,7 +656,7 @@ void NetworkServer::SendDirtyObjects() {
     bool datagramGoes = anyReady && std::all_of(_connections.begin(), _connections.end(), [](const auto& connection) {
                             return !connection->IsConnected() || !connection->IsReady() || connection->_sentSinceFlush;
                         });
-    // Of a behaviour with a change: most have nothing due in a frame, so the cheap test (the change) goes first.
+    // Whether a behaviour's change is due; asked only of one that has a change, which most have not in a frame.
     auto due = [now, &datagramGoes](const NetworkBehaviour& b) {
         return UpdateDue(now - b._lastSendTime, b.GetNetworkSendInterval(), datagramGoes);
     };
