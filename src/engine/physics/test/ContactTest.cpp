@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Engine::Testing {
@@ -391,11 +393,14 @@ TEST_F(ContactTest, ACrateStandingStillOnABoxFloorKeepsTheCornersOfWhereItStands
             const Collision& touch = recorder.collisions.front();
             ASSERT_EQ(touch.contactCount(), 4);
             const Vector3 at = crate.transform().position();
+            std::set<std::pair<bool, bool>> corners; // which side of the centre, along x and along z
             for (const ContactPoint& point : touch.contacts) {
                 EXPECT_NEAR(std::abs(point.point.x - at.x), 0.5F, 1e-4F);
                 EXPECT_NEAR(std::abs(point.point.z - at.z), 0.5F, 1e-4F);
                 EXPECT_NEAR(point.separation, -0.001F, 1e-4F);
+                corners.insert({point.point.x > at.x, point.point.z > at.z});
             }
+            EXPECT_EQ(corners.size(), 4U) << "four different corners";
             recorder.collisions.clear();
         };
         Steps(1);
