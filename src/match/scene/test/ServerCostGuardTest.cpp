@@ -387,11 +387,13 @@ std::string BeginFight(GuardMatch& match, ScenePeer*& server, ScenePeer*& human,
     if (!match.StepUntil([&] { return places() != 0; }, 600) || places() != GuardPlaces) {
         return "the scene's modes hold " + std::to_string(places()) + " places, not six";
     }
-    server->World->Run([openPlaces] {
-        for (GameMode* mode : Engine::Object::FindObjectsOfType<GameMode>(true)) {
-            mode->_maximumPlayerCount = openPlaces;
-        }
-    });
+    if (openPlaces != GuardPlaces) {
+        server->World->Run([openPlaces] {
+            for (GameMode* mode : Engine::Object::FindObjectsOfType<GameMode>(true)) {
+                mode->_maximumPlayerCount = openPlaces;
+            }
+        });
+    }
     human = &match.Client("u1", GuardPort, SceneMatch::Network::Simulated);
     if (!human->Started ||
         !match.StepUntil([&] { return human->World->Run([] { return Player::My() != nullptr; }); }, 1200)) {
