@@ -19,7 +19,7 @@ BotArena::~BotArena() {
     Engine::Resources::SetRoot({});
 }
 
-void BotArena::StartBots(int count) {
+void BotArena::StartBots(int count, std::int32_t type, bool realModes) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     arena = std::string(ArenaLoader::BuiltInArena);
     // The bots' context and perception read the real damage agent.
@@ -31,7 +31,7 @@ void BotArena::StartBots(int count) {
             BotMind::Assemble(root, nullptr);
         }
     };
-    StartMatch(false, count);
+    StartMatch(false, count, type, realModes);
     server->Run([&] {
         for (int i = 0; i < count; ++i) {
             bots.push_back(*session->SpawnBot(false, {}, Engine::Quaternion::identity, false));

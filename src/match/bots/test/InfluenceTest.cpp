@@ -28,13 +28,14 @@ struct InfluenceTest : BotArena {
     std::vector<InfluenceProbe*> probes;
 
     void SetUp() override {
-        StartBots();
+        Start();
         // The bots stand where the test puts them.
         for (const std::string& bot : bots) {
             BotMovement* movement = MovementOf(bot);
             server->Run([&] { movement->LockMovementForSecond(1000); });
         }
     }
+    virtual void Start() { StartBots(); }
 
     void Scene(const Vector3& first, const Vector3& second, const std::vector<Vector3>& points) {
         Place(bots[0], first);
@@ -72,6 +73,35 @@ TEST_F(InfluenceTest, AProbeSumsItsCappedHorizontalDistancesToThePlayers) {
     // 60 m to the first (capped at 50) and 10 m to the second; the probe's height never counts.
     EXPECT_NEAR(server->Run([&] { return (*probes[0])[AgentId(0)]; }), 60.0F, 0.01F);
     EXPECT_NEAR(server->Run([&] { return (*probes[0])[AgentId(1)]; }), 60.0F, 0.01F) << "no allies outside team mode";
+}
+
+// Four bots in a team battle, two a side.
+struct InfluenceTeamTest : InfluenceTest {
+    void Start() override { StartBots(4, 1, true); }
+};
+
+// In a team battle a player's score at a probe is the probe's own less its distance to each of the player's living
+// allies: a place near the player's side counts as safer for it.
+TEST_F(InfluenceTeamTest, AProbeScoresEachPlayerLessItsDistancesToThePlayersAllies) {
+    server->Run([&] { Checker()->Radius(100); });
+    const std::vector<Vector3> at = {{10, 0, 0}, {-20, 0, 0}, {0, 0, 15}, {0, 0, -25}};
+    Place(bots[2], at[2]);
+    Place(bots[3], at[3]);
+    Scene(at[0], at[1], {{0, 5, 0}});
+    const float own = 10 + 20 + 15 + 25; // every distance under the cap
+    int allied = 0;
+    for (int bot = 0; bot < 4; ++bot) {
+        float expected = own;
+        for (int other = 0; other < 4; ++other) {
+            const bool ally = other != bot && server->Run([&] {
+                return !session->SessionPlayers().IsEnemy(Avatar(bot), Avatar(other), false);
+            });
+            allied += ally ? 1 : 0;
+            expected -= ally ? Vector3::Distance({at[other].x, 0, at[other].z}, Vector3::zero) : 0.0F;
+        }
+        EXPECT_NEAR(server->Run([&] { return (*probes[0])[AgentId(bot)]; }), expected, 0.01F) << bots[bot];
+    }
+    EXPECT_EQ(allied, 4) << "two sides of two: each bot has one ally";
 }
 
 TEST_F(InfluenceTest, TheSafestProbeIsOutOfTheZoneFarFromEveryoneAndTheFirstOfEqualOnes) {
