@@ -17,16 +17,12 @@ namespace Detail {
 
 std::vector<PhysicsWorldImpl::Candidate>& PhysicsWorldImpl::Candidates(const btVector3& min, const btVector3& max,
                                                                        int mask, QueryTriggerInteraction triggers) {
-    struct Collect final : btBroadphaseAabbCallback {
-        explicit Collect(std::vector<btCollisionObject*>& into) : objects(into) {}
-        std::vector<btCollisionObject*>& objects;
-        bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } collect(_aabbFound);
     _aabbFound.clear();
-    _broadphase.aabbTest(min, max, collect);
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    // The broadphase's box test: its moving tree, then its resting one.
+    for (const btDbvt& tree : _broadphase.m_sets) {
+        CollectInBox(tree, box);
+    }
     const bool seeTriggers = SeesTriggers(triggers);
     const auto wanted = [&](const ColliderRecord& record) {
         return ((static_cast<unsigned>(mask) >> static_cast<unsigned>(record.layer)) & 1U) != 0 &&
@@ -53,6 +49,42 @@ std::vector<PhysicsWorldImpl::Candidate>& PhysicsWorldImpl::Candidates(const btV
         }
     }
     return result;
+}
+
+void PhysicsWorldImpl::CollectInBox(const btDbvt& tree, const btDbvtVolume& box) {
+    // The library's walk of a tree (btDbvt::collideTV), in its order: the second child's leaves before the
+    // first's. A child is tested before it is stacked, and a leaf taken without the library's two virtual calls.
+    if (!tree.m_root || !Intersect(tree.m_root->volume, box)) {
+        return;
+    }
+    std::vector<const btDbvtNode*>& stack = _walk;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    do {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        while (node->isinternal()) {
+            const btDbvtNode* first = node->childs[0];
+            const btDbvtNode* second = node->childs[1];
+            const bool takeFirst = Intersect(first->volume, box);
+            if (!Intersect(second->volume, box)) {
+                if (!takeFirst) {
+                    node = nullptr;
+                    break;
+                }
+                node = first;
+                continue;
+            }
+            if (takeFirst) {
+                stack.push_back(first);
+            }
+            node = second;
+        }
+        if (node) {
+            _aabbFound.push_back(
+                static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
+        }
+    } while (!stack.empty());
 }
 
 bool PhysicsWorldImpl::Overlaps(btCollisionObject& query, const Candidate& candidate) {

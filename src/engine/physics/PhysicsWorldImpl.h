@@ -483,6 +483,8 @@ private:
     // query allocates nothing in the steady state: good until the next call.
     std::vector<Candidate>& Candidates(const btVector3& min, const btVector3& max, int mask,
                                        QueryTriggerInteraction triggers);
+    // Into _aabbFound: the objects of the broadphase's tree whose boxes meet the box.
+    void CollectInBox(const btDbvt& tree, const btDbvtVolume& box);
     // Empties the touches' lists, their point lists going to _spareReports for the touches to come.
     void Recycle(std::vector<Touch>& touches);
     bool SeesTriggers(QueryTriggerInteraction triggers) const {
@@ -547,6 +549,7 @@ private:
     Collision _collision;                                 // the report handed to the collision handlers
     // Candidates' lists.
     std::vector<btCollisionObject*> _aabbFound;
+    std::vector<const btDbvtNode*> _walk; // CollectInBox's nodes still to visit
     std::vector<Candidate> _candidates;
 };
 

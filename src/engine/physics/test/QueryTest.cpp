@@ -422,6 +422,32 @@ TEST_F(QueryTest, QueriesSeeBodiesWhereTheStepLeftThemAndWhereTheyAreMovedThen) 
     EXPECT_NEAR(hit.distance, 7.5F, 1e-3F);
 }
 
+// The broadphase keeps what rests and what moves in two trees: a query walks both, every branch of each, before
+// the first step (all in one tree) and after a few (the resting colliders in the other).
+TEST_F(QueryTest, OverlapsFindRestingAndMovingCollidersAlike) {
+    crateBody.setVelocity({0, 0, -1}); // keeps moving: stays in the moving tree
+    const auto found = [&](const Vector3& at) {
+        std::vector<std::string> names;
+        for (Collider* c : physics.OverlapSphere(at, 0.2F, PhysicsWorld::AllLayers, QueryTriggerInteraction::Collide)) {
+            names.push_back(c->name());
+        }
+        return Join(names);
+    };
+    for (int steps : {0, 3}) {
+        SCOPED_TRACE(steps);
+        Steps(steps);
+        EXPECT_EQ(found({10, -0.5F, 10}), "Floor");
+        EXPECT_EQ(found({5, 1, 0}), "Wall");
+        EXPECT_EQ(found({2, 1, 0}), "Prop");
+        EXPECT_EQ(found({3.5F, 1, 0}), "Trigger");
+        EXPECT_EQ(found({7, 1, 0}), "Hidden");
+        EXPECT_EQ(found({0, 1, 5}), "Pillar");
+        EXPECT_EQ(found({10, 1, 0}), "Panel");
+        EXPECT_EQ(found(crateBox.transform().position()), "CrateBox");
+        EXPECT_EQ(found({-10, 5, -10}), "");
+    }
+}
+
 TEST_F(QueryTest, TheStaticFacadeAsksTheCurrentWorld) {
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit));
