@@ -293,8 +293,9 @@ void PhysicsWorldImpl::Wake(BodyRecord& record) {
 void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, const Quaternion& rotation) {
     const PhysicsPose pose{position, rotation};
     record.Stir();
-    record.rb->setWorldTransform(pose.Bt());
-    record.rb->setInterpolationWorldTransform(pose.Bt());
+    const btTransform placed = pose.Bt(); // made once: both poses take the same
+    record.rb->setWorldTransform(placed);
+    record.rb->setInterpolationWorldTransform(placed);
     record.written = pose;
     record.wroteBack = false;
     Wake(record);
@@ -992,8 +993,9 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
             }
         } else {
             if (move) {
-                rb.setWorldTransform(target.Bt());
-                rb.setInterpolationWorldTransform(target.Bt());
+                const btTransform placed = target.Bt();
+                rb.setWorldTransform(placed);
+                rb.setInterpolationWorldTransform(placed);
                 record.moved = true;
             }
             const float inverseMass = 1.0F / body._mass;
