@@ -313,6 +313,9 @@ void PhysicsWorldImpl::Overlap(const QueryShape& shape, int mask, QueryTriggerIn
     Vector3 max;
     ShapeBox(shape, min, max);
     std::vector<Candidate>& candidates = Candidates(Bt(min), Bt(max), mask, triggers);
+    if (candidates.empty()) {
+        return; // most checks meet nothing: the query's shape is not made
+    }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.record->id < b.record->id; });
     CastShapeStore store;
