@@ -853,18 +853,14 @@ TaskHandle World::StartCoroutine(MonoBehaviour& behaviour, Task<> task) {
     return scheduler->Start(std::move(task), static_cast<TaskOwner>(behaviour.GetInstanceID()));
 }
 
-bool World::DueLater(const InvokeEntry& a, const InvokeEntry& b) {
-    return a.Due != b.Due ? a.Due > b.Due : a.Sequence > b.Sequence;
-}
-
 void World::PushInvoke(InvokeEntry entry) {
     _invokes.push_back(std::move(entry));
-    std::push_heap(_invokes.begin(), _invokes.end(), DueLater);
+    std::push_heap(_invokes.begin(), _invokes.end(), DueLater{});
 }
 
 void World::CompactInvokes() {
     std::erase_if(_invokes, [](const InvokeEntry& e) { return e.Cancelled || !e.Owner; });
-    std::make_heap(_invokes.begin(), _invokes.end(), DueLater);
+    std::make_heap(_invokes.begin(), _invokes.end(), DueLater{});
     _cancelledInvokes = 0;
 }
 
@@ -876,7 +872,11 @@ void World::AddInvoke(MonoBehaviour& behaviour, std::string_view method, float t
     }
     InvokeEntry entry;
     entry.Owner = &behaviour;
-    entry.Method = std::string(method);
+    auto name = _invokeNames.find(method);
+    if (name == _invokeNames.end()) {
+        name = _invokeNames.emplace(method).first;
+    }
+    entry.Method = *name;
     entry.Due = Time::timeAsDouble() + std::max(0.0F, time);
     entry.Rate = repeatRate;
     entry.Sequence = ++_lastInvokeSequence;
@@ -922,7 +922,7 @@ void World::RunInvokes() {
     // Invokes added during the pass wait for the next one, even when already due; so do those called.
     const std::uint64_t lastSequence = _lastInvokeSequence;
     while (!_invokes.empty() && _invokes.front().Due <= now + TimeEpsilon) {
-        std::pop_heap(_invokes.begin(), _invokes.end(), DueLater);
+        std::pop_heap(_invokes.begin(), _invokes.end(), DueLater{});
         InvokeEntry& top = _invokes.back();
         if (top.Cancelled) {
             --_cancelledInvokes;
@@ -942,12 +942,13 @@ void World::RunInvokes() {
         _invokes.pop_back();
         _invoking = true;
         MonoBehaviour& owner = *_currentInvoke.Owner.Get();
-        const std::string& method = _currentInvoke.Method;
+        const std::string_view method = _currentInvoke.Method;
         bool called = true; // stays true when the method throws: it was found and called
-        Guard(owner, method.c_str(), [&] { called = InvokeByName(owner, method, _currentInvoke.Target); });
+        Guard(owner, method.data(), [&] { called = InvokeByName(owner, method, _currentInvoke.Target); });
         _invoking = false;
         if (!called) {
-            Log::Error("Trying to Invoke method: " + TypeName(owner) + "." + method + " couldn't be called.");
+            Log::Error("Trying to Invoke method: " + TypeName(owner) + "." + std::string(method) +
+                       " couldn't be called.");
             continue;
         }
         if (_currentInvoke.Cancelled || !_currentInvoke.Owner) {
