@@ -1042,9 +1042,13 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
     CompactDropped(list);
     const std::uint64_t lastOrder = _lastPassOrder;
     const auto& entries = list.Entries;
+    // Every insertion and removal counts a change (a drop leaves the size), so while there is none the list's
+    // room and size are the ones read here: a call costs no reload of them.
+    const PassEntry* data = entries.data();
+    std::size_t count = entries.size();
     std::size_t i = 0;
-    while (i < entries.size()) {
-        const PassEntry entry = entries[i];
+    while (i < count) {
+        const PassEntry entry = data[i];
         if (entry.Order > lastOrder) {
             break;
         }
@@ -1061,6 +1065,8 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
         if (list.Changes == changes) {
             ++i;
         } else {
+            data = entries.data();
+            count = entries.size();
             i = static_cast<std::size_t>(
                 std::upper_bound(entries.begin(), entries.end(), entry.Order,
                                  [](std::uint64_t order, const PassEntry& e) { return order < e.Order; }) -
