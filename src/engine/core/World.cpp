@@ -853,18 +853,14 @@ TaskHandle World::StartCoroutine(MonoBehaviour& behaviour, Task<> task) {
     return scheduler->Start(std::move(task), static_cast<TaskOwner>(behaviour.GetInstanceID()));
 }
 
-bool World::DueLater(const InvokeEntry& a, const InvokeEntry& b) {
-    return a.Due != b.Due ? a.Due > b.Due : a.Sequence > b.Sequence;
-}
-
 void World::PushInvoke(InvokeEntry entry) {
     _invokes.push_back(std::move(entry));
-    std::push_heap(_invokes.begin(), _invokes.end(), DueLater);
+    std::push_heap(_invokes.begin(), _invokes.end(), DueLater{});
 }
 
 void World::CompactInvokes() {
     std::erase_if(_invokes, [](const InvokeEntry& e) { return e.Cancelled || !e.Owner; });
-    std::make_heap(_invokes.begin(), _invokes.end(), DueLater);
+    std::make_heap(_invokes.begin(), _invokes.end(), DueLater{});
     _cancelledInvokes = 0;
 }
 
@@ -876,7 +872,11 @@ void World::AddInvoke(MonoBehaviour& behaviour, std::string_view method, float t
     }
     InvokeEntry entry;
     entry.Owner = &behaviour;
-    entry.Method = std::string(method);
+    auto name = _invokeNames.find(method);
+    if (name == _invokeNames.end()) {
+        name = _invokeNames.emplace(method).first;
+    }
+    entry.Method = *name;
     entry.Due = Time::timeAsDouble() + std::max(0.0F, time);
     entry.Rate = repeatRate;
     entry.Sequence = ++_lastInvokeSequence;
@@ -922,7 +922,7 @@ void World::RunInvokes() {
     // Invokes added during the pass wait for the next one, even when already due; so do those called.
     const std::uint64_t lastSequence = _lastInvokeSequence;
     while (!_invokes.empty() && _invokes.front().Due <= now + TimeEpsilon) {
-        std::pop_heap(_invokes.begin(), _invokes.end(), DueLater);
+        std::pop_heap(_invokes.begin(), _invokes.end(), DueLater{});
         InvokeEntry& top = _invokes.back();
         if (top.Cancelled) {
             --_cancelledInvokes;
@@ -942,12 +942,13 @@ void World::RunInvokes() {
         _invokes.pop_back();
         _invoking = true;
         MonoBehaviour& owner = *_currentInvoke.Owner.Get();
-        const std::string& method = _currentInvoke.Method;
+        const std::string_view method = _currentInvoke.Method;
         bool called = true; // stays true when the method throws: it was found and called
-        Guard(owner, method.c_str(), [&] { called = InvokeByName(owner, method, _currentInvoke.Target); });
+        Guard(owner, method.data(), [&] { called = InvokeByName(owner, method, _currentInvoke.Target); });
         _invoking = false;
         if (!called) {
-            Log::Error("Trying to Invoke method: " + TypeName(owner) + "." + method + " couldn't be called.");
+            Log::Error("Trying to Invoke method: " + TypeName(owner) + "." + std::string(method) +
+                       " couldn't be called.");
             continue;
         }
         if (_currentInvoke.Cancelled || !_currentInvoke.Owner) {
@@ -1041,9 +1042,13 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
     CompactDropped(list);
     const std::uint64_t lastOrder = _lastPassOrder;
     const auto& entries = list.Entries;
+    // Every insertion and removal counts a change (a drop leaves the size), so while there is none the list's
+    // room and size are the ones read here: a call costs no reload of them.
+    const PassEntry* data = entries.data();
+    std::size_t count = entries.size();
     std::size_t i = 0;
-    while (i < entries.size()) {
-        const PassEntry entry = entries[i];
+    while (i < count) {
+        const PassEntry entry = data[i];
         if (entry.Order > lastOrder) {
             break;
         }
@@ -1060,6 +1065,8 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
         if (list.Changes == changes) {
             ++i;
         } else {
+            data = entries.data();
+            count = entries.size();
             i = static_cast<std::size_t>(
                 std::upper_bound(entries.begin(), entries.end(), entry.Order,
                                  [](std::uint64_t order, const PassEntry& e) { return order < e.Order; }) -

@@ -233,7 +233,7 @@ void TaskScheduler::OnSuspend(TaskRecord& record, std::coroutine_handle<> leaf, 
         record.Deadline = Time::timeAsDouble() + wait.Seconds;
         if (!std::isnan(record.Deadline)) { // a wait that never ends stays out of the heap's order
             _timed.push_back({record.Deadline, &record, record.WaitNumber});
-            std::push_heap(_timed.begin(), _timed.end(), EndsLater);
+            std::push_heap(_timed.begin(), _timed.end(), EndsLater{});
         }
         break;
     case WaitKind::RealTime:
@@ -368,7 +368,7 @@ void TaskScheduler::RunFramePass() {
     }
     records.assign(_polled.begin(), _polled.end());
     while (!_timed.empty() && now + TimeEpsilon >= _timed.front().Deadline) {
-        std::pop_heap(_timed.begin(), _timed.end(), EndsLater);
+        std::pop_heap(_timed.begin(), _timed.end(), EndsLater{});
         const TimedWait wait = _timed.back();
         _timed.pop_back();
         if (IsCurrent(wait)) {
@@ -409,7 +409,7 @@ void TaskScheduler::RunFramePass() {
     for (const TimedWait& wait : ended) {
         if (IsCurrent(wait)) {
             _timed.push_back(wait);
-            std::push_heap(_timed.begin(), _timed.end(), EndsLater);
+            std::push_heap(_timed.begin(), _timed.end(), EndsLater{});
         }
     }
     records.clear();
@@ -448,7 +448,7 @@ void TaskScheduler::Compact() {
     // The lists that point into the records first: erasing a record may free it.
     std::erase_if(_polled, [](const TaskRecord* record) { return record->Destroyed; });
     if (std::erase_if(_timed, [](const TimedWait& wait) { return wait.Record->Destroyed; }) > 0) {
-        std::make_heap(_timed.begin(), _timed.end(), EndsLater);
+        std::make_heap(_timed.begin(), _timed.end(), EndsLater{});
     }
     std::erase_if(_records, [](const std::shared_ptr<TaskRecord>& record) { return record->Destroyed; });
 }

@@ -90,7 +90,10 @@ private:
     void RunFramePass();
     // Asks a custom wait's condition; a condition that throws or stops its task gives false.
     bool ConditionMet(Detail::TaskRecord& record);
-    static bool EndsLater(const TimedWait& a, const TimedWait& b) { return a.Deadline > b.Deadline; }
+    // A function object, not a function: the heap's sifts inline it instead of calling through a pointer.
+    struct EndsLater {
+        bool operator()(const TimedWait& a, const TimedWait& b) const { return a.Deadline > b.Deadline; }
+    };
     static bool IsCurrent(const TimedWait& wait);
     void StopRecord(Detail::TaskRecord& record);
     void Destroy(Detail::TaskRecord& record);

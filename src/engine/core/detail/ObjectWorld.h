@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -233,7 +234,8 @@ private:
     };
     struct InvokeEntry {
         Ref<MonoBehaviour> Owner;
-        std::string Method;
+        // Interned in _invokeNames (its text ends in a NUL): the heap's sifts move an entry without moving a string.
+        std::string_view Method;
         InvokeTarget Target;
         double Due = 0;
         double Rate = -1; // < 0: once
@@ -279,8 +281,12 @@ private:
     void QueueStart(MonoBehaviour& behaviour);
     void RunStarts();
     void StopTasks(const Component& component);
-    // The invoke heap's order: true when a is due after b.
-    static bool DueLater(const InvokeEntry& a, const InvokeEntry& b);
+    // The invoke heap's order: true when a is due after b. A function object, so that the heap's sifts inline it.
+    struct DueLater {
+        bool operator()(const InvokeEntry& a, const InvokeEntry& b) const {
+            return a.Due != b.Due ? a.Due > b.Due : a.Sequence > b.Sequence;
+        }
+    };
     void PushInvoke(InvokeEntry entry);
     void CompactInvokes();
 
@@ -364,6 +370,9 @@ private:
     std::vector<Ref<MonoBehaviour>> _startBatch; // the room of the queue's last batch, kept for the next
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<Ref<Object>> _spareDestroyQueue; // the room of the batch the end of the frame destroyed last
+    // The invoked methods' names, each kept once for the world's life (a program names a few methods); declared
+    // before the entries that view them, so it outlives them.
+    std::set<std::string, std::less<>> _invokeNames;
     // A min-heap by due time, then sequence: the order invokes are called in.
     std::vector<InvokeEntry> _invokes;
     std::size_t _cancelledInvokes = 0; // of those in _invokes

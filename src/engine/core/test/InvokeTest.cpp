@@ -98,6 +98,25 @@ TEST_F(InvokeTest, RepeatedInvokesReachMethodsOfEveryBaseOnTheRightObject) {
     EXPECT_EQ(both.spawnTimes.size(), 3u);
 }
 
+TEST_F(InvokeTest, AnInvokeKeepsItsMethodsNameAfterTheCallersTextChangesOrGoes) {
+    auto& both = *GameObject::Create("Both").AddComponent<TickingSpawner>();
+    {
+        std::string name = "Spawn";
+        both.InvokeRepeating(name, 0.0F, 0.02F);
+        name = "Tick"; // the same room, now another name
+        both.Invoke(name, 0.0F);
+    }
+    EXPECT_TRUE(both.IsInvoking("Spawn"));
+    EXPECT_TRUE(both.IsInvoking("Tick"));
+    Frames(2);
+    EXPECT_EQ(both.spawnTimes.size(), 2u);
+    EXPECT_EQ(both.ticks, 1);
+    both.CancelInvoke(std::string("Spawn"));
+    Frames(2);
+    EXPECT_EQ(both.spawnTimes.size(), 2u);
+    EXPECT_FALSE(both.IsInvoking());
+}
+
 TEST_F(InvokeTest, InvokesGoOnWhileDisabledOrInactiveAndStopWithTheBehaviour) {
     spawner.InvokeRepeating("Spawn", 0.0F, 0.02F);
     spawner.setEnabled(false);
