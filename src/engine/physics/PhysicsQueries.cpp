@@ -5,7 +5,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,6 +87,28 @@ void PhysicsWorldImpl::CollectInBox(const btDbvt& tree, const btDbvtVolume& box)
                 static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
         }
     } while (!stack.empty());
+}
+
+std::uint64_t PhysicsWorldImpl::QueryStamp(int mask) {
+    Sync();
+    if (!_solidLayersKnown) {
+        _solidLayers = 0;
+        for (const auto& body : _bodies) {
+            for (const ColliderRecord* solid : body->solids) {
+                _solidLayers |= 1U << (static_cast<unsigned>(solid->layer) & 31U);
+            }
+        }
+        _solidLayersKnown = true;
+    }
+    auto layers = static_cast<std::uint32_t>(mask);
+    if ((layers & _solidLayers) != 0) {
+        return ++_queryChanges;
+    }
+    std::uint64_t newest = 0;
+    for (; layers != 0; layers &= layers - 1) {
+        newest = std::max(newest, _layerChanges[static_cast<std::size_t>(std::countr_zero(layers))]);
+    }
+    return newest;
 }
 
 bool PhysicsWorldImpl::Overlaps(btCollisionObject& query, const Candidate& candidate) {
@@ -395,6 +419,10 @@ bool First(const std::vector<Impl::Found>& found, RaycastHit& hit) {
 }
 
 } // namespace
+
+std::uint64_t PhysicsWorld::QueryStamp(int layerMask) {
+    return _impl->QueryStamp(layerMask);
+}
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {

@@ -584,6 +584,10 @@ bool PhysicsWorldImpl::BuildShape(ColliderRecord& record, const WorldShape& shap
 }
 
 void PhysicsWorldImpl::Unplace(ColliderRecord& record) {
+    if (record.object || record.solid) {
+        Changed(record.layer);
+        _solidLayersKnown = _solidLayersKnown && !record.solid;
+    }
     if (record.solid && record.body) {
         auto& solids = record.body->solids;
         solids.erase(std::remove(solids.begin(), solids.end(), &record), solids.end());
@@ -601,7 +605,9 @@ void PhysicsWorldImpl::Place(ColliderRecord& record) {
         record.solid = false;
         return;
     }
+    Changed(record.layer);
     if (record.solid) {
+        _solidLayersKnown = false;
         auto& solids = record.body->solids;
         solids.push_back(&record);
         std::sort(solids.begin(), solids.end(),
@@ -819,6 +825,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
             if (resized[i]) {
                 if (!BuildShape(solid, *resized[i])) {
                     solid.solid = false; // lost its shape (an emptied mesh): no longer part of the body
+                    _solidLayersKnown = false;
                     continue;
                 }
                 solid.local = Relative(pose, {solid.built.center, solid.built.rotation});
@@ -850,6 +857,7 @@ bool PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     if (record.placement.Same(collider.transform())) {
         return false;
     }
+    Changed(record.layer);
     const WorldShape shape = collider.MakeWorldShape();
     if (!IsFinite(shape.center) || !IsFinite(shape.rotation)) {
         if (!record.warnedPose) {
@@ -914,6 +922,9 @@ void PhysicsWorldImpl::Sync() {
         ColliderRecord& record = *owned;
         if (readLayers) {
             if (const int layer = record.collider->gameObject().layer(); layer != record.layer) {
+                Changed(record.layer);
+                Changed(layer);
+                _solidLayersKnown = false;
                 record.layer = layer;
                 Refilter(record);
             }
@@ -1679,6 +1690,9 @@ bool PhysicsWorld::queriesHitTriggers() const {
 }
 
 void PhysicsWorld::setQueriesHitTriggers(bool value) {
+    if (value != _impl->queriesHitTriggers) {
+        _impl->QueriesChanged();
+    }
     _impl->queriesHitTriggers = value;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/time/PlayerLoop.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     // One step of the given length, as the fixed-step system runs it (tests and benchmarks call it too).
     void Simulate(float step);
 
+    // Changes whenever a query seeing only the mask's layers might answer otherwise: a caller that asks the same
+    // again while it holds may keep the answer. Colliders on a body's layers give a new stamp at every ask.
+    std::uint64_t QueryStamp(int layerMask);
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
                  int layerMask = DefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -417,6 +417,16 @@ public:
     // Into `result`, emptied first.
     void Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any,
                  std::vector<Collider*>& result);
+    // Changes whenever a query that sees only those layers might answer otherwise, whatever its shape (synced
+    // first): the newest change of a collider of its own on them. A body's colliders move in the step unseen
+    // here: while one is on those layers, every ask gives a new stamp.
+    std::uint64_t QueryStamp(int mask);
+    // What a query sees changed on every layer.
+    void QueriesChanged() {
+        for (std::size_t layer = 0; layer < _layerChanges.size(); ++layer) {
+            Changed(static_cast<int>(layer));
+        }
+    }
     // Whether anything overlaps the shape; asks with a list of the world's own.
     bool Overlapped(const QueryShape& shape, int mask, QueryTriggerInteraction triggers) {
         Overlap(shape, mask, triggers, true, _overlapped);
@@ -492,6 +502,8 @@ private:
                (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     }
     bool Overlaps(btCollisionObject& query, const Candidate& candidate);
+    // A collider of its own on the layer joined, left, moved, reshaped or took or left the layer.
+    void Changed(int layer) { _layerChanges[static_cast<std::size_t>(layer) & 31U] = ++_queryChanges; }
 
     // The solver's list of a step's bodies, with room made for every object of the world before a step: it grows
     // in the step where objects were added, not at the first contact that gathers more bodies than any before.
@@ -534,6 +546,12 @@ private:
     std::uint64_t _syncedStamp = 0;  // the world's change stamp as of the last sync
     std::uint64_t _syncedLayers = 0; // Detail::LayersStamp as of the last sync's look at the layers
     bool _synced = false;            // _syncedStamp is one
+    // QueryStamp's: each layer's newest change, from one count; and the layers of the bodies' colliders, known
+    // until a body's collider joins, leaves or changes its layer.
+    std::array<std::uint64_t, 32> _layerChanges{};
+    std::uint64_t _queryChanges = 0;
+    std::uint32_t _solidLayers = 0;
+    bool _solidLayersKnown = false;
     Pass _pass = Pass::Solve;
     std::array<std::uint64_t, 2> _passes{}; // counts the solver's and the triggers' passes
     bool _stepping = false;

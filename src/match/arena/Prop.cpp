@@ -6,12 +6,16 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/session/damage/DamageAgent.h"
+
+#include <bit>
+#include <cstdint>
 
 namespace VT {
 
@@ -51,14 +55,37 @@ void Prop::FixedUpdate() {
     if (!lavaRayCast) {
         return;
     }
-    Engine::RaycastHit hit;
     const Engine::Vector3 from = transform().position() + Engine::Vector3::up;
-    if (Engine::Physics::Raycast(from, Engine::Vector3::down, hit, 3.0F, layerMask) && hit.collider() &&
-        hit.collider()->gameObject().CompareTag(LavaTag)) {
+    if (Engine::Collider* ground = GroundUnder(from); ground && ground->gameObject().CompareTag(LavaTag)) {
         // The ground has gone: for good.
         lavaRayCast = false;
         StartCoroutine(Drown());
     }
+}
+
+Engine::Collider* Prop::GroundUnder(const Engine::Vector3& from) {
+    // The ray sees only the mask's layers: while nothing on them changed and the prop stands where it stood, it
+    // would find what it found.
+    Engine::PhysicsWorld* world = Engine::PhysicsWorld::Current();
+    const std::uint64_t stamp = world ? world->QueryStamp(layerMask) : 0;
+    const auto same = [](const Engine::Vector3& a, const Engine::Vector3& b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    };
+    // A collider found and since released without leaving the world (a scene removed under it) is asked again.
+    if (!world || world != _groundWorld || stamp != _groundStamp || layerMask != _groundMask ||
+        !same(from, _groundFrom) || (_groundHit && !_ground)) {
+        Engine::RaycastHit hit;
+        _ground =
+            Engine::Physics::Raycast(from, Engine::Vector3::down, hit, 3.0F, layerMask) ? hit.collider() : nullptr;
+        _groundHit = _ground.Get() != nullptr;
+        _groundWorld = world;
+        _groundStamp = stamp;
+        _groundFrom = from;
+        _groundMask = layerMask;
+    }
+    return _ground.Get();
 }
 
 Engine::Task<> Prop::Drown() {

@@ -8,12 +8,14 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
 class Animator;
 class Collider;
 class MeshCollider;
+class PhysicsWorld;
 class Rigidbody;
 } // namespace Engine
 
@@ -53,6 +55,15 @@ protected:
 
 private:
     Engine::Task<> Drown();
+    // The ground collider under a ray from there, kept while the ground and the prop stand as they were.
+    Engine::Collider* GroundUnder(const Engine::Vector3& from);
+
+    bool _groundHit = false;
+    Engine::PhysicsWorld* _groundWorld = nullptr; // none until the first ray
+    std::uint64_t _groundStamp = 0;
+    Engine::Vector3 _groundFrom;
+    int _groundMask = 0;
+    Engine::Ref<Engine::Collider> _ground;
 };
 
 // A destructible prop in a match: health from its record, and its destruction played on every peer.

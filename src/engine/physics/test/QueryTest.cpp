@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -446,6 +448,78 @@ TEST_F(QueryTest, OverlapsFindRestingAndMovingCollidersAlike) {
         EXPECT_EQ(found(crateBox.transform().position()), "CrateBox");
         EXPECT_EQ(found({-10, 5, -10}), "");
     }
+}
+
+// A stamp of the wall's layer moves with each change a query there could see, and with nothing else; the prop
+// layer, where the body's box lies, gives a new stamp at every ask.
+TEST_F(QueryTest, AQueryStampMovesWithEachChangeOfWhatTheMasksLayersHold) {
+    constexpr int walls = 1 << WallLayer;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool moves;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"a collider on another layer moves",
+         [&] {
+             prop.transform().setPosition({2, 1.2F, 0});
+         },
+         false},
+        {"a body steps",
+         [&] {
+             crateBody.setVelocity({0, 0, -10}), Steps(1);
+         },
+         false},
+        {"a tag changes", [&] { wall.gameObject().setTag("Other"); }, false},
+        {"the wall moves",
+         [&] {
+             wall.transform().setPosition({5, 1.5F, 0});
+         },
+         true},
+        {"the wall grows",
+         [&] {
+             wall.setSize({1, 3, 10});
+         },
+         true},
+        {"the wall becomes a trigger", [&] { wall.setIsTrigger(true); }, true},
+        {"the wall is disabled", [&] { wall.setEnabled(false); }, true},
+        {"the wall is enabled", [&] { wall.setEnabled(true); }, true},
+        {"a collider joins the layer",
+         [&] {
+             Box("Second", {8, 1, 0}, {1, 1, 1}, WallLayer);
+         },
+         true},
+        {"a collider takes the layer", [&] { hidden.gameObject().setLayer(WallLayer); }, true},
+        {"a collider leaves the layer", [&] { hidden.gameObject().setLayer(2); }, true},
+        {"a collider turns trigger and takes the layer at once",
+         [&] {
+             hidden.setIsTrigger(true);
+             hidden.gameObject().setLayer(WallLayer);
+         },
+         true},
+        {"the queries' trigger rule changes", [&] { physics.setQueriesHitTriggers(false); }, true},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t before = physics.QueryStamp(walls);
+        EXPECT_EQ(physics.QueryStamp(walls), before) << change.name << ": asked twice";
+        change.make();
+        EXPECT_EQ(physics.QueryStamp(walls) != before, change.moves) << change.name;
+    }
+    const std::uint64_t withBody = physics.QueryStamp(1 << PropLayer);
+    EXPECT_NE(physics.QueryStamp(1 << PropLayer), withBody) << "a body's collider lies on the layer";
+    crateBox.gameObject().setLayer(0);
+    const std::uint64_t withoutBody = physics.QueryStamp(1 << PropLayer);
+    EXPECT_EQ(physics.QueryStamp(1 << PropLayer), withoutBody) << "the body's collider left the layer";
+
+    BoxCollider& rider = Box("Rider", {0, 1, 8}, {1, 1, 1}, WallLayer);
+    Rigidbody& riderBody = *rider.gameObject().AddComponent<Rigidbody>();
+    riderBody.setUseGravity(false);
+    const std::uint64_t ridden = physics.QueryStamp(walls);
+    EXPECT_NE(physics.QueryStamp(walls), ridden) << "a body with a collider on the layer joined";
+    rider.setEnabled(false);
+    const std::uint64_t left = physics.QueryStamp(walls);
+    EXPECT_EQ(physics.QueryStamp(walls), left) << "the body's collider left the world";
 }
 
 TEST_F(QueryTest, TheStaticFacadeAsksTheCurrentWorld) {

@@ -109,13 +109,15 @@ struct LoosePropTest : ArenaMatch {
             return object.AddComponent<Prop>();
         });
     }
-    static void Ground(Peer& peer, const Vector3& at, const char* tag) {
-        peer.Run([&] {
+    static Engine::BoxCollider* Ground(Peer& peer, const Vector3& at, const char* tag) {
+        return peer.Run([&] {
             Engine::GameObject& ground = Engine::GameObject::Create("Ground");
             ground.setLayer(ArenaLoader::GroundLayer);
             ground.setTag(tag);
             ground.transform().setPosition(at);
-            ground.AddComponent<Engine::BoxCollider>()->setSize({4, 0.2F, 4});
+            Engine::BoxCollider* box = ground.AddComponent<Engine::BoxCollider>();
+            box->setSize({4, 0.2F, 4});
+            return box;
         });
     }
 };
@@ -141,6 +143,79 @@ TEST_F(LoosePropTest, APropBreaksFreeOnceAndSinksHalfAMetreOverLavaThenVanishes)
         EXPECT_FALSE(onLava->gameObject().activeSelf()) << "gone after 5 s";
         EXPECT_NEAR(onLava->transform().position().y, 0.0F, 0.02F) << "0.1 m/s for 5 s";
     });
+}
+
+// A prop watching firm ground sees the lava whichever change brings it under the prop, however long the ground
+// stood as it was before.
+TEST_F(LoosePropTest, APropOverGroundFindsTheLavaThatAnyChangeBringsUnderIt) {
+    using Change = void (*)(Prop & prop, Engine::BoxCollider & ground, Engine::BoxCollider & lava);
+    constexpr int OtherLayer = 5;
+    struct Case {
+        const char* name;
+        Vector3 lava; // from the ground's centre
+        Vector3 prop; // likewise
+        Change change;
+        int lavaLayer = ArenaLoader::GroundLayer;
+    };
+    const Case cases[] = {
+        {"the ground is disabled",
+         {0, -0.4F, 0},
+         {0, 0.6F, 0},
+         [](Prop&, Engine::BoxCollider& ground, Engine::BoxCollider&) { ground.setEnabled(false); }},
+        {"the ground leaves the layer",
+         {0, -0.4F, 0},
+         {0, 0.6F, 0},
+         [](Prop&, Engine::BoxCollider& ground, Engine::BoxCollider&) { ground.gameObject().setLayer(0); }},
+        {"the ground is tagged lava",
+         {10, -0.4F, 0},
+         {0, 0.6F, 0},
+         [](Prop&, Engine::BoxCollider& ground, Engine::BoxCollider&) { ground.gameObject().setTag(Prop::LavaTag); }},
+        {"the lava moves over the ground",
+         {10, -0.4F, 0},
+         {0, 0.6F, 0},
+         [](Prop&, Engine::BoxCollider&, Engine::BoxCollider& lava) {
+             lava.transform().setPosition(lava.transform().position() + Vector3{-10, 0.5F, 0});
+         }},
+        {"the prop moves along x over the lava",
+         {10, -0.4F, 0},
+         {0, 0.6F, 0},
+         [](Prop& prop, Engine::BoxCollider&, Engine::BoxCollider&) {
+             prop.transform().setPosition(prop.transform().position() + Vector3{10, 0, 0});
+         }},
+        {"the prop moves along z over the lava",
+         {0, -0.4F, 10},
+         {0, 0.6F, 0},
+         [](Prop& prop, Engine::BoxCollider&, Engine::BoxCollider&) {
+             prop.transform().setPosition(prop.transform().position() + Vector3{0, 0, 10});
+         }},
+        {"the prop comes down within reach of the lava",
+         {0, -0.4F, 10},
+         {0, 5, 10},
+         [](Prop& prop, Engine::BoxCollider&, Engine::BoxCollider&) {
+             prop.transform().setPosition(prop.transform().position() + Vector3{0, -4.4F, 0});
+         }},
+        {"the mask takes the lava's layer",
+         {0, -0.4F, 10},
+         {0, 0.6F, 10},
+         [](Prop& prop, Engine::BoxCollider&, Engine::BoxCollider&) { prop.layerMask |= 1 << OtherLayer; },
+         OtherLayer},
+    };
+    StartMatch();
+    float x = 0;
+    for (const Case& c : cases) {
+        // The lava first: the ground's later changes are the layers' newest.
+        const Vector3 centre{x, -0.1F, 0};
+        Engine::BoxCollider* lava = Ground(*server, centre + c.lava, Prop::LavaTag);
+        server->Run([&] { lava->gameObject().setLayer(c.lavaLayer); });
+        Engine::BoxCollider* ground = Ground(*server, centre, "Untagged");
+        Prop* prop = MakeProp(*server, centre + c.prop, true);
+        harness->Step(5);
+        ASSERT_TRUE(server->Run([&] { return prop->lavaRayCast; })) << c.name << ": no lava under it yet";
+        server->Run([&] { c.change(*prop, *ground, *lava); });
+        harness->Step(2);
+        EXPECT_FALSE(server->Run([&] { return prop->lavaRayCast; })) << c.name;
+        x += 30;
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "match/spells/LinkContainer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace VT {
@@ -226,11 +228,34 @@ InfluenceProbe* Influence::GetSafestProbeForWander(const Vector3& position) {
     for (const Engine::Ref<InfluenceProbe>& probe : _probesBySafety) {
         _wanderScores.push_back(probe->GetScoreForWander(position));
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < n; ++j) {
-            if (_wanderScores[i] > _wanderScores[j]) {
-                std::swap(_probesBySafety[i], _probesBySafety[j]);
-                std::swap(_wanderScores[i], _wanderScores[j]);
+    // The exchange order below leaves the probes by falling score. With every score distinct (and none NaN) that
+    // order is the only one, which a sort finds for far less; ties keep the exchanges, whose placing of equal
+    // scores the next call starts from.
+    _wanderOrder.resize(n);
+    std::iota(_wanderOrder.begin(), _wanderOrder.end(), std::size_t{0});
+    const bool comparable =
+        std::none_of(_wanderScores.begin(), _wanderScores.end(), [](float s) { return std::isnan(s); });
+    if (comparable) {
+        std::sort(_wanderOrder.begin(), _wanderOrder.end(),
+                  [&](std::size_t a, std::size_t b) { return _wanderScores[a] > _wanderScores[b]; });
+    }
+    const bool distinct =
+        comparable && std::adjacent_find(_wanderOrder.begin(), _wanderOrder.end(), [&](std::size_t a, std::size_t b) {
+                          return !(_wanderScores[a] > _wanderScores[b]);
+                      }) == _wanderOrder.end();
+    if (distinct) {
+        _wanderSorted.clear();
+        for (const std::size_t i : _wanderOrder) {
+            _wanderSorted.push_back(std::move(_probesBySafety[i]));
+        }
+        _probesBySafety.swap(_wanderSorted);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < n; ++j) {
+                if (_wanderScores[i] > _wanderScores[j]) {
+                    std::swap(_probesBySafety[i], _probesBySafety[j]);
+                    std::swap(_wanderScores[i], _wanderScores[j]);
+                }
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -89,7 +90,9 @@ private:
     std::vector<Engine::Ref<InfluenceProbe>> _probes;
     std::map<const Player*, Engine::Ref<InfluenceProbe>> _scores;
     std::vector<Engine::Ref<InfluenceProbe>> _probesBySafety;
-    std::vector<float> _wanderScores; // beside _probesBySafety while it is ordered; kept for its room
+    std::vector<float> _wanderScores;      // beside _probesBySafety while it is ordered; kept for its room
+    std::vector<std::size_t> _wanderOrder; // the ordering's scratch, kept for its room
+    std::vector<Engine::Ref<InfluenceProbe>> _wanderSorted; // likewise
 };
 
 // Lets an arena object react when the ring hexagon it stands for (its sibling index) falls.

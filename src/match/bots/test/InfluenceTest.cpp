@@ -147,6 +147,35 @@ TEST_F(InfluenceTest, WithNoProbeOutOfTheZoneOrNoProbeAtAllTheLookupsAnswerNone)
     });
 }
 
+TEST_F(InfluenceTest, AWanderersProbeIsTheBestScoredAndEqualScoresKeepTheirExchangeOrder) {
+    // Mirrored about the bots' line, the first two score alike, and best, from a point on it.
+    Scene({5, 0, 5}, {-5, 0, -5}, {{30, 0, -30}, {-30, 0, 30}, {20, 0, 0}, {0, 0, 20}, {12, 0, -3}, {-20, 0, -20}});
+    // The ordering as the exchanges leave it, kept from one ask to the next as the map keeps its own.
+    std::vector<InfluenceProbe*> model = probes;
+    const Vector3 asks[] = {{0, 0, 0}, {25, 0, 0}, {1, 0, 1}, {-4, 0, 9}, {-3, 0, -3}, {9, 0, -4}, {0, 0, 0}};
+    server->Run([&] {
+        for (const Vector3& at : asks) {
+            std::vector<float> scores;
+            for (InfluenceProbe* probe : model) {
+                scores.push_back(probe->GetScoreForWander(at));
+            }
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                for (std::size_t j = 0; j < model.size(); ++j) {
+                    if (scores[i] > scores[j]) {
+                        std::swap(model[i], model[j]);
+                        std::swap(scores[i], scores[j]);
+                    }
+                }
+            }
+            InfluenceProbe* safest = map->GetSafestProbeForWander(at);
+            EXPECT_EQ(safest, model.front()) << at.x << "," << at.z;
+            for (InfluenceProbe* probe : probes) {
+                EXPECT_LE(probe->GetScoreForWander(at), safest->GetScoreForWander(at));
+            }
+        }
+    });
+}
+
 TEST_F(InfluenceTest, ARandomSafeProbeIsNeverOneInTheZone) {
     Scene({5, 0, 5}, {-5, 0, -5}, {{-40, 0, 0}, {3, 0, 3}, {0, 0, 40}});
     server->Run([&] {
