@@ -159,6 +159,33 @@ TEST_F(BotArena, APushedFearedOrControlLostBotNeitherStepsNorTurns) {
     }
 }
 
+TEST_F(BotArena, OffTheMeshABotTurnsItsWalkAsFastAsWhenAvoiding) {
+    StartBots();
+    const std::string bot = bots[0];
+    Place(bots[1], {-18, 0, -8});
+    BotMovement* movement = MovementOf(bot);
+    // The mesh lies 0.1 m above this floor: a bot held at that height is on it, one held a metre up is off it.
+    for (const auto& [lift, fast] : {std::pair{0.1F, false}, std::pair{1.0F, true}}) {
+        SCOPED_TRACE(::testing::Message() << "lifted " << lift);
+        Place(bot, {-6, 0, -4});
+        server->Run([&] { movement->Target({8, 0, -4}); });
+        harness->Step(40);
+        const Vector3 east = server->Run([&] { return movement->LastMoveDirection; });
+        ASSERT_GT(east.x, 0.9F) << "walks east";
+        Place(bot, {-2, lift, -4}, 0);
+        server->Run([&] { movement->Target({-2, 0, 6}); });
+        harness->Step(3);
+        const Vector3 step = server->Run([&] { return movement->LastMoveDirection; });
+        // North lies 40 degrees or more away; on the mesh a step turns the walk about one degree.
+        const float turned = Vector3::Angle({east.x, 0, east.z}, {step.x, 0, step.z});
+        if (fast) {
+            EXPECT_GT(turned, 15.0F);
+        } else {
+            EXPECT_LT(turned, 5.0F);
+        }
+    }
+}
+
 TEST_F(BotArena, TheBotTurnsTowardsItsLastStepAtMost450DegreesASecondYawOnly) {
     StartBots();
     const std::string bot = bots[0];
