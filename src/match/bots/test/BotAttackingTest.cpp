@@ -253,8 +253,11 @@ TEST_F(BotAttackingTest, EachCardScoredCountsTheEnemiesNearWhereTheyAreThen) {
             float first;
             float second;
         };
-        for (const Case& c : {Case{30, 1, 5}, Case{9.5F, 5, 1}, Case{10.5F, 0, 0}, Case{30, 1, 5}}) {
-            u2->transform().setPosition(u1->transform().position() + Vector3{0, 0, c.distance});
+        // Held on whole metres, each distance is exact: 10 m is not within 10 m, nor 20 m within 20 m.
+        for (const Case& c :
+             {Case{30, 1, 5}, Case{20, 1, 5}, Case{19.5F, 0, 0}, Case{10, 0, 0}, Case{9.5F, 5, 1}, Case{30, 1, 5}}) {
+            u1->transform().setPosition({0, 0, 0});
+            u2->transform().setPosition({0, 0, c.distance});
             EXPECT_FLOAT_EQ(selection->GetScoreForSpellIndex(0), c.first) << c.distance << " m";
             EXPECT_FLOAT_EQ(selection->GetScoreForSpellIndex(1), c.second) << c.distance << " m";
         }
