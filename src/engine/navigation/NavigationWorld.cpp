@@ -84,7 +84,8 @@ public:
     }
 
     void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
-        for (int i = 0; i < count; ++i) {
+        // No distance is below none: once a polygon is met at none, no later one can be strictly nearer.
+        for (int i = 0; i < count && _nearestDistanceSqr != 0.0F; ++i) {
             const ClosestPoints::Point& closest = ClosestOn(refs[i]);
             const float dy = _center[1] - closest.position[1];
             float distanceSqr = 0.0F;

@@ -27,7 +27,9 @@
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace VT {
 namespace {
@@ -37,6 +39,12 @@ using Engine::Vector3;
 constexpr int Attempts = 5;
 // Within this of the mesh the bot counts as on it.
 constexpr float OnMeshDistance = 0.1F;
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 
 bool InProgress() {
     return BotSession::IsInProgress();
@@ -300,15 +308,20 @@ void BotMovement::MakeMove() {
         }
     }
     const Vector3 wanted = (waypoint - position).normalized();
-    float turnRate = IsAvoiding || IsInLava ? data.ChangeDirectionAvoidingSpeed : data.ChangeDirectionSpeed;
-    // Off the mesh the bot turns as when avoiding; already turning so, it need not ask.
+    const float turnRate = IsAvoiding || IsInLava ? data.ChangeDirectionAvoidingSpeed : data.ChangeDirectionSpeed;
+    Vector3 turned = Vector3::MoveTowards(_currentMoveDirection, wanted, turnRate * step);
+    // Off the mesh the bot turns as when avoiding; already turning so, it need not ask. Nor when both rates turn
+    // it alike (both reach the wanted direction this step): the answer would change nothing.
     if (!BlockNavMeshSamplePosition && turnRate != data.ChangeDirectionAvoidingSpeed) {
+        const Vector3 avoidingTurn =
+            Vector3::MoveTowards(_currentMoveDirection, wanted, data.ChangeDirectionAvoidingSpeed * step);
         Engine::NavMeshHit onMesh;
-        if (!Engine::NavMesh::SamplePosition(position, onMesh, OnMeshDistance, _queryFilter)) {
-            turnRate = data.ChangeDirectionAvoidingSpeed;
+        if (!SameBits(turned, avoidingTurn) &&
+            !Engine::NavMesh::SamplePosition(position, onMesh, OnMeshDistance, _queryFilter)) {
+            turned = avoidingTurn;
         }
     }
-    _currentMoveDirection = Vector3::MoveTowards(_currentMoveDirection, wanted, turnRate * step);
+    _currentMoveDirection = turned;
     const float speed = _navMeshAgent ? _navMeshAgent->speed() : 0.0F;
     const Vector3 direction = _currentMoveDirection.normalized();
     const Vector3 stepVector = direction * step * speed;

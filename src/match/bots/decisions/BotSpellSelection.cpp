@@ -65,23 +65,29 @@ const Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Player& player) {
     return Engine::ExactCast<const Gameplay::Model::ModifiersBehaviour>(player.ModifiersBehaviour.Get());
 }
 
-int EnemiesCloserThan(const BotContext& context, float range) {
-    ISessionPlayers* players = BotSession::Players();
-    if (!players || !context.Player) {
-        return 0;
-    }
-    const Engine::Vector3 position = BotPosition(context);
-    int count = 0;
-    for (SessionAvatar* avatar : players->AliveEnemiesOf(context.Player.Get())) {
-        auto* enemy = Engine::ExactCast<Player>(avatar);
-        if (enemy && Engine::Vector3::Distance(enemy->transform().position(), position) < range) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 } // namespace
+
+int SpellScorer::EnemiesCloserThan(BotContext& context, float range) {
+    if (!_enemiesMeasured) {
+        // Measured once for each card scored: two conditions count the living enemies near, and nothing moves
+        // while a card is scored.
+        _enemyDistances.clear();
+        ISessionPlayers* players = BotSession::Players();
+        if (players && context.Player) {
+            // Room for every avatar at once, so that no later enemy count makes a match tick allocate.
+            _enemyDistances.reserve(players->AllPlayers().size());
+            const Engine::Vector3 position = BotPosition(context);
+            for (SessionAvatar* avatar : players->AliveEnemiesOf(context.Player.Get())) {
+                if (auto* enemy = Engine::ExactCast<Player>(avatar)) {
+                    _enemyDistances.push_back(Engine::Vector3::Distance(enemy->transform().position(), position));
+                }
+            }
+        }
+        _enemiesMeasured = true;
+    }
+    return static_cast<int>(
+        std::count_if(_enemyDistances.begin(), _enemyDistances.end(), [range](float d) { return d < range; }));
+}
 
 float SpellScorer::HasTargetInRange(BotContext& context, const Scorer& data) {
     const Engine::GameObject* target = TargetOf(context);
@@ -166,6 +172,7 @@ float SpellScorer::Score(BotContext& context, const CardData& card) {
         return 0.0F;
     }
     const Scorer& data = *Data;
+    _enemiesMeasured = false;
     return HasTargetInRange(context, data) + MultipleEnemiesInRange(context, data) + IsSelfInLava(context, data) +
            TargetNearRune(context, data) + IsSelfUnderDeBuff(context, data) + TargetIsUnderDeBuff(context, data) +
            TargetIsNearEdge(context, data) + HasNoEnemiesInRange(context, data) + TargetIsInLava(context, data) +

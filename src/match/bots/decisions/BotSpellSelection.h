@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VT::DataContainers {
 class BotSpellScorer;
@@ -34,17 +35,25 @@ public:
     float Score(BotContext& context, const DataContainers::WeaponCardServerData& card);
 
     static float HasTargetInRange(BotContext& context, const DataContainers::BotSpellScorer& data);
-    static float MultipleEnemiesInRange(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float IsSelfInLava(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float TargetNearRune(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float IsSelfUnderDeBuff(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float TargetIsUnderDeBuff(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float TargetIsNearEdge(BotContext& context, const DataContainers::BotSpellScorer& data);
-    static float HasNoEnemiesInRange(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float TargetIsInLava(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float TargetIsUnderBuff(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float IsAllyUnderDebuff(BotContext& context, const DataContainers::BotSpellScorer& data);
     static float HasProjectilesInRange(BotContext& context, const DataContainers::BotSpellScorer& data);
+
+private:
+    // Asked only while Score rates a card: they count from the distances measured for it.
+    float MultipleEnemiesInRange(BotContext& context, const DataContainers::BotSpellScorer& data);
+    float HasNoEnemiesInRange(BotContext& context, const DataContainers::BotSpellScorer& data);
+    // The living enemies nearer than the range.
+    int EnemiesCloserThan(BotContext& context, float range);
+
+    std::vector<float> _enemyDistances;
+    bool _enemiesMeasured = false;
 };
 
 // Chooses which card of the bot's hand it casts next: twice a second the card whose scorer sums highest

@@ -131,8 +131,21 @@ std::uint32_t BotTargetSelection::GetIdentityWithHighestScore() const {
 }
 
 void BotTargetSelection::DropGoneEntries() {
-    std::erase_if(_points, [](const auto& entry) {
-        return FindMatchPlayer(entry.first) == nullptr && FindAirdrop(entry.first) == nullptr;
+    // Each avatar's id is read once, not once for every entry: an entry is a player's while the first avatar of
+    // its id is one, as FindMatchPlayer finds it.
+    _avatarIds.clear();
+    if (ISessionPlayers* players = BotSession::Players()) {
+        for (SessionAvatar* avatar : players->AllPlayers()) {
+            if (avatar) {
+                _avatarIds.emplace_back(avatar->AsNetId(), Engine::ExactCast<Player>(avatar) != nullptr);
+            }
+        }
+    }
+    std::erase_if(_points, [this](const auto& entry) {
+        const auto avatar = std::find_if(_avatarIds.begin(), _avatarIds.end(),
+                                         [&](const auto& known) { return known.first == entry.first; });
+        const bool player = avatar != _avatarIds.end() && avatar->second;
+        return !player && FindAirdrop(entry.first) == nullptr;
     });
 }
 

@@ -84,6 +84,8 @@ private:
 
     // Insertion order decides ties.
     std::vector<std::pair<std::uint32_t, float>> _points;
+    // DropGoneEntries' room: each avatar's id and whether it is a player.
+    std::vector<std::pair<std::uint32_t, bool>> _avatarIds;
     std::shared_ptr<DataContainers::AI::BotTargetSelectionData> _data;
     Engine::Ref<BotContext> _botContext;
     Engine::Ref<Engine::Collider> _collider;

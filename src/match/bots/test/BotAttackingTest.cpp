@@ -2,6 +2,7 @@
 // reload time and its difficulty's cast delay, then casts through the avatar's hand or cancels the aim, which
 // every peer hears. The spell choice rates the hand with each card's scorer, ties to the lower slot.
 #include "match/bots/decisions/BotAttacking.h"
+#include "data/records/BotRecords.h"
 #include "data/records/CardServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace VT {
@@ -227,6 +229,39 @@ TEST_F(BotAttackingTest, TheSpellChoiceTakesTheHighestScoreTiesToTheLowerSlotAnd
     EXPECT_EQ(OnServer([&] { return selection->NextSpell; }), 2) << "a refusal chooses again at once";
     EXPECT_EQ(OnServer([&] { return selection->CardId; }),
               OnServer([&] { return HandIn(*server, "u1")->AbilityAt(2)->DataId.Get(); }));
+}
+
+TEST_F(BotAttackingTest, EachCardScoredCountsTheEnemiesNearWhereTheyAreThen) {
+    StartBot();
+    Place("u2", {0, 0, 40});
+    harness->Step(30);
+    OnServer([&] {
+        // Slot 0 scores 5 with an enemy within 10 m and 1 with none within 20 m; slot 1 the reverse.
+        for (const auto& [slot, near, none] : {std::tuple{0, 5.0F, 1.0F}, std::tuple{1, 1.0F, 5.0F}}) {
+            const auto card = selection->GetAbilityData(slot);
+            ASSERT_TRUE(card && card->BotSpellScorer());
+            DataContainers::BotSpellScorer& scorer = *card->BotSpellScorer();
+            scorer = DataContainers::BotSpellScorer{};
+            scorer.MultipleEnemiesInRange.Count = 1;
+            scorer.MultipleEnemiesInRange.Range = 10;
+            scorer.MultipleEnemiesInRange.Points = near;
+            scorer.NoEnemiesInRange.Range = 20;
+            scorer.NoEnemiesInRange.Points = none;
+        }
+        struct Case {
+            float distance;
+            float first;
+            float second;
+        };
+        // Held on whole metres, each distance is exact: 10 m is not within 10 m, nor 20 m within 20 m.
+        for (const Case& c :
+             {Case{30, 1, 5}, Case{20, 1, 5}, Case{19.5F, 0, 0}, Case{10, 0, 0}, Case{9.5F, 5, 1}, Case{30, 1, 5}}) {
+            u1->transform().setPosition({0, 0, 0});
+            u2->transform().setPosition({0, 0, c.distance});
+            EXPECT_FLOAT_EQ(selection->GetScoreForSpellIndex(0), c.first) << c.distance << " m";
+            EXPECT_FLOAT_EQ(selection->GetScoreForSpellIndex(1), c.second) << c.distance << " m";
+        }
+    });
 }
 
 } // namespace

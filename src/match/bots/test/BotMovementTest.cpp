@@ -159,6 +159,53 @@ TEST_F(BotArena, APushedFearedOrControlLostBotNeitherStepsNorTurns) {
     }
 }
 
+TEST_F(BotArena, OffTheMeshOrAvoidingABotTurnsItsWalkFast) {
+    StartBots();
+    const std::string bot = bots[0];
+    Place(bots[1], {-18, 0, -8});
+    BotMovement* movement = MovementOf(bot);
+    struct Case {
+        float lift;
+        bool avoiding;
+        bool blocked;
+        bool fast;
+    };
+    // The mesh lies 0.1 m above this floor: a bot held at that height is on it, one held a metre up is off it.
+    // A bot barred from sampling the mesh (the scripted tutorial's) never learns that it is off.
+    for (const Case& c : {Case{0.1F, false, false, false}, Case{1.0F, false, false, true},
+                          Case{0.1F, true, false, true}, Case{1.0F, false, true, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "lifted " << c.lift << (c.avoiding ? ", avoiding" : "") << (c.blocked ? ", barred" : ""));
+        Place(bot, {-6, 0, -4});
+        server->Run([&] { movement->Target({8, 0, -4}); });
+        harness->Step(40);
+        const Vector3 east = server->Run([&] { return movement->LastMoveDirection; });
+        ASSERT_GT(east.x, 0.9F) << "walks east";
+        Place(bot, {-2, c.lift, -4}, 0);
+        server->Run([&] {
+            movement->BlockNavMeshSamplePosition = c.blocked;
+            movement->Target({-2, 0, 6});
+        });
+        for (int frame = 0; frame < 3; ++frame) {
+            // Held against the decisions, which set the flag as they see the danger.
+            server->Run([&] { movement->IsAvoiding = c.avoiding; });
+            harness->Step(1);
+        }
+        const Vector3 step = server->Run([&] { return movement->LastMoveDirection; });
+        server->Run([&] {
+            movement->BlockNavMeshSamplePosition = false;
+            movement->IsAvoiding = false;
+        });
+        // North lies 40 degrees or more away; at the slow rate a step turns the walk about one degree.
+        const float turned = Vector3::Angle({east.x, 0, east.z}, {step.x, 0, step.z});
+        if (c.fast) {
+            EXPECT_GT(turned, 15.0F);
+        } else {
+            EXPECT_LT(turned, 5.0F);
+        }
+    }
+}
+
 TEST_F(BotArena, TheBotTurnsTowardsItsLastStepAtMost450DegreesASecondYawOnly) {
     StartBots();
     const std::string bot = bots[0];
