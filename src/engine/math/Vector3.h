@@ -3,6 +3,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Engine {
 
 // 3-component float vector in the engine's left-handed, Y-up space (x right, y up, z forward).
@@ -44,6 +47,13 @@ struct Vector3 {
         z *= scale.z;
     }
     constexpr bool Equals(const Vector3& other) const { return x == other.x && y == other.y && z == other.z; }
+    // The same bits in every component: unlike Equals, tells -0 from +0 and matches a NaN with itself, so a result
+    // computed from the one would be computed from the other.
+    constexpr bool SameBits(const Vector3& other) const {
+        return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(other.x) &&
+               std::bit_cast<std::uint32_t>(y) == std::bit_cast<std::uint32_t>(other.y) &&
+               std::bit_cast<std::uint32_t>(z) == std::bit_cast<std::uint32_t>(other.z);
+    }
 
     constexpr Vector3& operator+=(const Vector3& v) {
         x += v.x;

@@ -14,7 +14,6 @@
 #include "match/arena/ArenaLoader.h"
 #include "match/session/damage/DamageAgent.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace VT {
@@ -68,14 +67,9 @@ Engine::Collider* Prop::GroundUnder(const Engine::Vector3& from) {
     // would find what it found.
     Engine::PhysicsWorld* world = Engine::PhysicsWorld::Current();
     const std::uint64_t stamp = world ? world->QueryStamp(layerMask) : 0;
-    const auto same = [](const Engine::Vector3& a, const Engine::Vector3& b) {
-        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-    };
     // A collider found and since released without leaving the world (a scene removed under it) is asked again.
     if (!world || world != _groundWorld || stamp != _groundStamp || layerMask != _groundMask ||
-        !same(from, _groundFrom) || (_groundHit && !_ground)) {
+        !from.SameBits(_groundFrom) || (_groundHit && !_ground)) {
         Engine::RaycastHit hit;
         _ground =
             Engine::Physics::Raycast(from, Engine::Vector3::down, hit, 3.0F, layerMask) ? hit.collider() : nullptr;

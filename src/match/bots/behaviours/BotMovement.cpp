@@ -27,9 +27,7 @@
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace VT {
 namespace {
@@ -39,12 +37,6 @@ using Engine::Vector3;
 constexpr int Attempts = 5;
 // Within this of the mesh the bot counts as on it.
 constexpr float OnMeshDistance = 0.1F;
-
-bool SameBits(const Vector3& a, const Vector3& b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
 
 bool InProgress() {
     return BotSession::IsInProgress();
@@ -316,7 +308,7 @@ void BotMovement::MakeMove() {
         const Vector3 avoidingTurn =
             Vector3::MoveTowards(_currentMoveDirection, wanted, data.ChangeDirectionAvoidingSpeed * step);
         Engine::NavMeshHit onMesh;
-        if (!SameBits(turned, avoidingTurn) &&
+        if (!turned.SameBits(avoidingTurn) &&
             !Engine::NavMesh::SamplePosition(position, onMesh, OnMeshDistance, _queryFilter)) {
             turned = avoidingTurn;
         }
