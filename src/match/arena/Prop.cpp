@@ -67,13 +67,11 @@ Engine::Collider* Prop::GroundUnder(const Engine::Vector3& from) {
     // would find what it found.
     Engine::PhysicsWorld* world = Engine::PhysicsWorld::Current();
     const std::uint64_t stamp = world ? world->QueryStamp(layerMask) : 0;
-    // A collider found and since released without leaving the world (a scene removed under it) is asked again.
     if (!world || world != _groundWorld || stamp != _groundStamp || layerMask != _groundMask ||
-        !from.SameBits(_groundFrom) || (_groundHit && !_ground)) {
+        !from.SameBits(_groundFrom)) {
         Engine::RaycastHit hit;
         _ground =
             Engine::Physics::Raycast(from, Engine::Vector3::down, hit, 3.0F, layerMask) ? hit.collider() : nullptr;
-        _groundHit = _ground.Get() != nullptr;
         _groundWorld = world;
         _groundStamp = stamp;
         _groundFrom = from;

@@ -58,7 +58,6 @@ private:
     // The ground collider under a ray from there, kept while the ground and the prop stand as they were.
     Engine::Collider* GroundUnder(const Engine::Vector3& from);
 
-    bool _groundHit = false;
     Engine::PhysicsWorld* _groundWorld = nullptr; // none until the first ray
     std::uint64_t _groundStamp = 0;
     Engine::Vector3 _groundFrom;
