@@ -58,20 +58,6 @@ Airdrop* FindAirdrop(std::uint32_t netId) {
     return nullptr;
 }
 
-// The avatar with the net id while it still takes part in the match.
-Player* FindMatchPlayer(std::uint32_t netId) {
-    ISessionPlayers* players = BotSession::Players();
-    if (!players) {
-        return nullptr;
-    }
-    for (SessionAvatar* avatar : players->AllPlayers()) {
-        if (avatar && avatar->AsNetId() == netId) {
-            return Engine::ExactCast<Player>(avatar);
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 BotTargetSelection::BotTargetSelection() = default;
@@ -132,21 +118,24 @@ std::uint32_t BotTargetSelection::GetIdentityWithHighestScore() const {
 
 void BotTargetSelection::DropGoneEntries() {
     // Each avatar's id is read once, not once for every entry: an entry is a player's while the first avatar of
-    // its id is one, as FindMatchPlayer finds it.
+    // its id is one.
     _avatarIds.clear();
     if (ISessionPlayers* players = BotSession::Players()) {
         for (SessionAvatar* avatar : players->AllPlayers()) {
             if (avatar) {
-                _avatarIds.emplace_back(avatar->AsNetId(), Engine::ExactCast<Player>(avatar) != nullptr);
+                _avatarIds.emplace_back(avatar->AsNetId(), Engine::ExactCast<Player>(avatar));
             }
         }
     }
     std::erase_if(_points, [this](const auto& entry) {
-        const auto avatar = std::find_if(_avatarIds.begin(), _avatarIds.end(),
-                                         [&](const auto& known) { return known.first == entry.first; });
-        const bool player = avatar != _avatarIds.end() && avatar->second;
-        return !player && FindAirdrop(entry.first) == nullptr;
+        return KnownPlayer(entry.first) == nullptr && FindAirdrop(entry.first) == nullptr;
     });
+}
+
+Player* BotTargetSelection::KnownPlayer(std::uint32_t id) const {
+    const auto avatar =
+        std::find_if(_avatarIds.begin(), _avatarIds.end(), [id](const auto& known) { return known.first == id; });
+    return avatar != _avatarIds.end() ? avatar->second : nullptr;
 }
 
 Engine::GameObject* BotTargetSelection::FindTarget() {
@@ -170,7 +159,7 @@ Engine::GameObject* BotTargetSelection::FindTarget() {
     if (id == 0) {
         return nullptr;
     }
-    if (Player* player = FindMatchPlayer(id)) {
+    if (Player* player = KnownPlayer(id)) {
         return &player->gameObject();
     }
     Airdrop* airdrop = FindAirdrop(id);

@@ -84,8 +84,11 @@ private:
 
     // Insertion order decides ties.
     std::vector<std::pair<std::uint32_t, float>> _points;
-    // DropGoneEntries' room: each avatar's id and whether it is a player.
-    std::vector<std::pair<std::uint32_t, bool>> _avatarIds;
+    // The player of the first avatar with the id as DropGoneEntries last read them; null where that avatar is not a
+    // player or none has the id.
+    Player* KnownPlayer(std::uint32_t id) const;
+    // DropGoneEntries' room: each avatar's id and the player it is, if it is one.
+    std::vector<std::pair<std::uint32_t, Player*>> _avatarIds;
     std::shared_ptr<DataContainers::AI::BotTargetSelectionData> _data;
     Engine::Ref<BotContext> _botContext;
     Engine::Ref<Engine::Collider> _collider;
