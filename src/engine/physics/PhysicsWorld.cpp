@@ -107,7 +107,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // grow them a step at a time through the fight.
     constexpr std::size_t KeptQueryResults = 256;
     _aabbFound.reserve(KeptQueryResults);
-    _walk.reserve(64); // the library's own stack for a tree walk; a deeper tree grows it once
+    _walk.reserve(64); // the broadphase walk's stack, as deep as the library's own; a deeper tree grows it once
     _candidates.reserve(KeptQueryResults);
     _found.reserve(KeptQueryResults);
     _overlapped.reserve(KeptQueryResults);
