@@ -54,8 +54,14 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     const double hx = x * kDegToRad * 0.5;
     const double hy = y * kDegToRad * 0.5;
     const double hz = z * kDegToRad * 0.5;
-    const HalfTurn tx = HalfTurnOf(hx);
     const HalfTurn ty = HalfTurnOf(hy);
+    if (hx == 0.0 && hz == 0.0 && std::isfinite(hy)) {
+        // A heading alone, as most turns are: every term of the products below is then a multiple by 0 or 1, so
+        // they come to the heading's half-angle sine and cosine, and every zero (a zero sine too) to +0 whatever the
+        // signs of the zeros given. A heading that is not finite makes every component NaN there, so it goes there.
+        return {0.0F, static_cast<float>(ty.Sin + 0.0), 0.0F, static_cast<float>(ty.Cos)};
+    }
+    const HalfTurn tx = HalfTurnOf(hx);
     const HalfTurn tz = HalfTurnOf(hz);
     const QuatD qx{tx.Sin, 0.0, 0.0, tx.Cos};
     const QuatD qy{0.0, ty.Sin, 0.0, ty.Cos};
