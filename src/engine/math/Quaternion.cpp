@@ -19,6 +19,19 @@ QuatD Mul(const QuatD& a, const QuatD& b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
+struct HalfTurn {
+    double Sin, Cos;
+};
+
+// Most turns are about one axis, so two of the three angles are zero: the sine of a zero is that zero, its sign
+// kept, and its cosine is 1, both exactly what std::sin and std::cos give.
+HalfTurn HalfTurnOf(double half) {
+    if (half == 0.0) {
+        return {half, 1.0};
+    }
+    return {std::sin(half), std::cos(half)};
+}
+
 float WrapDegrees(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped < 0.0) {
@@ -41,9 +54,18 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     const double hx = x * kDegToRad * 0.5;
     const double hy = y * kDegToRad * 0.5;
     const double hz = z * kDegToRad * 0.5;
-    const QuatD qx{std::sin(hx), 0.0, 0.0, std::cos(hx)};
-    const QuatD qy{0.0, std::sin(hy), 0.0, std::cos(hy)};
-    const QuatD qz{0.0, 0.0, std::sin(hz), std::cos(hz)};
+    const HalfTurn ty = HalfTurnOf(hy);
+    if (hx == 0.0 && hz == 0.0 && std::isfinite(hy)) {
+        // A heading alone, as most turns are: every term of the products below is then a multiple by 0 or 1, so
+        // they come to the heading's half-angle sine and cosine, and every zero (a zero sine too) to +0 whatever the
+        // signs of the zeros given. A heading that is not finite makes every component NaN there, so it goes there.
+        return {0.0F, static_cast<float>(ty.Sin + 0.0), 0.0F, static_cast<float>(ty.Cos)};
+    }
+    const HalfTurn tx = HalfTurnOf(hx);
+    const HalfTurn tz = HalfTurnOf(hz);
+    const QuatD qx{tx.Sin, 0.0, 0.0, tx.Cos};
+    const QuatD qy{0.0, ty.Sin, 0.0, ty.Cos};
+    const QuatD qz{0.0, 0.0, tz.Sin, tz.Cos};
     const QuatD q = Mul(Mul(qy, qx), qz); // z first, then x, then y
     return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <numbers>
 
 namespace Engine {
 namespace {
@@ -41,6 +44,46 @@ TEST(QuaternionTest, EulerRotatesVectorsTheEngineWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << " " << c.euler.y << " " << c.euler.z);
         ExpectNear(Quaternion::Euler(c.euler) * c.in, c.out);
+    }
+}
+
+// A turn about one axis is the half angle's sine on that axis and its cosine, exactly: the two zero angles add
+// nothing, whatever the sign of their zeros.
+TEST(QuaternionTest, EulerAboutOneAxisIsExactlyTheHalfAngleSineAndCosine) {
+    const float angles[] = {90.0F, -90.0F, 30.0F, 179.5F, 0.001F, 360.0F, 0.0F, -0.0F};
+    const float zeros[] = {0.0F, -0.0F};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float angle : angles) {
+            for (const float zero : zeros) {
+                SCOPED_TRACE(testing::Message() << "axis " << axis << " angle " << angle << " zero " << zero);
+                Vector3 euler{zero, zero, zero};
+                (axis == 0 ? euler.x : axis == 1 ? euler.y : euler.z) = angle;
+                const double half = angle * (std::numbers::pi / 180.0) * 0.5;
+                const Quaternion q = Quaternion::Euler(euler);
+                const float onAxis[] = {q.x, q.y, q.z};
+                for (int other = 0; other < 3; ++other) {
+                    EXPECT_EQ(onAxis[other], other == axis ? static_cast<float>(std::sin(half)) : 0.0F);
+                    // A zero comes out as +0 whatever the signs of the zeros given.
+                    EXPECT_FALSE(onAxis[other] == 0.0F && std::signbit(onAxis[other])) << "component " << other;
+                }
+                EXPECT_EQ(q.w, static_cast<float>(std::cos(half)));
+            }
+        }
+    }
+}
+
+// An angle that is not a number, or infinite, leaves nothing of the rotation: every component is NaN.
+TEST(QuaternionTest, EulerOfAnAngleThatIsNoNumberIsNoNumberThroughout) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float angle : bad) {
+            SCOPED_TRACE(testing::Message() << "axis " << axis << " angle " << angle);
+            Vector3 euler{0.0F, 0.0F, 0.0F};
+            (axis == 0 ? euler.x : axis == 1 ? euler.y : euler.z) = angle;
+            const Quaternion q = Quaternion::Euler(euler);
+            EXPECT_TRUE(std::isnan(q.x) && std::isnan(q.y) && std::isnan(q.z) && std::isnan(q.w));
+        }
     }
 }
 
