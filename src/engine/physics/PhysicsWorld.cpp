@@ -778,9 +778,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         ApplySettings(record);
     }
     const Transform& transform = record.body->transform();
-    if (settingsChanged && record.placement.Same(transform) &&
-        std::all_of(record.solids.begin(), record.solids.end(),
-                    [](const ColliderRecord* solid) { return solid->placement.Same(solid->collider->transform()); })) {
+    if (settingsChanged && record.Stands()) {
         return true;
     }
     const PhysicsPose pose = ReadPose(transform);
@@ -854,7 +852,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
 
 bool PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    if (record.placement.Same(collider.transform())) {
+    if (record.placement.Stands()) {
         return false;
     }
     Changed(record.layer);
@@ -910,10 +908,7 @@ void PhysicsWorldImpl::Sync() {
     for (auto& owned : _bodies) {
         BodyRecord& body = *owned;
         // Most bodies stand as they were: told so here, without SyncBody's frame.
-        if (!body.settingsDirty && body.placement.Same(body.body->transform()) &&
-            std::all_of(body.solids.begin(), body.solids.end(), [](const ColliderRecord* solid) {
-                return solid->placement.Same(solid->collider->transform());
-            })) {
+        if (!body.settingsDirty && body.Stands()) {
             continue;
         }
         caughtUp = SyncBody(body) && caughtUp;
@@ -930,8 +925,7 @@ void PhysicsWorldImpl::Sync() {
             }
         }
         if (record.object) {
-            if (!record.placement.Same(
-                    record.collider->transform())) { // most stand: told so without SyncObject's frame
+            if (!record.placement.Stands()) { // most stand: told so without SyncObject's frame
                 SyncObject(record);
             }
         } else if (!record.solid && !SameSize(record.built, record.collider->MakeWorldShape())) {
@@ -1115,7 +1109,7 @@ void PhysicsWorldImpl::WriteBack(float dt) {
         BodyRecord& record = *owned;
         // Settled, standing still and placed as then: it would be found settled again, without reading the
         // library's body or the pose written.
-        if (record.settled && record.stillFor == dt && record.placement.Same(record.body->transform())) {
+        if (record.settled && record.stillFor == dt && record.placement.Stands()) {
             continue;
         }
         const bool dynamicMoving = !record.kinematic && record.rb->isActive();
@@ -1127,10 +1121,7 @@ void PhysicsWorldImpl::WriteBack(float dt) {
         // Nothing but the step moved the body since the sync before it: what it writes is what the library
         // holds, and its solids ride along where their places in its frame say, so the next sync need not
         // read the body again.
-        const bool caughtUp = record.placement.Same(transform) &&
-                              std::all_of(record.solids.begin(), record.solids.end(), [](const ColliderRecord* solid) {
-                                  return solid->placement.Same(solid->collider->transform());
-                              });
+        const bool caughtUp = record.Stands();
         if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
             t.getBasis() == record.wroteFrom.getBasis()) {
             record.settled = true;

@@ -202,7 +202,7 @@ TEST_F(BodyTest, RestingBodiesFallAsleepUnlessTheirThresholdIsZero) {
 }
 
 // An awake body the step leaves where it was keeps its transform untouched (nothing that watches transforms
-// sees a change); a move of that transform, or of the body, still goes through.
+// sees a change); a move of that transform, or of the body, still goes through, and so does a hit by another.
 TEST_F(BodyTest, AnAwakeBodyAtRestLeavesItsTransformAlone) {
     SphereCollider& sphere = Sphere("Still", {0, 0, 0}, 0.5F);
     Rigidbody& body = Body(sphere, false, false);
@@ -225,6 +225,15 @@ TEST_F(BodyTest, AnAwakeBodyAtRestLeavesItsTransformAlone) {
     body.setPosition({2, 4, 0});
     Steps(1);
     EXPECT_TRUE(sphere.transform().position().Equals({2, 4, 0}));
+
+    Steps(3); // found again where it was written
+    Rigidbody& striker = Body(Sphere("Striker", {-2, 4, 0}, 0.5F), false, false);
+    striker.setVelocity({20, 0, 0});
+    for (int step = 0; step < 15; ++step) { // the step of the hit, which only the solver writes, among them
+        Steps(1);
+        EXPECT_TRUE(sphere.transform().position().Equals(body.position())) << "step " << step;
+    }
+    EXPECT_GT(sphere.transform().position().x, 2.1F);
 }
 
 // A body at rest under a body that moves is written back where the library holds it, once its parent's move

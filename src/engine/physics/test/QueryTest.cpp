@@ -371,6 +371,28 @@ TEST_F(QueryTest, AColliderTakenFromADestroyedParentFollowsItsNewOne) {
     EXPECT_TRUE(ballAt({5, 22, 0}));
 }
 
+// A collider that joins after another left may take the record the other left behind: it follows its own
+// transform, not the one the record saw before, which still stands where it stood.
+TEST_F(QueryTest, AColliderOnALeftCollidersRecordFollowsItsOwnTransform) {
+    const auto nearest = [&](const Vector3& point) { return physics.OverlapSphere(point, 0.1F, 1 << PropLayer); };
+    EXPECT_EQ(nearest({2, 1, 0}), std::vector<Collider*>{&prop});
+    prop.setEnabled(false); // its object stays, unmoved
+    EXPECT_TRUE(nearest({2, 1, 0}).empty());
+    // Set up before it joins: a change of its size would forget what the record saw.
+    GameObject& holder = Object("Ball", {0, 1, 8}, PropLayer);
+    holder.SetActive(false);
+    SphereCollider& ball = *holder.AddComponent<SphereCollider>();
+    ball.setRadius(0.5F);
+    holder.SetActive(true);
+    EXPECT_EQ(nearest({0, 1, 8}), std::vector<Collider*>{&ball});
+    holder.transform().setPosition({-3, 1, 8});
+    EXPECT_EQ(nearest({-3, 1, 8}), std::vector<Collider*>{&ball});
+    EXPECT_TRUE(nearest({0, 1, 8}).empty());
+    Steps(1);
+    holder.transform().setPosition({-6, 1, 8});
+    EXPECT_EQ(nearest({-6, 1, 8}), std::vector<Collider*>{&ball});
+}
+
 // The queries of a frame sync once while nothing changes; each kind of change on its own must still reach
 // the next query.
 TEST_F(QueryTest, EachChangeAloneReachesTheNextQuery) {
