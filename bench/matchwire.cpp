@@ -15,6 +15,8 @@
 
 #include "AllocationCounter.h"
 
+#include "analytics/telemetry/ServerTelemetry.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/RunLoop.h"
 #include "engine/transport/CountingTransport.h"
@@ -87,6 +89,8 @@ Mark Take(const SceneMatch& match) {
 class PacedMatch : public SceneMatch {
 public:
     explicit PacedMatch(Network network) : SceneMatch(1.0 / FramesPerSecond), _network(network) {
+        // The server's battle content as the executable gives it, its telemetry included.
+        SetServerContent(VT::MatchTelemetry::BuildBattleScene);
         // The server's frames run on this thread, among the clients': the transports' threads and the clients'
         // own frames stay out of its count.
         CountAllocations(&Bench::ThreadAllocations);
