@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,6 +84,13 @@ Mark Take(const SceneMatch& match) {
         }
     }
     return mark;
+}
+
+// The CPU time of all of this process's threads so far.
+std::chrono::nanoseconds ProcessCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // Frames of a match over real UDP keep to real time: ENet's acknowledgements, resends and keep-alives run on it.
@@ -342,9 +350,9 @@ BENCHMARK(BM_UdpMatchServer)
     ->Iterations(1);
 
 // The dedicated server listening with no players: its battle scene loaded, the session waiting for its first
-// player. Its CPU time and heap allocations per tick over a span after a warm-up. Argument: the network; over UDP
-// the frames keep the server's own pace, which lets up to a second of them fall due in its quiet socket and runs
-// them together.
+// player. Over a span after a warm-up, per tick: the whole process's CPU time, its frames' alone and their heap
+// allocations. Argument: the network; over UDP the frames keep the server's own pace, which lets up to a second of
+// them fall due in its quiet socket and runs them together.
 void BM_DedicatedServerIdle(benchmark::State& state) {
     const auto network = static_cast<Network>(state.range(0));
     for (auto _ : state) {
@@ -362,15 +370,21 @@ void BM_DedicatedServerIdle(benchmark::State& state) {
         Until(
             match, [] { return false; }, WarmUpFrames);
         const Mark from = Take(match);
+        const std::chrono::nanoseconds processFrom = ProcessCpuTime();
         Until(
             match, [] { return false; }, network == Network::Udp ? UdpSpanFrames : SpanFrames);
+        const std::chrono::nanoseconds processTo = ProcessCpuTime();
         const Mark to = Take(match);
         const int frames = to.Frames - from.Frames;
         const double serverMs = std::chrono::duration<double, std::milli>(to.ServerTime - from.ServerTime).count();
+        const double processMs = std::chrono::duration<double, std::milli>(processTo - processFrom).count();
         const auto average = [&](double value) {
             return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
         };
-        state.counters["server_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
+        // With no client in the process, all of its threads' time is the server's: the frames, the waits in its
+        // socket and the wake-ups after them, the transport's and the HTTP client's threads, as an operator pays.
+        state.counters["server_cpu_us_per_tick"] = average(processMs * 1000.0 / frames);
+        state.counters["server_frames_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
         state.counters["server_allocations_per_tick"] =
             average(static_cast<double>(to.ServerAllocations - from.ServerAllocations) / frames);
     }
