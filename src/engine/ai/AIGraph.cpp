@@ -373,17 +373,28 @@ AIGraphInstance::~AIGraphInstance() = default;
 int AIGraphInstance::Evaluate(IAIContext& context) {
     int best = -1;
     float bestTotal = 0.0F;
-    for (std::size_t i = 0; i < _options.size(); ++i) {
-        float total = 0.0F;
-        for (const auto& scorer : _options[i].Scorers) {
-            if (!scorer->disabled) {
-                total += scorer->Score(context);
+    {
+        // Ends with the scoring, however it ends; a scoring within it (a scorer evaluating a graph) ends it too.
+        struct Scoring {
+            explicit Scoring(IAIContext& c) : context(c) { context._scoringPass = ++context._scorings; }
+            ~Scoring() { context._scoringPass = 0; }
+            Scoring(const Scoring&) = delete;
+            Scoring& operator=(const Scoring&) = delete;
+            IAIContext& context;
+        };
+        const Scoring scoring(context);
+        for (std::size_t i = 0; i < _options.size(); ++i) {
+            float total = 0.0F;
+            for (const auto& scorer : _options[i].Scorers) {
+                if (!scorer->disabled) {
+                    total += scorer->Score(context);
+                }
             }
-        }
-        // A total that is not a number compares with nothing, so it cannot win.
-        if (!std::isnan(total) && (best < 0 || total > bestTotal)) {
-            best = static_cast<int>(i);
-            bestTotal = total;
+            // A total that is not a number compares with nothing, so it cannot win.
+            if (!std::isnan(total) && (best < 0 || total > bestTotal)) {
+                best = static_cast<int>(i);
+                bestTotal = total;
+            }
         }
     }
     if (best >= 0) {

@@ -14,12 +14,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,14 +252,18 @@ public:
             return false;
         }
         const LastLocated* last = nullptr;
-        for (const LastLocated& kept : std::span(_located).first(_locatedCount)) {
-            if (kept.mesh == mesh && kept.areaMask == filter.areaMask &&
-                std::memcmp(&kept.point, &point, sizeof point) == 0) {
+        // Most asks are of a point not kept: their x alone tells them from every kept one.
+        const auto x = std::bit_cast<std::uint32_t>(point.x);
+        for (std::size_t i = 0; i < _locatedCount; ++i) {
+            const LastLocated& kept = _located[i];
+            if (_locatedX[i] == x && kept.mesh == mesh && kept.areaMask == filter.areaMask &&
+                kept.point.SameBits(point)) {
                 last = &kept;
                 break;
             }
         }
         if (!last) {
+            _locatedX[_locatedNext] = x;
             LastLocated& made = _located[_locatedNext];
             _locatedNext = (_locatedNext + 1) % _located.size();
             _locatedCount = std::min(_locatedCount + 1, _located.size());
@@ -574,6 +579,7 @@ private:
 
     std::map<int, Loaded> _meshes;
     std::array<LastLocated, 16> _located{};
+    std::array<std::uint32_t, 16> _locatedX{}; // the bits of each kept point's x
     std::size_t _locatedCount = 0;
     std::size_t _locatedNext = 0;
     ClosestPoints _closest;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -87,6 +89,29 @@ TEST_F(AIGraphTest, EveryInstanceHasItsOwnScorersAndActions) {
     second->Evaluate(context);
     graph->Instantiate()->Evaluate(context);
     EXPECT_EQ(Done(context), "call 1 | call 2 | call 1 | call 1");
+}
+
+// Every scorer of one evaluation is asked in the same pass, each evaluation in a pass of its own, and the actions
+// and whatever comes after in none.
+TEST_F(AIGraphTest, EachEvaluationScoresInAPassOfItsOwn) {
+    ASSERT_TRUE(library.AddFromJson(types, R"({"id": "11111111-2222-4333-8444-555555555556", "options": [
+        {"scorers": [{"type": "PassSeen"}, {"type": "PassSeen"}], "actions": [{"type": "PassActed"}]},
+        {"scorers": [{"type": "PassSeen"}]}]})",
+                                    "passes"));
+    std::shared_ptr<const AIGraph> graph = library.Find(*ParseGraphId("11111111-2222-4333-8444-555555555556"));
+    ASSERT_NE(graph, nullptr);
+    ForagerContext context;
+    EXPECT_EQ(context.scoringPass(), 0U);
+    graph->Instantiate()->Evaluate(context);
+    EXPECT_EQ(context.scoringPass(), 0U);
+    graph->Instantiate()->Evaluate(context);
+    ASSERT_EQ(context.passes.size(), 8U);
+    const std::uint64_t first = context.passes[0];
+    const std::uint64_t second = context.passes[4];
+    EXPECT_NE(first, 0U);
+    EXPECT_NE(second, 0U);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(context.passes, (std::vector<std::uint64_t>{first, first, first, 0, second, second, second, 0}));
 }
 
 TEST_F(AIGraphTest, TuningFieldsOfEveryKindAreReadFromTheGraph) {

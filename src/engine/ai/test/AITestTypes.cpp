@@ -51,6 +51,8 @@ void RegisterTestTypes(AITypeRegistry& types) {
     types.RegisterScorer<Danger>("Danger");
     types.RegisterScorer<Counter>("Counter");
     types.RegisterAction<Record>("Record");
+    types.RegisterScorer<PassSeen>("PassSeen");
+    types.RegisterAction<PassActed>("PassActed");
     types.RegisterAction<Tuned>("Tuned");
 }
 

@@ -19,6 +19,7 @@ struct ForagerContext : IAIContext {
     float hunger = 0.0F;
     float danger = 0.0F;
     std::vector<std::string> done;
+    std::vector<std::uint64_t> passes;
 };
 
 class IsHungry final : public ContextualScorer {
@@ -48,6 +49,22 @@ public:
 
 private:
     int _calls = 0;
+};
+
+// Notes the scoring pass it is asked in, or acts in.
+class PassSeen final : public ContextualScorer {
+public:
+    float Score(IAIContext& context) override {
+        static_cast<ForagerContext&>(context).passes.push_back(context.scoringPass());
+        return 0.0F;
+    }
+};
+
+class PassActed final : public AIAction {
+public:
+    void Execute(IAIContext& context) override {
+        static_cast<ForagerContext&>(context).passes.push_back(context.scoringPass());
+    }
 };
 
 class Record final : public AIAction {

@@ -54,6 +54,9 @@ public:
     Engine::Ref<BotTargetSelection> TargetSelection;
     Engine::Ref<BotManaRegeneration> ManaRegeneration;
     Engine::Ref<VT::BotRating> Rating;
+    // Whether a danger was near at IsNeedToAvoid's last ask, and the scoring pass it asked in (0: none).
+    std::uint64_t AvoidingPass = 0;
+    bool Avoiding = false;
 
     // Found once; a second call changes nothing.
     void FindReferences();

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -572,9 +573,13 @@ float IsClosestAllySafe::Score(Engine::IAIContext& context) {
 float IsNeedToAvoid::Score(Engine::IAIContext& context) {
     BotContext& bot = Bot(context);
     BotMovement* movement = bot.BotMovement.Get();
-    const Agent* agent = bot.DamageAgent.Get();
+    // The movement graph asks twice in one scoring (whether to wander, whether to dodge): the dangers and the bot
+    // stand as they stood at the first ask.
+    const std::uint64_t pass = context.scoringPass();
     bool avoiding = false;
-    if (agent) {
+    if (pass != 0 && bot.AvoidingPass == pass) {
+        avoiding = bot.Avoiding;
+    } else if (const Agent* agent = bot.DamageAgent.Get()) {
         for (const auto& ref : BotAvoidanceTarget::AvoidanceTargets()) {
             if (const BotAvoidanceTarget* target = ref.Get(); target && target->IsInDangerZone(*agent)) {
                 avoiding = true;
@@ -582,6 +587,8 @@ float IsNeedToAvoid::Score(Engine::IAIContext& context) {
             }
         }
     }
+    bot.AvoidingPass = pass;
+    bot.Avoiding = avoiding;
     if (movement) {
         movement->IsAvoiding = avoiding;
     }

@@ -3,6 +3,8 @@
 #include "match/bots/test/BotDataSetUp.h"
 #include "match/bots/test/BotFixture.h"
 
+#include "engine/ai/AIGraph.h"
+#include "engine/ai/AITypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "match/arena/ManaBehaviour.h"
@@ -417,6 +419,34 @@ TEST_F(DecisionScorerTest, IsNeedToAvoidKeepsTheAvoidingFlagOfTheLatestEvaluatio
     EXPECT_EQ(avoid(), (std::pair{7.0F, true}));
     server->Run([&, s = spell] { s->AfterCast.Invoke(); });
     EXPECT_EQ(avoid(), (std::pair{0.0F, false}));
+}
+
+// A graph that asks twice in each scoring answers from the dangers of that scoring: one that came or went since
+// the last is seen.
+TEST_F(DecisionScorerTest, IsNeedToAvoidInAGraphSeesTheDangersOfEachScoring) {
+    auto [area, spell] = Make<AOEAvoidance>();
+    (void)area;
+    Place("b2", {0, 0, 10});
+    BotContext* bot = Context("b2");
+    Engine::AITypeRegistry types;
+    RegisterBotDecisions(types);
+    Engine::AIGraphLibrary graphs;
+    ASSERT_TRUE(graphs.AddFromJson(types, R"({"id": "5b1e7a20-3c41-4d8e-9a01-6f2d1c0000a1", "options": [
+        {"name": "Stay"},
+        {"name": "Dodge", "scorers": [{"type": "IsNeedToAvoid", "score": 7}]},
+        {"name": "Also", "scorers": [{"type": "IsNeedToAvoid", "score": 5}]}]})",
+                                   "Avoid.json"));
+    const auto graph = graphs.Find(*Engine::ParseGraphId("5b1e7a20-3c41-4d8e-9a01-6f2d1c0000a1"));
+    ASSERT_TRUE(graph);
+    const auto instance = graph->Instantiate();
+    auto chosen = [&] { return server->Run([&] { return instance->Evaluate(*bot); }); };
+    EXPECT_EQ(chosen(), 0);
+    server->Run([&, s = spell] { s->BeforeCast.Invoke({.TargetPosition = {0, 0, 11}}); });
+    EXPECT_EQ(chosen(), 1);
+    EXPECT_TRUE(bot->BotMovement->IsAvoiding);
+    server->Run([&, s = spell] { s->AfterCast.Invoke(); });
+    EXPECT_EQ(chosen(), 0);
+    EXPECT_FALSE(bot->BotMovement->IsAvoiding);
 }
 
 } // namespace
