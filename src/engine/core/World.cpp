@@ -1046,25 +1046,31 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
     // room and size are the ones read here: a call costs no reload of them.
     const PassEntry* data = entries.data();
     std::size_t count = entries.size();
+    // Only a call changes the list's count of changes (a drop does not): the one read after a call holds to the next.
+    std::uint64_t changes = list.Changes;
+    // Put back at the end, not around each call: a call may run a pass of its own (a frame of the world stepped
+    // inside it), which leaves the mark as it found it, so before each call here it reads false.
+    const bool outer = std::exchange(_inheritedCall, false);
     std::size_t i = 0;
     while (i < count) {
         const PassEntry entry = data[i];
         if (entry.Order > lastOrder) {
             break;
         }
-        const std::uint64_t changes = list.Changes;
         MonoBehaviour* behaviour = entry.Behaviour;
-        // Kept across the call, which may run a pass of its own (a frame of the world stepped inside it).
-        const bool outer = std::exchange(_inheritedCall, false);
         Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
         // The call may have destroyed it, but its memory stays until the end of the frame.
-        if (std::exchange(_inheritedCall, outer) && (behaviour->_listedPasses & pass) != 0) {
-            Drop(list, *behaviour);
-            behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
+        if (_inheritedCall) {
+            _inheritedCall = false;
+            if ((behaviour->_listedPasses & pass) != 0) {
+                Drop(list, *behaviour);
+                behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
+            }
         }
         if (list.Changes == changes) {
             ++i;
         } else {
+            changes = list.Changes;
             data = entries.data();
             count = entries.size();
             i = static_cast<std::size_t>(
@@ -1073,6 +1079,7 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
                 entries.begin());
         }
     }
+    _inheritedCall = outer;
     CompactDropped(list);
 }
 
