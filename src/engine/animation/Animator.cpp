@@ -700,12 +700,18 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
     }
 }
 
-void Animator::StepTime(LayerRuntime& layer, float deltaTime) const {
+void Animator::StepTime(LayerRuntime& layer, float deltaTime, std::uint32_t updates) const {
     const AnimatorState& current = *layer.States[static_cast<std::size_t>(layer.Current)].Definition;
     if (current.length > 0.0F) {
-        layer.NormalizedTime += deltaTime * _speed * current.speed / current.length;
+        // Each update adds the same step, worked out once.
+        const float step = deltaTime * _speed * current.speed / current.length;
+        for (std::uint32_t i = 0; i < updates; ++i) {
+            layer.NormalizedTime += step;
+        }
     } else if (deltaTime > 0.0F) {
-        layer.NormalizedTime += 1.0F;
+        for (std::uint32_t i = 0; i < updates; ++i) {
+            layer.NormalizedTime += 1.0F;
+        }
     }
 }
 
@@ -728,13 +734,16 @@ void Animator::Defer(float deltaTime) {
 }
 
 void Animator::CatchUp() {
-    for (; _deferredFrames > 0; --_deferredFrames) {
-        for (LayerRuntime& layer : _layers) {
-            if (layer.Current >= 0) {
-                StepTime(layer, _deferredDt);
-            }
+    if (_deferredFrames == 0) {
+        return;
+    }
+    // The layers move on apart: each takes all of its deferred updates at once.
+    for (LayerRuntime& layer : _layers) {
+        if (layer.Current >= 0) {
+            StepTime(layer, _deferredDt, _deferredFrames);
         }
     }
+    _deferredFrames = 0;
 }
 
 void Animator::setSpeed(float value) {

@@ -196,8 +196,8 @@ private:
                          float after) const;
     void Consume(const AnimatorStateTransition& transition);
     void UpdateLayer(int layerIndex, float deltaTime);
-    // Moves the layer's state time on by one update of deltaTime.
-    void StepTime(LayerRuntime& layer, float deltaTime) const;
+    // Moves the layer's state time on by that many updates of deltaTime, one addition an update.
+    void StepTime(LayerRuntime& layer, float deltaTime, std::uint32_t updates = 1) const;
     // The layer found no transition to take, none waits on time, and nothing since could change that.
     bool StillSettled(const LayerRuntime& layer) const;
     // An update would only move the states' times on: the pass then defers it. (A transition the controller

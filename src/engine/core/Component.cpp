@@ -43,10 +43,6 @@ void Behaviour::setEnabled(bool value) {
     Detail::World::Of(*this).SetEnabled(*this, value);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return _enabled && _enabledCalled;
-}
-
 namespace Detail {
 
 Component* FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {

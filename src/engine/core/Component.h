@@ -130,8 +130,8 @@ public:
     bool enabled() const { return _enabled; }
     // Enabling runs OnEnable when the object is active in the hierarchy; disabling runs OnDisable.
     void setEnabled(bool value);
-    // Enabled, on an active object, and OnEnable has run.
-    bool isActiveAndEnabled() const;
+    // Enabled, on an active object, and OnEnable has run. Inline: passes ask it of every behaviour every frame.
+    bool isActiveAndEnabled() const { return _enabled && _enabledCalled; }
 
 protected:
     Behaviour() = default;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <typeinfo>
@@ -1043,36 +1044,37 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
     const std::uint64_t lastOrder = _lastPassOrder;
     const auto& entries = list.Entries;
     // Every insertion and removal counts a change (a drop leaves the size), so while there is none the list's
-    // room and size are the ones read here: a call costs no reload of them.
-    const PassEntry* data = entries.data();
-    std::size_t count = entries.size();
-    std::size_t i = 0;
-    while (i < count) {
-        const PassEntry entry = data[i];
-        if (entry.Order > lastOrder) {
-            break;
-        }
-        const std::uint64_t changes = list.Changes;
+    // room and size are the ones read here: a call costs no reload of them. Every behaviour listed now comes at
+    // or before lastOrder; those added during the pass come after it, at the list's end, and wait for the next.
+    const auto byOrder = [](std::uint64_t order, const PassEntry& e) { return order < e.Order; };
+    const PassEntry* at = entries.data();
+    const PassEntry* end = at + entries.size();
+    // Only a call changes the list's count of changes (a drop does not): the one read after a call holds to the next.
+    std::uint64_t changes = list.Changes;
+    // Put back at the end, not around each call: a call may run a pass of its own (a frame of the world stepped
+    // inside it), which leaves the mark as it found it, so before each call here it reads false.
+    const bool outer = std::exchange(_inheritedCall, false);
+    while (at != end) {
+        const PassEntry entry = *at;
         MonoBehaviour* behaviour = entry.Behaviour;
-        // Kept across the call, which may run a pass of its own (a frame of the world stepped inside it).
-        const bool outer = std::exchange(_inheritedCall, false);
         Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
         // The call may have destroyed it, but its memory stays until the end of the frame.
-        if (std::exchange(_inheritedCall, outer) && (behaviour->_listedPasses & pass) != 0) {
-            Drop(list, *behaviour);
-            behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
+        if (_inheritedCall) {
+            _inheritedCall = false;
+            if ((behaviour->_listedPasses & pass) != 0) {
+                Drop(list, *behaviour);
+                behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
+            }
         }
         if (list.Changes == changes) {
-            ++i;
+            ++at;
         } else {
-            data = entries.data();
-            count = entries.size();
-            i = static_cast<std::size_t>(
-                std::upper_bound(entries.begin(), entries.end(), entry.Order,
-                                 [](std::uint64_t order, const PassEntry& e) { return order < e.Order; }) -
-                entries.begin());
+            changes = list.Changes;
+            end = std::to_address(std::upper_bound(entries.begin(), entries.end(), lastOrder, byOrder));
+            at = std::to_address(std::upper_bound(entries.begin(), entries.end(), entry.Order, byOrder));
         }
     }
+    _inheritedCall = outer;
     CompactDropped(list);
 }
 

@@ -58,22 +58,27 @@ void PlayerLoop::RemoveSystem(SystemId id) {
     auto it = std::find_if(_systems.begin(), _systems.end(), [id](const auto& s) { return s->Id == id; });
     if (it != _systems.end()) {
         (*it)->Removed = true;
+        if (_phaseDepth > 0) {
+            // A phase run may hold it, or be running it: it lives until the outermost run ends.
+            _retired.push_back(std::move(*it));
+        }
         _systems.erase(it);
     }
 }
 
 void PlayerLoop::RunPhase(PlayerLoopPhase phase) {
     // A snapshot: systems may add or remove systems while the phase runs. A system removed earlier in
-    // this phase run is skipped.
+    // this phase run is skipped; the removal keeps it alive until the outermost run ends.
     // A nested run may grow _snapshots, moving the buffers (not their items): reached by level each time.
     const std::size_t level = _phaseDepth;
     if (_snapshots.size() <= level) {
         _snapshots.resize(level + 1);
     }
-    for (const auto& s : _systems) {
-        if (s->Phase == phase) {
-            _snapshots[level].push_back(s);
-        }
+    // The systems are sorted by phase first: the phase's own lie together.
+    auto first = std::lower_bound(_systems.begin(), _systems.end(), phase,
+                                  [](const auto& s, PlayerLoopPhase p) { return s->Phase < p; });
+    for (auto it = first; it != _systems.end() && (*it)->Phase == phase; ++it) {
+        _snapshots[level].push_back(it->get());
     }
     struct Depth {
         PlayerLoop& loop;
@@ -81,11 +86,14 @@ void PlayerLoop::RunPhase(PlayerLoopPhase phase) {
         ~Depth() {
             loop._snapshots[level].clear(); // keeps the capacity
             loop._phaseDepth = level;
+            if (level == 0) {
+                loop._retired.clear();
+            }
         }
     } depth{*this, level};
     _phaseDepth = level + 1;
     for (std::size_t i = 0; i < _snapshots[level].size(); ++i) {
-        System* system = _snapshots[level][i].get();
+        System* system = _snapshots[level][i];
         if (!system->Removed && system->Run) {
             system->Run();
         }

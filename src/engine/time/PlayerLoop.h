@@ -88,11 +88,13 @@ private:
 
     std::shared_ptr<IClock> _clock;
     std::shared_ptr<MainThreadQueue> _mainThread = std::make_shared<MainThreadQueue>();
-    // Shared so that a phase run keeps a system alive while it runs, even when it removes itself.
+    // Sorted by phase, order and sequence.
     std::vector<std::shared_ptr<System>> _systems;
+    // Systems removed while a phase runs: a snapshot may still point at them, or one may be running.
+    std::vector<std::shared_ptr<System>> _retired;
     // The systems of each phase run in progress, by nesting depth (a system may run a frame): buffers
     // reused from frame to frame, so that running a phase allocates nothing.
-    std::vector<std::vector<std::shared_ptr<System>>> _snapshots;
+    std::vector<std::vector<System*>> _snapshots;
     std::size_t _phaseDepth = 0;
     SystemId _nextId = 1;
     std::uint64_t _sequence = 0;

@@ -244,10 +244,13 @@ TEST_F(AnimatorTest, UnscaledModeRunsAtTimeScaleZero) {
     Time::setTimeScale(0.0F);
     Frames(2);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0F);
+    // A state with no length goes round once an update that moves time, and not in one that does not.
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(1).normalizedTime, 0.0F);
     animator->setUpdateMode(AnimatorUpdateMode::UnscaledTime);
     Frames(2);
     Time::setTimeScale(1.0F);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2F, 1e-5F);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(1).normalizedTime, 2.0F);
 }
 
 // A behaviour that plays another state from its enter hook and one that swaps the controller.

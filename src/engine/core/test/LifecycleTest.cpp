@@ -280,6 +280,30 @@ TEST_F(FramePassTest, EachPassCallsWhatOverridesItInOrderThroughDisablingAndDest
     EXPECT_EQ(Join(trace), "C.FixedUpdate B.Update C.Update D.Update C.LateUpdate");
 }
 
+TEST_F(FramePassTest, AFrameSteppedInsideAPassCostsTheBehaviourThatStepsItNoPass) {
+    GameObject& go = GameObject::Create("Stepper");
+    Tracer* stepper = go.AddComponent<Tracer>(trace, "A");
+    go.AddComponent<Tracer>(trace, "B");
+    Frames(2);
+    bool stepped = false;
+    stepper->onUpdate = [&](Tracer& self) {
+        if (!std::exchange(stepped, true)) {
+            // Met first in the inner frame, whose passes find it leaves them all to the base, the Update one last.
+            GameObject& late = GameObject::Create("Late");
+            late.AddComponent<Tracer>(trace, "C");
+            late.AddComponent<NoFramePasses>();
+            self.gameObject().AddComponent<NoFramePasses>();
+            Frames(1);
+        }
+    };
+    Frames(1);
+    stepper->onUpdate = nullptr;
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update B.Update C.Update A.LateUpdate "
+                           "B.LateUpdate C.LateUpdate");
+}
+
 // A behaviour that holds its Update pass while it has nothing to do.
 class HeldTracer : public Tracer {
 public:

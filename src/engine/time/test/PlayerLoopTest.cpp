@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -110,6 +112,52 @@ TEST_F(PlayerLoopTest, ASystemMayRemoveItselfOrRunANestedFrameAndThePhaseGoesOn)
     EXPECT_EQ(trace, "selfbbcc");
     loop.RunFrames(1, 0.016);
     EXPECT_EQ(trace, "selfbbccbc");
+}
+
+TEST_F(PlayerLoopTest, ASystemRemovedInANestedFrameIsSkippedByTheOuterPhaseRun) {
+    std::string trace;
+    bool nested = false;
+    PlayerLoop::SystemId last = 0;
+    loop.AddSystem(PlayerLoopPhase::Update, [&] {
+        trace += "a";
+        if (!nested) {
+            nested = true;
+            loop.RunFrame();
+        }
+    });
+    loop.AddSystem(PlayerLoopPhase::Update, [&] {
+        trace += "b";
+        if (nested && last != 0) {
+            loop.RemoveSystem(std::exchange(last, 0));
+        }
+    });
+    // A capture too big to be stored inline: the outer run still holds the system when the nested one removes it.
+    std::string label = "c: a system removed from inside a nested frame";
+    last = loop.AddSystem(PlayerLoopPhase::Update, [&trace, label] { trace += label.substr(0, 1); });
+    loop.RunFrames(1, 0.016);
+    EXPECT_EQ(trace, "aabb");
+    loop.RunFrames(1, 0.016);
+    EXPECT_EQ(trace, "aabbab");
+}
+
+TEST_F(PlayerLoopTest, ARemovedSystemIsReleasedAtOnceOrWhenTheOutermostPhaseRunEnds) {
+    auto outsideToken = std::make_shared<int>(0);
+    auto insideToken = std::make_shared<int>(0);
+    const std::weak_ptr<int> outsideWatch = outsideToken;
+    const std::weak_ptr<int> insideWatch = insideToken;
+    const PlayerLoop::SystemId outside = loop.AddSystem(PlayerLoopPhase::Update, [token = std::move(outsideToken)] {});
+    const PlayerLoop::SystemId inside =
+        loop.AddSystem(PlayerLoopPhase::LateUpdate, [token = std::move(insideToken)] {});
+    loop.RemoveSystem(outside);
+    EXPECT_TRUE(outsideWatch.expired()) << "no phase run holds it";
+    bool heldDuringTheRun = false;
+    loop.AddSystem(PlayerLoopPhase::Update, [&] {
+        loop.RemoveSystem(inside);
+        heldDuringTheRun = !insideWatch.expired();
+    });
+    loop.RunFrames(1, 0.016);
+    EXPECT_TRUE(heldDuringTheRun) << "a phase run may still hold it";
+    EXPECT_TRUE(insideWatch.expired()) << "released when the run ends, not kept to the next";
 }
 
 TEST_F(PlayerLoopTest, WorkerPostsRunOnTheMainThreadInOrderAndFailuresAreContained) {
