@@ -778,7 +778,9 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         ApplySettings(record);
     }
     const Transform& transform = record.body->transform();
-    if (settingsChanged && record.Stands()) {
+    if (settingsChanged && record.placement.Same(transform) &&
+        std::all_of(record.solids.begin(), record.solids.end(),
+                    [](const ColliderRecord* solid) { return solid->placement.Same(solid->collider->transform()); })) {
         return true;
     }
     const PhysicsPose pose = ReadPose(transform);
@@ -852,7 +854,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
 
 bool PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    if (record.placement.Stands()) {
+    if (record.placement.Same(collider.transform())) {
         return false;
     }
     Changed(record.layer);
@@ -908,7 +910,10 @@ void PhysicsWorldImpl::Sync() {
     for (auto& owned : _bodies) {
         BodyRecord& body = *owned;
         // Most bodies stand as they were: told so here, without SyncBody's frame.
-        if (!body.settingsDirty && body.Stands()) {
+        if (!body.settingsDirty && body.placement.Same(body.body->transform()) &&
+            std::all_of(body.solids.begin(), body.solids.end(), [](const ColliderRecord* solid) {
+                return solid->placement.Same(solid->collider->transform());
+            })) {
             continue;
         }
         caughtUp = SyncBody(body) && caughtUp;
@@ -925,7 +930,8 @@ void PhysicsWorldImpl::Sync() {
             }
         }
         if (record.object) {
-            if (!record.placement.Stands()) { // most stand: told so without SyncObject's frame
+            if (!record.placement.Same(
+                    record.collider->transform())) { // most stand: told so without SyncObject's frame
                 SyncObject(record);
             }
         } else if (!record.solid && !SameSize(record.built, record.collider->MakeWorldShape())) {
@@ -1109,7 +1115,7 @@ void PhysicsWorldImpl::WriteBack(float dt) {
         BodyRecord& record = *owned;
         // Settled, standing still and placed as then: it would be found settled again, without reading the
         // library's body or the pose written.
-        if (record.settled && record.stillFor == dt && record.placement.Stands()) {
+        if (record.settled && record.stillFor == dt && record.placement.Same(record.body->transform())) {
             continue;
         }
         const bool dynamicMoving = !record.kinematic && record.rb->isActive();
@@ -1121,7 +1127,10 @@ void PhysicsWorldImpl::WriteBack(float dt) {
         // Nothing but the step moved the body since the sync before it: what it writes is what the library
         // holds, and its solids ride along where their places in its frame say, so the next sync need not
         // read the body again.
-        const bool caughtUp = record.Stands();
+        const bool caughtUp = record.placement.Same(transform) &&
+                              std::all_of(record.solids.begin(), record.solids.end(), [](const ColliderRecord* solid) {
+                                  return solid->placement.Same(solid->collider->transform());
+                              });
         if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
             t.getBasis() == record.wroteFrom.getBasis()) {
             record.settled = true;

@@ -94,12 +94,12 @@ inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
 }
 
 // A transform with its placement stamp, as last seen: while they stand, so does everything derived from the
-// transform's world placement, and comparing them reads no placement. A record captures only its own
-// component's transform, which lives as long as the record does.
+// transform's world placement, and comparing them reads no placement.
 class SeenPlacement {
 public:
-    // The passes over every record ask it without reaching the transform through the record's component.
-    bool Stands() const { return _transform && _transform->placementStamp() == _stamp; }
+    bool Same(const Transform& transform) const {
+        return _transform == &transform && transform.placementStamp() == _stamp;
+    }
     void Capture(const Transform& transform) {
         _transform = &transform;
         _stamp = transform.placementStamp();
@@ -110,7 +110,7 @@ public:
     }
 
 private:
-    const Transform* _transform = nullptr;
+    const Transform* _transform = nullptr; // compared, never followed
     std::uint64_t _stamp = 0;
 };
 
@@ -284,12 +284,6 @@ struct BodyRecord {
     // The last write-back found the body where it had written it, and nothing wrote or placed the body since:
     // while it also stands still and its placement stamp stands, the next finds the same.
     bool settled = false;
-    // Its placement and each of its solids' stand as captured.
-    bool Stands() const {
-        return placement.Stands() &&
-               (solids.empty() || std::all_of(solids.begin(), solids.end(),
-                                              [](const ColliderRecord* solid) { return solid->placement.Stands(); }));
-    }
     // Anything but IntegrateFree wrote the library's body (its pose, velocities, settings or activation).
     void Stir() {
         stillFor = 0.0F;

@@ -393,6 +393,26 @@ TEST_F(QueryTest, AColliderOnALeftCollidersRecordFollowsItsOwnTransform) {
     EXPECT_EQ(nearest({-6, 1, 8}), std::vector<Collider*>{&ball});
 }
 
+// A specialised transform added to an object takes the place of its plain one, which is freed: the collider and
+// the body there follow the new one.
+TEST_F(QueryTest, ACollidersReplacedTransformIsFollowed) {
+    struct Placed : Transform {};
+    const auto nearest = [&](const Vector3& point) { return physics.OverlapSphere(point, 0.1F, 1 << PropLayer); };
+    Steps(1);
+    prop.gameObject().AddComponent<Placed>();
+    crate.AddComponent<Placed>();
+    crateBody.setIsKinematic(true);
+    Steps(1);
+    prop.transform().setPosition({2, 1, 7});
+    crate.transform().setPosition({-4, 1, -3});
+    EXPECT_EQ(nearest({2, 1, 7}), std::vector<Collider*>{&prop});
+    EXPECT_TRUE(nearest({2, 1, 0}).empty());
+    EXPECT_EQ(nearest({-4, 1, -3}), std::vector<Collider*>{&crateBox});
+    Steps(1);
+    prop.transform().setPosition({2, 1, 9});
+    EXPECT_EQ(nearest({2, 1, 9}), std::vector<Collider*>{&prop});
+}
+
 // The queries of a frame sync once while nothing changes; each kind of change on its own must still reach
 // the next query.
 TEST_F(QueryTest, EachChangeAloneReachesTheNextQuery) {
