@@ -350,8 +350,8 @@ BENCHMARK(BM_UdpMatchServer)
     ->Iterations(1);
 
 // The dedicated server listening with no players: its battle scene loaded, the session waiting for its first
-// player. Over a span after a warm-up, per tick: the whole process's CPU time, its frames' alone and their heap
-// allocations. Argument: the network; over UDP the frames keep the server's own pace, which lets up to a second of
+// player. Over a span after a warm-up, per tick: its frames' CPU time and heap allocations, as in the fights, and
+// the whole process's CPU time. Argument: the network; over UDP the frames keep the server's own pace, which lets up to a second of
 // them fall due in its quiet socket and runs them together.
 void BM_DedicatedServerIdle(benchmark::State& state) {
     const auto network = static_cast<Network>(state.range(0));
@@ -383,8 +383,8 @@ void BM_DedicatedServerIdle(benchmark::State& state) {
         };
         // With no client in the process, all of its threads' time is the server's: the frames, the waits in its
         // socket and the wake-ups after them, the transport's and the HTTP client's threads, as an operator pays.
-        state.counters["server_cpu_us_per_tick"] = average(processMs * 1000.0 / frames);
-        state.counters["server_frames_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
+        state.counters["server_process_cpu_us_per_tick"] = average(processMs * 1000.0 / frames);
+        state.counters["server_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
         state.counters["server_allocations_per_tick"] =
             average(static_cast<double>(to.ServerAllocations - from.ServerAllocations) / frames);
     }
