@@ -352,11 +352,17 @@ struct HttpClient::Impl {
     CURL* JarHandle = nullptr; // main thread: reads and writes the shared jar
     std::mutex ShareLocks[CURL_LOCK_DATA_LAST];
 
+    // What the posted answers share with the client; they may run after it is gone.
+    struct Answers {
+        std::atomic<std::size_t> InFlight = 0;
+        // Cleared as the client goes: an answer already posted then is not delivered.
+        std::atomic<bool> Open = true;
+    };
+
     mutable std::mutex Mutex; // guards Incoming and Stopping
     std::vector<std::unique_ptr<Transfer>> Incoming;
     bool Stopping = false;
-    // Shared with the posted callbacks, which may run after the client is gone.
-    std::shared_ptr<std::atomic<std::size_t>> InFlight = std::make_shared<std::atomic<std::size_t>>(0);
+    std::shared_ptr<Answers> Shared = std::make_shared<Answers>();
     std::thread Worker;
 
     mutable std::mutex JarMutex;
@@ -378,14 +384,16 @@ struct HttpClient::Impl {
         HttpResponse response = std::move(transfer->Response);
         transfer.reset();
         if (!callback) {
-            --*InFlight;
+            --Shared->InFlight;
             return;
         }
         // Counted until its callback runs, so a caller that waits for none in flight also waits for the answer
         // to be taken; uncounted just before, so the callback sees only the requests still out.
-        MainThread->Post([callback = std::move(callback), response = std::move(response), count = InFlight] {
-            --*count;
-            callback(response);
+        MainThread->Post([callback = std::move(callback), response = std::move(response), shared = Shared] {
+            --shared->InFlight;
+            if (shared->Open) {
+                callback(response);
+            }
         });
     }
 
@@ -739,6 +747,7 @@ HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_
 }
 
 HttpClient::~HttpClient() {
+    _impl->Shared->Open = false;
     if (_impl->StoreListener != 0) {
         _impl->Store->RemoveChangeListener(_impl->StoreListener);
     }
@@ -776,7 +785,7 @@ void HttpClient::Send(HttpRequest request, Callback onFinished, ProgressCallback
     transfer->Store = request.RootStore ? request.RootStore : _impl->Store;
     transfer->Request = std::move(request);
     transfer->Callback = std::move(onFinished);
-    ++*_impl->InFlight;
+    ++_impl->Shared->InFlight;
     if (std::string error = Validate(transfer->Request); !error.empty()) {
         _impl->Fail(std::move(transfer), HttpErrorKind::Other, error);
         return;
@@ -793,7 +802,7 @@ void HttpClient::Send(HttpRequest request, Callback onFinished, ProgressCallback
 }
 
 std::size_t HttpClient::InFlight() const {
-    return _impl->InFlight->load();
+    return _impl->Shared->InFlight.load();
 }
 
 const std::shared_ptr<CertificateStore>& HttpClient::RootStore() const {

@@ -28,7 +28,8 @@ namespace Engine {
 //
 // The worker sleeps while no request runs, waking for nothing but a request or the client's end.
 //
-// Destroying the client aborts the requests in flight; their callbacks are not called.
+// Destroying the client (on the main thread) aborts the requests in flight; their callbacks are not called, nor
+// those of answers that arrived and wait in the main thread's queue.
 class HttpClient {
 public:
     struct Settings {

@@ -476,6 +476,21 @@ TEST_F(HttpClientTest, RequestsRunConcurrentlyAndDestroyingTheClientAbortsThem) 
     EXPECT_FALSE(slowDone);
 }
 
+// An answer that arrived and waits in the main thread's queue when the client goes is not delivered either: a
+// caller that owns the client may hand it state that dies with it.
+TEST_F(HttpClientTest, AnAnswerWaitingInTheQueueIsDroppedWithTheClient) {
+    bool answered = false;
+    client->Send(Request("GET", "/echo"), [&](const HttpResponse&) { answered = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (loop.MainThread()->Pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(loop.MainThread()->Pending(), 1u) << "the answer never came";
+    client.reset();
+    loop.RunFrames(2, 1.0 / 60);
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(HttpClientTest, ProgressReportsTheBytesOfTheBodySoFarAndStopsWhenTheRequestFinishes) {
     const std::string body(100000, 'b');
     backend.Route("GET", "/bundle", [&body](const BackendRequest&) { return BackendResponse{200, {}, body}; });
