@@ -231,14 +231,34 @@ struct Transfer {
     std::string OpensHost;
     std::shared_ptr<std::set<std::string>> SessionsStored;
 
-    ~Transfer() {
+    ~Transfer() { Release(); }
+
+    // Lets go of everything the finished request held, keeping the request's own text (and so its room) for the
+    // next request to be copied over.
+    void Reset() {
+        Release();
+        Request.RootStore.reset();
+        Callback = nullptr;
+        Store.reset();
+        ErrorBuffer[0] = '\0';
+        Response = HttpResponse{};
+        Pool.reset();
+        OpensHost.clear();
+        SessionsStored.reset();
+    }
+
+private:
+    void Release() {
         if (Progress) {
             Progress->End();
+            Progress.reset();
         }
         if (Easy != nullptr) {
             curl_easy_cleanup(Easy);
+            Easy = nullptr;
         }
         curl_slist_free_all(HeaderList);
+        HeaderList = nullptr;
     }
 };
 
@@ -309,17 +329,23 @@ bool MayRepeat(std::string_view method) {
     return method == "GET" || method == "HEAD" || method == "OPTIONS";
 }
 
-// The reason a request cannot be sent as given, or empty.
-std::string Validate(const HttpRequest& request) {
-    if (!IsToken(request.Method)) {
-        return "invalid method \"" + request.Method + "\"";
-    }
-    auto url = ParseUrl(request.Url);
-    if (!url || url->Host.empty() || HasControl(request.Url, " ")) {
+// The reason a request's URL cannot be sent to, or empty. The URL parser allocates, so the worker asks this, not
+// the sender's thread (a frame thread that sends must not allocate).
+std::string ValidateUrl(const std::string& text) {
+    auto url = ParseUrl(text);
+    if (!url || url->Host.empty() || HasControl(text, " ")) {
         return "invalid URL";
     }
     if (url->Scheme != "http" && url->Scheme != "https") {
         return "unsupported URL scheme \"" + url->Scheme + "\"";
+    }
+    return {};
+}
+
+// The reason a request cannot be sent as given, apart from its URL (ValidateUrl), or empty.
+std::string Validate(const HttpRequest& request) {
+    if (!IsToken(request.Method)) {
+        return "invalid method \"" + request.Method + "\"";
     }
     for (const auto& header : request.Headers) {
         if (!IsToken(header.Name) || HasControl(header.Value)) {
@@ -352,6 +378,12 @@ struct HttpClient::Impl {
     CURL* JarHandle = nullptr; // main thread: reads and writes the shared jar
     std::mutex ShareLocks[CURL_LOCK_DATA_LAST];
 
+    // Transfers kept for the next requests, so that a request sent again and again (an upload every few seconds)
+    // makes no new transfer, and a request copied over a kept one reuses its text's room.
+    static constexpr std::size_t SpareRoom = 4;
+    // Room for the requests sent between two of the worker's looks, made at the start.
+    static constexpr std::size_t IncomingRoom = 8;
+
     // What the posted answers share with the client; they may run after it is gone.
     struct Answers {
         std::atomic<std::size_t> InFlight = 0;
@@ -359,8 +391,9 @@ struct HttpClient::Impl {
         std::atomic<bool> Open = true;
     };
 
-    mutable std::mutex Mutex; // guards Incoming and Stopping
+    mutable std::mutex Mutex; // guards Incoming, Spare and Stopping
     std::vector<std::unique_ptr<Transfer>> Incoming;
+    std::vector<std::unique_ptr<Transfer>> Spare;
     bool Stopping = false;
     std::shared_ptr<Answers> Shared = std::make_shared<Answers>();
     std::thread Worker;
@@ -379,10 +412,32 @@ struct HttpClient::Impl {
     }
     static void Unlock(CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->ShareLocks[data].unlock(); }
 
+    // A kept transfer, else a new one.
+    std::unique_ptr<Transfer> TakeTransfer() {
+        {
+            std::lock_guard lock(Mutex);
+            if (!Spare.empty()) {
+                std::unique_ptr<Transfer> transfer = std::move(Spare.back());
+                Spare.pop_back();
+                return transfer;
+            }
+        }
+        return std::make_unique<Transfer>();
+    }
+
+    // Keeps a finished transfer for a later request while there is room.
+    void Recycle(std::unique_ptr<Transfer> transfer) {
+        transfer->Reset();
+        std::lock_guard lock(Mutex);
+        if (Spare.size() < SpareRoom) {
+            Spare.push_back(std::move(transfer));
+        }
+    }
+
     void Complete(std::unique_ptr<Transfer> transfer) {
         auto callback = std::move(transfer->Callback);
         HttpResponse response = std::move(transfer->Response);
-        transfer.reset();
+        Recycle(std::move(transfer));
         if (!callback) {
             --Shared->InFlight;
             return;
@@ -395,6 +450,31 @@ struct HttpClient::Impl {
                 callback(response);
             }
         });
+    }
+
+    // Hands a filled transfer to the worker, or fails it where it cannot be sent.
+    void Submit(std::unique_ptr<Transfer> transfer, Callback onFinished, ProgressCallback onProgress) {
+        if (onProgress) {
+            transfer->Progress = std::make_shared<ProgressRelay>();
+            transfer->Progress->Callback = std::move(onProgress);
+            transfer->Progress->MainThread = MainThread;
+        }
+        transfer->Store = transfer->Request.RootStore ? transfer->Request.RootStore : Store;
+        transfer->Callback = std::move(onFinished);
+        ++Shared->InFlight;
+        if (std::string error = Validate(transfer->Request); !error.empty()) {
+            Fail(std::move(transfer), HttpErrorKind::Other, std::move(error));
+            return;
+        }
+        if (!Worker.joinable()) {
+            Fail(std::move(transfer), HttpErrorKind::Other, "the HTTP library is not initialised");
+            return;
+        }
+        {
+            std::lock_guard lock(Mutex);
+            Incoming.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(Multi);
     }
 
     void Fail(std::unique_ptr<Transfer> transfer, HttpErrorKind kind, std::string text) {
@@ -663,8 +743,10 @@ struct HttpClient::Impl {
 
     void Run() {
         ActiveTransfers active;
+        // Swapped with Incoming and emptied each round, so neither side loses its room.
+        std::vector<std::unique_ptr<Transfer>> incoming;
+        incoming.reserve(IncomingRoom);
         for (;;) {
-            std::vector<std::unique_ptr<Transfer>> incoming;
             {
                 std::lock_guard lock(Mutex);
                 if (Stopping) {
@@ -674,8 +756,13 @@ struct HttpClient::Impl {
             }
             RetireStalePool();
             for (auto& transfer : incoming) {
-                Start(Multi, std::move(transfer), active);
+                if (std::string error = ValidateUrl(transfer->Request.Url); !error.empty()) {
+                    Fail(std::move(transfer), HttpErrorKind::Other, std::move(error));
+                } else {
+                    Start(Multi, std::move(transfer), active);
+                }
             }
+            incoming.clear();
             int running = 0;
             curl_multi_perform(Multi, &running);
             int queued = 0;
@@ -725,6 +812,8 @@ HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_
     _impl->MainThread = std::move(mainThread);
     _impl->Store = rootStore ? std::move(rootStore) : std::make_shared<CertificateStore>();
     _impl->Config = settings;
+    _impl->Incoming.reserve(Impl::IncomingRoom);
+    _impl->Spare.reserve(Impl::SpareRoom);
     _impl->Multi = curl_multi_init();
     _impl->Share = curl_share_init();
     if (_impl->Share != nullptr) {
@@ -771,34 +860,16 @@ HttpClient::~HttpClient() {
     }
 }
 
-void HttpClient::Send(HttpRequest request, Callback onFinished) {
-    Send(std::move(request), std::move(onFinished), nullptr);
+void HttpClient::Send(HttpRequest&& request, Callback onFinished, ProgressCallback onProgress) {
+    std::unique_ptr<Transfer> transfer = _impl->TakeTransfer();
+    transfer->Request = std::move(request);
+    _impl->Submit(std::move(transfer), std::move(onFinished), std::move(onProgress));
 }
 
-void HttpClient::Send(HttpRequest request, Callback onFinished, ProgressCallback onProgress) {
-    auto transfer = std::make_unique<Transfer>();
-    if (onProgress) {
-        transfer->Progress = std::make_shared<ProgressRelay>();
-        transfer->Progress->Callback = std::move(onProgress);
-        transfer->Progress->MainThread = _impl->MainThread;
-    }
-    transfer->Store = request.RootStore ? request.RootStore : _impl->Store;
-    transfer->Request = std::move(request);
-    transfer->Callback = std::move(onFinished);
-    ++_impl->Shared->InFlight;
-    if (std::string error = Validate(transfer->Request); !error.empty()) {
-        _impl->Fail(std::move(transfer), HttpErrorKind::Other, error);
-        return;
-    }
-    if (!_impl->Worker.joinable()) {
-        _impl->Fail(std::move(transfer), HttpErrorKind::Other, "the HTTP library is not initialised");
-        return;
-    }
-    {
-        std::lock_guard lock(_impl->Mutex);
-        _impl->Incoming.push_back(std::move(transfer));
-    }
-    curl_multi_wakeup(_impl->Multi);
+void HttpClient::Send(const HttpRequest& request, Callback onFinished, ProgressCallback onProgress) {
+    std::unique_ptr<Transfer> transfer = _impl->TakeTransfer();
+    transfer->Request = request;
+    _impl->Submit(std::move(transfer), std::move(onFinished), std::move(onProgress));
 }
 
 std::size_t HttpClient::InFlight() const {

@@ -491,6 +491,42 @@ TEST_F(HttpClientTest, AnAnswerWaitingInTheQueueIsDroppedWithTheClient) {
     EXPECT_FALSE(answered);
 }
 
+// Finished transfers are kept for the next requests: a request sent by reference, again and again, is copied over
+// one of them and carries nothing of the requests and answers before it, and the caller's request stays whole.
+TEST_F(HttpClientTest, AKeptRequestSentAgainCarriesNothingOfTheOnesBefore) {
+    const auto send = [&](const HttpRequest& request) {
+        std::optional<HttpResponse> result;
+        client->Send(request, [&](const HttpResponse& response) { result = response; });
+        EXPECT_TRUE(PumpUntil([&] { return result.has_value(); })) << "no answer in time";
+        return result.value_or(HttpResponse{});
+    };
+    HttpRequest first = Request("POST", "/echo");
+    first.Headers = {{"X-First", "1"}};
+    first.Cookies = {{.Name = "first", .Value = "1"}};
+    first.Body = "first body";
+    EXPECT_EQ(send(first).Body, "first body");
+    backend.InjectFault("POST", "/echo", {.DropConnection = true});
+    EXPECT_EQ(send(first).Error, HttpErrorKind::Other);
+
+    HttpRequest kept = Request("POST", "/echo");
+    for (const char* body : {"second", "a third, longer than the second", "4"}) {
+        SCOPED_TRACE(body);
+        kept.Body = body;
+        const HttpResponse response = send(kept);
+        ASSERT_TRUE(response.HasResponse()) << response.ErrorText;
+        EXPECT_EQ(response.Body, body);
+        EXPECT_EQ(response.ErrorText, "");
+        EXPECT_EQ(response.StatusMessage, "OK");
+        const BackendRequest got = backend.Requests().back();
+        EXPECT_EQ(got.Body, body);
+        EXPECT_TRUE(Recorded(got, "X-First").empty());
+        EXPECT_TRUE(Recorded(got, "Cookie").empty());
+    }
+    EXPECT_EQ(kept.Method, "POST");
+    EXPECT_EQ(kept.Url, backend.Url("/echo"));
+    EXPECT_EQ(kept.Body, "4");
+}
+
 TEST_F(HttpClientTest, ProgressReportsTheBytesOfTheBodySoFarAndStopsWhenTheRequestFinishes) {
     const std::string body(100000, 'b');
     backend.Route("GET", "/bundle", [&body](const BackendRequest&) { return BackendResponse{200, {}, body}; });
