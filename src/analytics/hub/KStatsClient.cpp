@@ -71,6 +71,13 @@ constexpr std::size_t CopyBufferSize = 64 * 1024;
 constexpr std::size_t NestingRoom = 16;
 // A chunk's name: a UUID and ".dat".
 constexpr std::size_t ChunkNameLength = 36 + 4;
+// Posts awaiting their answer at once: a round's upload and the odd immediate event.
+constexpr std::size_t AnswerRoom = 4;
+// A chunk's text and its upload's body, made at the start so that the first upload finds them: twenty events
+// come to a few kilobytes.
+constexpr std::size_t ChunkRoom = 16 * 1024;
+// Chunks queued at once while the collector answers.
+constexpr std::size_t SendQueueRoom = 8;
 
 // Reads one block, resuming after an interruption; -1 on a failure.
 ssize_t ReadSome(int file, char* data, std::size_t size) {
@@ -133,6 +140,13 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
     _tempFilePath = (directory / TempFileName).string();
     _copyBuffer.resize(CopyBufferSize);
     _nesting.reserve(NestingRoom);
+    _upload.Method = "POST";
+    _upload.Url = _endpoint;
+    _upload.Body.reserve(ChunkRoom);
+    _chunkText.reserve(ChunkRoom);
+    _sendQueue.reserve(SendQueueRoom);
+    _answers.reserve(AnswerRoom);
+    _freeAnswers.reserve(AnswerRoom);
     // The chunks' paths are made in this room, and a sent chunk's path returns to it.
     _sparePaths.resize(SparePathRoom);
     for (std::string& path : _sparePaths) {
@@ -148,6 +162,9 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
     }
     // What an earlier run left in the temporary file goes out behind its older chunks.
     SaveTempFile();
+    // Made now rather than at the first upload, which then allocates nothing on the frame it starts in; a client
+    // that cannot be made yet is tried again at each post.
+    MakeHttpClient();
     _initialized = true;
 }
 
@@ -277,16 +294,16 @@ bool KStats::ReadChunk(const std::string& path) {
 }
 
 bool KStats::FillUploadStream(const std::string& path) {
-    _uploadBuffer.clear();
+    _upload.Body.clear();
     std::string_view id = std::string_view(path).substr(path.find_last_of('/') + 1);
     if (const std::size_t dot = id.rfind('.'); dot != std::string_view::npos && dot > 0) {
         id = id.substr(0, dot);
     }
-    _uploadBuffer += "{\"id\":";
-    AppendJsonString(_uploadBuffer, id);
-    _uploadBuffer += ",\"send_time\":";
-    _uploadBuffer += std::to_string(NowMilliseconds());
-    _uploadBuffer += ",\"events\":[";
+    _upload.Body += "{\"id\":";
+    AppendJsonString(_upload.Body, id);
+    _upload.Body += ",\"send_time\":";
+    _upload.Body += std::to_string(NowMilliseconds());
+    _upload.Body += ",\"events\":[";
     if (!ReadChunk(path)) {
         return false;
     }
@@ -310,12 +327,12 @@ bool KStats::FillUploadStream(const std::string& path) {
             continue;
         }
         if (any) {
-            _uploadBuffer += ',';
+            _upload.Body += ',';
         }
-        _uploadBuffer += line;
+        _upload.Body += line;
         any = true;
     }
-    _uploadBuffer += "]}";
+    _upload.Body += "]}";
     return any;
 }
 
@@ -363,13 +380,9 @@ Engine::Task<> KStats::Send(std::string path) {
         SparePath(std::move(path));
         co_return;
     }
-    Engine::HttpRequest request;
-    request.Method = "POST";
-    request.Url = _endpoint;
-    request.Body = _uploadBuffer;
-    auto status = std::make_shared<int>(-1);
-    co_await PostAndWait(std::move(request), status);
-    if (AcceptedStatus(*status)) {
+    // The kept request, copied over the HTTP client's kept one: an upload allocates nothing once one has gone.
+    const int status = co_await PostAndWait(_upload);
+    if (AcceptedStatus(status)) {
         RemoveQuietly(path);
         SparePath(std::move(path));
     } else {
@@ -400,9 +413,8 @@ Engine::Task<> KStats::SendImmediately(std::string eventId, VT::AnalyticsPropert
         request.Url = _endpoint;
         request.Headers.push_back({"Content-Type", "application/json"});
         request.Body = _builder;
-        auto status = std::make_shared<int>(-1);
-        co_await PostAndWait(std::move(request), status);
-        if (AcceptedStatus(*status) || retries < 0) {
+        const int status = co_await PostAndWait(request);
+        if (AcceptedStatus(status) || retries < 0) {
             co_return;
         }
         --retries;
@@ -413,29 +425,51 @@ Engine::Task<> KStats::SendImmediately(std::string eventId, VT::AnalyticsPropert
     }
 }
 
-Engine::Task<> KStats::PostAndWait(Engine::HttpRequest request, std::shared_ptr<int> status) {
-    DoPost(std::move(request), [status](const Engine::HttpResponse& response) {
-        *status = response.HasResponse() ? response.StatusCode : 0;
+Engine::Task<int> KStats::PostAndWait(const Engine::HttpRequest& request) {
+    // The answer's slot is the client's, not the task's: an answer that comes after its task was stopped writes
+    // into room that still exists (and the slot is then never taken again). The callbacks hold two words, so
+    // neither allocates.
+    std::uint32_t slot = 0;
+    if (_freeAnswers.empty()) {
+        slot = static_cast<std::uint32_t>(_answers.size());
+        _answers.push_back(-1);
+    } else {
+        slot = _freeAnswers.back();
+        _freeAnswers.pop_back();
+        _answers[slot] = -1;
+    }
+    DoPost(request, [this, slot](const Engine::HttpResponse& response) {
+        _answers[slot] = response.HasResponse() ? response.StatusCode : 0;
     });
-    Engine::WaitUntil answered([status] { return *status >= 0; });
+    Engine::WaitUntil answered([this, slot] { return _answers[slot] >= 0; });
     co_await answered;
+    const int status = _answers[slot];
+    _freeAnswers.push_back(slot);
+    co_return status;
 }
 
-void KStats::DoPost(Engine::HttpRequest request, std::function<void(const Engine::HttpResponse&)> answered) {
+void KStats::DoPost(const Engine::HttpRequest& request, std::function<void(const Engine::HttpResponse&)> answered) {
     if (_post) {
-        _post(std::move(request), std::move(answered));
+        _post(request, std::move(answered));
         return;
     }
+    if (!MakeHttpClient()) {
+        answered(Engine::HttpResponse{Engine::HttpErrorKind::Other, "no roots to trust"});
+        return;
+    }
+    _http->Send(request, std::move(answered));
+}
+
+bool KStats::MakeHttpClient() {
     if (!_http) {
         std::shared_ptr<Engine::CertificateStore> roots = VT::ConfiguredRootStore();
         Engine::World* world = Engine::World::Current();
         if (!roots || !world) {
-            answered(Engine::HttpResponse{Engine::HttpErrorKind::Other, "no roots to trust"});
-            return;
+            return false;
         }
         _http = std::make_shared<Engine::HttpClient>(world->MainThread(), std::move(roots));
     }
-    _http->Send(std::move(request), std::move(answered));
+    return true;
 }
 
 void KStats::Cleanup() {

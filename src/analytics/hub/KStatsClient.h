@@ -91,7 +91,8 @@ public:
     // The first wait between two posts of an immediate event (real seconds); each later wait is twice as long.
     static constexpr double ImmediateRetryDelay = 1;
 
-    // An HTTP POST and its answer, delivered on the main thread; the client's own HTTPS client unless set.
+    // An HTTP POST and its answer, delivered on the main thread while the client lives (never after: the answer
+    // writes into the client); the client's own HTTPS client unless set.
     using Post = std::function<void(Engine::HttpRequest request,
                                     std::function<void(const Engine::HttpResponse& response)> answered)>;
 
@@ -145,14 +146,16 @@ private:
     bool WriteChunk(const std::string& path);
     // The chunk file's text into the kept chunk text; false when it cannot be opened.
     bool ReadChunk(const std::string& path);
-    // The chunk's upload body into the upload buffer; false (the file is to be deleted) when it has no event.
+    // The chunk's upload body into the kept request; false (the file is to be deleted) when it has no event.
     bool FillUploadStream(const std::string& path);
     Engine::Task<> SendRound();
     Engine::Task<> Send(std::string path);
     Engine::Task<> SendImmediately(std::string eventId, VT::AnalyticsProperties properties, int retries);
-    // Posts the body and waits for the answer's status (0 for none).
-    Engine::Task<> PostAndWait(Engine::HttpRequest request, std::shared_ptr<int> status);
-    void DoPost(Engine::HttpRequest request, std::function<void(const Engine::HttpResponse&)> answered);
+    // Posts the request and gives the answer's status (0 for none).
+    Engine::Task<int> PostAndWait(const Engine::HttpRequest& request);
+    void DoPost(const Engine::HttpRequest& request, std::function<void(const Engine::HttpResponse&)> answered);
+    // The client's own HTTPS client, made once the roots to trust and the world are there; false until then.
+    bool MakeHttpClient();
     KStatsRoutines* Carrier();
 
     std::string _endpoint;
@@ -160,7 +163,11 @@ private:
     CacheWriter _cacheWriter;
     StringBuilderFiller _filler;
     std::string _builder;
-    std::string _uploadBuffer;
+    // A round's upload: its endpoint and method set once, its body refilled for each chunk.
+    Engine::HttpRequest _upload;
+    // The statuses of the posts awaiting an answer, by slot (-1 until it comes), and the slots free again.
+    std::vector<int> _answers;
+    std::vector<std::uint32_t> _freeAnswers;
     // A chunk's bytes on their way from the temporary file, and a chunk's text on its way into the body: the
     // chunk closing every MaxEventsPerChunk events and the rounds reuse them.
     std::vector<char> _copyBuffer;
