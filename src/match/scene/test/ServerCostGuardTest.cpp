@@ -8,7 +8,11 @@
 // objects alone. The same seed replays the same bytes, packet for packet.
 #include "testing/match/scene/SceneMatch.h"
 
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsServices.h"
+#include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/ServerTelemetry.h"
+#include "backend/client/RootCertificatesLoader.h"
 
 #include "engine/core/Object.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -19,6 +23,8 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/WorldNetwork.h"
+#include "engine/resources/Paths.h"
+#include "engine/tls/CertificateStore.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/Transport.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
@@ -26,11 +32,15 @@
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "testbackend/CollectorRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <iomanip>
@@ -332,6 +342,45 @@ struct GuardFigures {
     }
 };
 
+// The event collector on loopback, answering the server's telemetry as the real one does while it lives; the
+// telemetry keeps its chunks in a folder of its own.
+class LoopbackCollector {
+public:
+    LoopbackCollector() {
+        if (!_backend.Start()) {
+            return;
+        }
+        _routes = std::make_unique<CollectorRoutes>(_backend);
+        DefaultRootStore()->LoadFromFile(_backend.CaStore());
+        setenv(kstats::KStats::HostSetting, _backend.Host().c_str(), 1);
+        Engine::Paths::SetPersistentDataPath(_data.Path().string());
+    }
+    ~LoopbackCollector() {
+        unsetenv(kstats::KStats::HostSetting);
+        Engine::Paths::SetPersistentDataPath({});
+    }
+    LoopbackCollector(const LoopbackCollector&) = delete;
+    LoopbackCollector& operator=(const LoopbackCollector&) = delete;
+
+    bool Started() const { return _routes != nullptr; }
+    // The uploads it took.
+    std::size_t Uploads() const { return _routes->Bodies().size() - _routes->Refused(); }
+
+private:
+    Engine::Testing::TempDir _data;
+    TestBackend _backend;
+    std::unique_ptr<CollectorRoutes> _routes;
+};
+
+// Whether the server's telemetry is uploading a round of its chunks.
+bool TelemetryUploading(ScenePeer& server) {
+    return server.World->Run([] {
+        AnalyticsClasses::Analytics* hub = AnalyticsClasses::Analytics::Instance();
+        AnalyticsClasses::KStats* sink = hub ? hub->CollectorSink() : nullptr;
+        return sink != nullptr && sink->Client().IsSending();
+    });
+}
+
 class GuardMatch : public SceneMatch {
 public:
     // telemetry: the server's battle content as the executable gives it, its telemetry included; else the match's.
@@ -424,6 +473,11 @@ std::string BeginAndWarmUp(GuardMatch& match, ScenePeer*& server, ScenePeer*& hu
 
 GuardFigures PlaySeededMatch() {
     GuardFigures figures;
+    const LoopbackCollector collector;
+    if (!collector.Started()) {
+        figures.Error = "the collector did not start";
+        return figures;
+    }
     GuardMatch match;
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
@@ -454,14 +508,18 @@ GuardFigures PlaySeededMatch() {
     return figures;
 }
 
-// The longer fight, on the match's own battle content (the telemetry's upload every 30 s is left out: it
-// allocates) with the human standing still: past the first of the manaspheres' listed moments (30 s, met 5 s on),
-// the first ring's fall and its glow's first blend (64 s), the bots' regeneration and zone ticks and the message
-// layer's lists outgrowing their first room.
+// The longer fight with the human standing still, on the server's battle content as the executable gives it, its
+// telemetry uploading to a collector on loopback every 30 s: past the first of the manaspheres' listed moments
+// (30 s, met 5 s on), the first ring's fall and its glow's first blend (64 s), the bots' regeneration and zone
+// ticks, the message layer's lists outgrowing their first room and two of the telemetry's uploads.
 constexpr int LongFightFrames = 70 * 60;
 // Today's allocations for the seed in the ticks that spawn nothing, exactly: none (a rune's capture is recorded in
-// room its capturer made at the start). Anything a tick makes every time adds thousands.
+// room its capturer made at the start, an upload's request is copied over the one the HTTP client kept). Anything
+// a tick makes every time adds thousands.
 constexpr std::uint64_t LongFightAllocationBudget = 0;
+// The tick that begins the process's first upload, apart, exactly: the HTTP client's first transfer and its room
+// for the copy of the address and the body, kept for every upload after.
+constexpr std::uint64_t FirstUploadAllocationBudget = 3;
 
 // What the server's ticks of a fight with the human standing still allocated after the same warm-up, by the fight's
 // second, apart from the ticks that spawned a networked object (a spawn makes an object), whose own are summed apart.
@@ -472,6 +530,11 @@ struct LongFightFigures {
     std::uint64_t Allocations = 0;
     std::uint64_t SpawningAllocations = 0;
     std::map<int, std::uint64_t> AllocationsBySecond;
+    // With the telemetry: the ticks that began one of its uploads, the first one's allocations (not among the
+    // others) and the uploads the collector took.
+    int UploadTicks = 0;
+    std::uint64_t FirstUploadAllocations = 0;
+    std::size_t Uploads = 0;
 };
 
 // The highest net id the server gave so far: it grows with every spawn.
@@ -487,10 +550,16 @@ std::uint32_t HighestNetId(ScenePeer& server) {
     });
 }
 
-// The fight of that many places, on the match's own battle content, up to that frame of the match's.
-LongFightFigures PlayStillFight(int places, int frames) {
+// The fight of that many places up to that frame of the match's, on the match's own battle content, or with
+// the telemetry uploading to a collector on loopback.
+LongFightFigures PlayStillFight(int places, int frames, bool telemetry = false) {
     LongFightFigures figures;
-    GuardMatch match(false);
+    std::optional<LoopbackCollector> collector;
+    if (telemetry && !collector.emplace().Started()) {
+        figures.Error = "the collector did not start";
+        return figures;
+    }
+    GuardMatch match(telemetry);
     ScenePeer* serverPeer = nullptr;
     ScenePeer* humanPeer = nullptr;
     if (figures.Error = BeginAndWarmUp(match, serverPeer, humanPeer, nullptr, places); !figures.Error.empty()) {
@@ -505,9 +574,13 @@ LongFightFigures PlayStillFight(int places, int frames) {
         }
         const std::uint64_t allocations = server.FrameAllocations;
         const std::uint32_t highest = HighestNetId(server);
+        const bool uploading = telemetry && TelemetryUploading(server);
         match.Step(1);
         ++figures.Ticks;
-        if (HighestNetId(server) != highest) {
+        const bool beganUpload = telemetry && !uploading && TelemetryUploading(server);
+        if (beganUpload && ++figures.UploadTicks == 1) {
+            figures.FirstUploadAllocations = server.FrameAllocations - allocations;
+        } else if (HighestNetId(server) != highest) {
             ++figures.SpawningTicks;
             figures.SpawningAllocations += server.FrameAllocations - allocations;
         } else if (server.FrameAllocations != allocations) {
@@ -515,6 +588,11 @@ LongFightFigures PlayStillFight(int places, int frames) {
             figures.AllocationsBySecond[frame / 60] += server.FrameAllocations - allocations;
         }
     }
+    // The last upload's answer may still be on its way.
+    if (telemetry && !match.StepUntil([&] { return !TelemetryUploading(server); }, 600)) {
+        figures.Error = "the telemetry's last upload got no answer";
+    }
+    figures.Uploads = telemetry ? collector->Uploads() : 0;
     return figures;
 }
 
@@ -670,15 +748,23 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
     GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
 #endif
     ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
-    const LongFightFigures figures = PlayStillFight(GuardPlaces, LongFightFrames);
+    const LongFightFigures figures = PlayStillFight(GuardPlaces, LongFightFrames, true);
     ASSERT_EQ(figures.Error, "");
+    // The span must hold what the guard is for: the first upload and one after it.
+    EXPECT_GE(figures.UploadTicks, 2);
+    EXPECT_GE(figures.Uploads, 2U);
+    EXPECT_LE(figures.FirstUploadAllocations, FirstUploadAllocationBudget)
+        << "The tick that began the first upload allocated " << figures.FirstUploadAllocations << " times, against "
+        << FirstUploadAllocationBudget;
     const std::string seconds = BySecond(figures.AllocationsBySecond);
     EXPECT_LE(figures.Allocations, LongFightAllocationBudget)
         << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
         << LongFightAllocationBudget << "; by the fight's second:" << seconds << " (" << figures.Ticks << " ticks, "
-        << figures.SpawningTicks << " of them spawning)";
+        << figures.SpawningTicks << " of them spawning, " << figures.UploadTicks << " beginning an upload)";
     std::cout << "today: " << figures.Allocations << " allocations in " << figures.Ticks - figures.SpawningTicks
-              << " ticks that spawned nothing; by the fight's second:" << seconds << "\n";
+              << " ticks that spawned nothing, " << figures.UploadTicks << " of them beginning one of the "
+              << figures.Uploads << " uploads (the first allocated " << figures.FirstUploadAllocations
+              << "); by the fight's second:" << seconds << "\n";
 }
 
 // Through a whole fight on fingers, a tick that spawns nothing allocates nothing, kills, super spells and refused
