@@ -233,10 +233,19 @@ struct Transfer {
 
     ~Transfer() { Release(); }
 
-    // Lets go of everything the finished request held, keeping the request's own text (and so its room) for the
-    // next request to be copied over.
+    // A kept transfer's body keeps its room up to this much: more is given back.
+    static constexpr std::size_t KeptBodyRoom = 64 * 1024;
+
+    // Lets go of everything the finished request held, keeping the room of its URL and body for the next request
+    // to be copied over.
     void Reset() {
         Release();
+        Request.Headers.clear();
+        Request.Cookies.clear();
+        Request.Body.clear();
+        if (Request.Body.capacity() > KeptBodyRoom) {
+            std::string().swap(Request.Body);
+        }
         Request.RootStore.reset();
         Callback = nullptr;
         Store.reset();
@@ -412,13 +421,19 @@ struct HttpClient::Impl {
     }
     static void Unlock(CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->ShareLocks[data].unlock(); }
 
-    // A kept transfer, else a new one.
-    std::unique_ptr<Transfer> TakeTransfer() {
+    // A kept transfer, else a new one; roomiest: the one whose body has the most room, for a request to be copied.
+    std::unique_ptr<Transfer> TakeTransfer(bool roomiest) {
         {
             std::lock_guard lock(Mutex);
             if (!Spare.empty()) {
-                std::unique_ptr<Transfer> transfer = std::move(Spare.back());
-                Spare.pop_back();
+                auto taken = Spare.end() - 1;
+                if (roomiest) {
+                    taken = std::max_element(Spare.begin(), Spare.end(), [](const auto& a, const auto& b) {
+                        return a->Request.Body.capacity() < b->Request.Body.capacity();
+                    });
+                }
+                std::unique_ptr<Transfer> transfer = std::move(*taken);
+                Spare.erase(taken);
                 return transfer;
             }
         }
@@ -861,13 +876,15 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Send(HttpRequest&& request, Callback onFinished, ProgressCallback onProgress) {
-    std::unique_ptr<Transfer> transfer = _impl->TakeTransfer();
+    std::unique_ptr<Transfer> transfer = _impl->TakeTransfer(false);
     transfer->Request = std::move(request);
     _impl->Submit(std::move(transfer), std::move(onFinished), std::move(onProgress));
 }
 
 void HttpClient::Send(const HttpRequest& request, Callback onFinished, ProgressCallback onProgress) {
-    std::unique_ptr<Transfer> transfer = _impl->TakeTransfer();
+    std::unique_ptr<Transfer> transfer = _impl->TakeTransfer(true);
+    // The sender's room, not only its body's length: a longer body it sends later fits too.
+    transfer->Request.Body.reserve(std::min(request.Body.capacity(), Transfer::KeptBodyRoom));
     transfer->Request = request;
     _impl->Submit(std::move(transfer), std::move(onFinished), std::move(onProgress));
 }

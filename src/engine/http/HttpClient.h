@@ -55,10 +55,11 @@ public:
     // With onProgress, it runs on the main thread as more of the answer's body arrives: with the figures
     // of that moment, at most one call waiting in the queue at a time (a burst of data is one call), and
     // never once the request has finished (its last figures may be left out; onFinished has the body).
-    // A request given by reference is copied over one the client kept from an earlier request, into its room: a
-    // caller that sends a kept request again and again, without a progress callback and with a callback small
-    // enough for std::function to hold in place (two trivially copied words), allocates nothing on its thread once
-    // the first has been sent. The URL is checked on the worker, whose parser allocates.
+    // A request given by reference is copied over one the client kept from an earlier request, into its room, made
+    // as large as the sender's (up to 64 KiB of body): a caller that sends a kept request again and again, without
+    // a progress callback and with a callback small enough for std::function to hold in place (two trivially
+    // copied words), allocates nothing on its thread once the first has been sent, while its body stays within
+    // the room it reserved. The URL is checked on the worker, whose parser allocates.
     void Send(HttpRequest&& request, Callback onFinished, ProgressCallback onProgress = nullptr);
     void Send(const HttpRequest& request, Callback onFinished, ProgressCallback onProgress = nullptr);
     // Requests sent whose callbacks have not yet run (on the main thread).

@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 #include "engine/text/Ascii.h"
 #include "engine/time/PlayerLoop.h"
 #include "testbackend/TestBackend.h"
@@ -525,6 +526,36 @@ TEST_F(HttpClientTest, AKeptRequestSentAgainCarriesNothingOfTheOnesBefore) {
     EXPECT_EQ(kept.Method, "POST");
     EXPECT_EQ(kept.Url, backend.Url("/echo"));
     EXPECT_EQ(kept.Body, "4");
+}
+
+// A sender that posts its kept request again and again (the collector's uploads from the server's frame) allocates
+// nothing on its thread once the first is out, a longer body within the room it reserved included.
+TEST_F(HttpClientTest, AKeptRequestSentAgainAllocatesNothingOnTheSendersThread) {
+    HttpRequest kept = Request("POST", "/echo");
+    kept.Body.reserve(4096);
+    kept.Body = "first";
+    int answers = 0;
+    std::size_t lastLength = 0;
+    const auto answered = [&answers, &lastLength](const HttpResponse& response) {
+        ++answers;
+        lastLength = response.Body.size();
+    };
+    client->Send(kept, answered);
+    ASSERT_TRUE(PumpUntil([&] { return answers == 1; }));
+    for (const std::size_t length : {std::size_t{10}, std::size_t{3000}, std::size_t{4096}}) {
+        SCOPED_TRACE(length);
+        kept.Body.assign(length, 'x');
+        std::uint64_t allocations = 0;
+        {
+            const Testing::AllocationProbe probe;
+            client->Send(kept, answered);
+            allocations = probe.Count();
+        }
+        EXPECT_EQ(allocations, 0U);
+        const int before = answers;
+        ASSERT_TRUE(PumpUntil([&] { return answers == before + 1; }));
+        EXPECT_EQ(lastLength, length);
+    }
 }
 
 TEST_F(HttpClientTest, ProgressReportsTheBytesOfTheBodySoFarAndStopsWhenTheRequestFinishes) {
