@@ -71,8 +71,9 @@ constexpr std::size_t CopyBufferSize = 64 * 1024;
 constexpr std::size_t NestingRoom = 16;
 // A chunk's name: a UUID and ".dat".
 constexpr std::size_t ChunkNameLength = 36 + 4;
-// Posts awaiting their answer at once: a round's upload and the odd immediate event.
-constexpr std::size_t AnswerRoom = 4;
+// Posts awaiting their answer at once: a round's upload and the immediate events, one for each player of a
+// match at its end.
+constexpr std::size_t AnswerRoom = 16;
 // A chunk's text and its upload's body, made at the start so that the first upload finds them: twenty events
 // come to a few kilobytes.
 constexpr std::size_t ChunkRoom = 16 * 1024;
@@ -142,6 +143,8 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
     _nesting.reserve(NestingRoom);
     _upload.Method = "POST";
     _upload.Url = _endpoint;
+    _immediate = _upload;
+    _immediate.Headers.push_back({"Content-Type", "application/json"});
     _upload.Body.reserve(ChunkRoom);
     _chunkText.reserve(ChunkRoom);
     _sendQueue.reserve(SendQueueRoom);
@@ -400,20 +403,17 @@ void KStats::LogEventImmediately(std::string_view eventId, const VT::AnalyticsPr
 Engine::Task<> KStats::SendImmediately(std::string eventId, VT::AnalyticsProperties properties, int retries) {
     double delay = ImmediateRetryDelay;
     while (true) {
-        _builder.clear();
-        _builder += "{\"id\":";
-        AppendJsonString(_builder, Engine::Uuid::NewV4().ToString());
-        _builder += ",\"send_time\":";
-        _builder += std::to_string(NowMilliseconds());
-        _builder += ",\"events\":[";
-        _filler.FillStringBuilder(_builder, NowMilliseconds(), eventId, properties);
-        _builder += "]}";
-        Engine::HttpRequest request;
-        request.Method = "POST";
-        request.Url = _endpoint;
-        request.Headers.push_back({"Content-Type", "application/json"});
-        request.Body = _builder;
-        const int status = co_await PostAndWait(request);
+        std::string& body = _immediate.Body;
+        body.clear();
+        body += "{\"id\":";
+        AppendJsonString(body, Engine::Uuid::NewV4().ToString());
+        body += ",\"send_time\":";
+        body += std::to_string(NowMilliseconds());
+        body += ",\"events\":[";
+        _filler.FillStringBuilder(body, NowMilliseconds(), eventId, properties);
+        body += "]}";
+        // Copied as it is posted: the other events' posts refill it meanwhile.
+        const int status = co_await PostAndWait(_immediate);
         if (AcceptedStatus(status) || retries < 0) {
             co_return;
         }

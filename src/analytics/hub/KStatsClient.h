@@ -162,9 +162,10 @@ private:
     std::string _workDirectory;
     CacheWriter _cacheWriter;
     StringBuilderFiller _filler;
-    std::string _builder;
-    // A round's upload: its endpoint and method set once, its body refilled for each chunk.
+    // A round's upload and an immediate event's: their endpoint, method and headers set once, their body refilled
+    // for each post.
     Engine::HttpRequest _upload;
+    Engine::HttpRequest _immediate;
     // The statuses of the posts awaiting an answer, by slot (-1 until it comes), and the slots free again.
     std::vector<int> _answers;
     std::vector<std::uint32_t> _freeAnswers;
