@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -51,6 +52,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -508,6 +510,13 @@ GuardFigures PlaySeededMatch() {
     return figures;
 }
 
+// The match's frames run faster than real time, and the collector answers in real time: while an upload is out,
+// each frame first leaves it a moment, so that the answer comes within a few frames even on a busy machine (the
+// second upload, 30 s after the first one's answer, must fall within the span).
+void GiveTheCollectorTime() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // The longer fight with the human standing still, on the server's battle content as the executable gives it, its
 // telemetry uploading to a collector on loopback every 30 s: past the first of the manaspheres' listed moments
 // (30 s, met 5 s on), the first ring's fall and its glow's first blend (64 s), the bots' regeneration and zone
@@ -517,8 +526,8 @@ constexpr int LongFightFrames = 70 * 60;
 // room its capturer made at the start, an upload's request is copied over the one the HTTP client kept). Anything
 // a tick makes every time adds thousands.
 constexpr std::uint64_t LongFightAllocationBudget = 0;
-// The tick that begins the process's first upload, apart, exactly: the HTTP client's first transfer and its room
-// for the copy of the address and the body, kept for every upload after.
+// The tick that begins the server's first upload, apart, exactly: its HTTP client's first transfer and that
+// transfer's room for the copy of the address and the body, kept for every upload after.
 constexpr std::uint64_t FirstUploadAllocationBudget = 3;
 
 // What the server's ticks of a fight with the human standing still allocated after the same warm-up, by the fight's
@@ -575,6 +584,9 @@ LongFightFigures PlayStillFight(int places, int frames, bool telemetry = false) 
         const std::uint64_t allocations = server.FrameAllocations;
         const std::uint32_t highest = HighestNetId(server);
         const bool uploading = telemetry && TelemetryUploading(server);
+        if (uploading) {
+            GiveTheCollectorTime();
+        }
         match.Step(1);
         ++figures.Ticks;
         const bool beganUpload = telemetry && !uploading && TelemetryUploading(server);
@@ -589,8 +601,14 @@ LongFightFigures PlayStillFight(int places, int frames, bool telemetry = false) 
         }
     }
     // The last upload's answer may still be on its way.
-    if (telemetry && !match.StepUntil([&] { return !TelemetryUploading(server); }, 600)) {
-        figures.Error = "the telemetry's last upload got no answer";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (telemetry && TelemetryUploading(server)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            figures.Error = "the telemetry's last upload got no answer";
+            break;
+        }
+        GiveTheCollectorTime();
+        match.Step(1);
     }
     figures.Uploads = telemetry ? collector->Uploads() : 0;
     return figures;
