@@ -165,8 +165,8 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
     }
     // What an earlier run left in the temporary file goes out behind its older chunks.
     SaveTempFile();
-    // Made now rather than at the first upload, which then allocates nothing on the frame it starts in; a client
-    // that cannot be made yet is tried again at each post.
+    // Made now, with room for an upload, rather than at the first upload, which then allocates nothing on the frame
+    // it starts in; a client that cannot be made yet is tried again at each post.
     MakeHttpClient();
     _initialized = true;
 }
@@ -468,6 +468,7 @@ bool KStats::MakeHttpClient() {
             return false;
         }
         _http = std::make_shared<Engine::HttpClient>(world->MainThread(), std::move(roots));
+        _http->Prepare(_upload);
     }
     return true;
 }

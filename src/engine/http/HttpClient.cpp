@@ -889,6 +889,16 @@ void HttpClient::Send(const HttpRequest& request, Callback onFinished, ProgressC
     _impl->Submit(std::move(transfer), std::move(onFinished), std::move(onProgress));
 }
 
+void HttpClient::Prepare(const HttpRequest& like) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->Request.Url.reserve(like.Url.capacity());
+    transfer->Request.Body.reserve(std::min(like.Body.capacity(), Transfer::KeptBodyRoom));
+    std::lock_guard lock(_impl->Mutex);
+    if (_impl->Spare.size() < Impl::SpareRoom) {
+        _impl->Spare.push_back(std::move(transfer));
+    }
+}
+
 std::size_t HttpClient::InFlight() const {
     return _impl->Shared->InFlight.load();
 }

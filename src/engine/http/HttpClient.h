@@ -62,6 +62,9 @@ public:
     // the room it reserved. The URL is checked on the worker, whose parser allocates.
     void Send(HttpRequest&& request, Callback onFinished, ProgressCallback onProgress = nullptr);
     void Send(const HttpRequest& request, Callback onFinished, ProgressCallback onProgress = nullptr);
+    // Keeps a transfer with the room of the given request's URL and body, so that even the first such request sent
+    // by reference allocates nothing on the sender's thread (a server's first upload, in the middle of a fight).
+    void Prepare(const HttpRequest& like);
     // Requests sent whose callbacks have not yet run (on the main thread).
     std::size_t InFlight() const;
 

@@ -523,12 +523,9 @@ void GiveTheCollectorTime() {
 // ticks, the message layer's lists outgrowing their first room and two of the telemetry's uploads.
 constexpr int LongFightFrames = 70 * 60;
 // Today's allocations for the seed in the ticks that spawn nothing, exactly: none (a rune's capture is recorded in
-// room its capturer made at the start, an upload's request is copied over the one the HTTP client kept). Anything
-// a tick makes every time adds thousands.
+// room its capturer made at the start, an upload's request is copied into room its HTTP client made at the start).
+// Anything a tick makes every time adds thousands.
 constexpr std::uint64_t LongFightAllocationBudget = 0;
-// The tick that begins the server's first upload, apart, exactly: its HTTP client's first transfer and that
-// transfer's room for the copy of the address and the body, kept for every upload after.
-constexpr std::uint64_t FirstUploadAllocationBudget = 3;
 
 // What the server's ticks of a fight with the human standing still allocated after the same warm-up, by the fight's
 // second, apart from the ticks that spawned a networked object (a spawn makes an object), whose own are summed apart.
@@ -539,10 +536,8 @@ struct LongFightFigures {
     std::uint64_t Allocations = 0;
     std::uint64_t SpawningAllocations = 0;
     std::map<int, std::uint64_t> AllocationsBySecond;
-    // With the telemetry: the ticks that began one of its uploads, the first one's allocations (not among the
-    // others) and the uploads the collector took.
+    // With the telemetry: the ticks that began one of its uploads and the uploads the collector took.
     int UploadTicks = 0;
-    std::uint64_t FirstUploadAllocations = 0;
     std::size_t Uploads = 0;
 };
 
@@ -589,10 +584,8 @@ LongFightFigures PlayStillFight(int places, int frames, bool telemetry = false) 
         }
         match.Step(1);
         ++figures.Ticks;
-        const bool beganUpload = telemetry && !uploading && TelemetryUploading(server);
-        if (beganUpload && ++figures.UploadTicks == 1) {
-            figures.FirstUploadAllocations = server.FrameAllocations - allocations;
-        } else if (HighestNetId(server) != highest) {
+        figures.UploadTicks += telemetry && !uploading && TelemetryUploading(server) ? 1 : 0;
+        if (HighestNetId(server) != highest) {
             ++figures.SpawningTicks;
             figures.SpawningAllocations += server.FrameAllocations - allocations;
         } else if (server.FrameAllocations != allocations) {
@@ -771,9 +764,6 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
     // The span must hold what the guard is for: the first upload and one after it.
     EXPECT_GE(figures.UploadTicks, 2);
     EXPECT_GE(figures.Uploads, 2U);
-    EXPECT_LE(figures.FirstUploadAllocations, FirstUploadAllocationBudget)
-        << "The tick that began the first upload allocated " << figures.FirstUploadAllocations << " times, against "
-        << FirstUploadAllocationBudget;
     const std::string seconds = BySecond(figures.AllocationsBySecond);
     EXPECT_LE(figures.Allocations, LongFightAllocationBudget)
         << "The server's ticks that spawned nothing allocated " << figures.Allocations << " times, against "
@@ -781,8 +771,7 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
         << figures.SpawningTicks << " of them spawning, " << figures.UploadTicks << " beginning an upload)";
     std::cout << "today: " << figures.Allocations << " allocations in " << figures.Ticks - figures.SpawningTicks
               << " ticks that spawned nothing, " << figures.UploadTicks << " of them beginning one of the "
-              << figures.Uploads << " uploads (the first allocated " << figures.FirstUploadAllocations
-              << "); by the fight's second:" << seconds << "\n";
+              << figures.Uploads << " uploads; by the fight's second:" << seconds << "\n";
 }
 
 // Through a whole fight on fingers, a tick that spawns nothing allocates nothing, kills, super spells and refused
