@@ -517,6 +517,9 @@ void GiveTheCollectorTime() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// The idle server's frames from its start: past its telemetry's first round.
+constexpr int IdleFrames = 40 * 60;
+
 // The longer fight with the human standing still, on the server's battle content as the executable gives it, its
 // telemetry uploading to a collector on loopback every 30 s: past the first of the manaspheres' listed moments
 // (30 s, met 5 s on), the first ring's fall and its glow's first blend (64 s), the bots' regeneration and zone
@@ -772,6 +775,34 @@ TEST_F(ServerCostGuardTest, ALongerFightsTicksThatSpawnNothingAllocateNothing) {
     std::cout << "today: " << figures.Allocations << " allocations in " << figures.Ticks - figures.SpawningTicks
               << " ticks that spawned nothing, " << figures.UploadTicks << " of them beginning one of the "
               << figures.Uploads << " uploads; by the fight's second:" << seconds << "\n";
+}
+
+// A server waiting for its players, as an idle dedicated server does between matches: after the warm-up its ticks
+// allocate nothing, through its telemetry's first round (30 s after the start) included.
+TEST_F(ServerCostGuardTest, AnIdleServersTicksAllocateNothing) {
+#ifndef VT_GUARD_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
+#endif
+    ASSERT_TRUE(GuardAllocationCounter()) << "AddressSanitizer's allocator hooks could not be installed";
+    const LoopbackCollector collector;
+    ASSERT_TRUE(collector.Started());
+    GuardMatch match;
+    ScenePeer& server = match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(GuardPort)},
+                                     SceneMatch::Network::Simulated);
+    ASSERT_TRUE(server.Started);
+    match.Step(GuardWarmUpFrames);
+    const std::uint64_t allocations = server.FrameAllocations;
+    std::map<int, std::uint64_t> bySecond;
+    for (int frame = GuardWarmUpFrames; frame < IdleFrames; ++frame) {
+        const std::uint64_t before = server.FrameAllocations;
+        match.Step(1);
+        if (server.FrameAllocations != before) {
+            bySecond[frame / 60] += server.FrameAllocations - before;
+        }
+    }
+    EXPECT_EQ(SceneMatch::StateOn(server), GameSessionState::Created) << "the server did not stay idle";
+    EXPECT_EQ(server.FrameAllocations - allocations, 0U)
+        << "The idle server's ticks allocated; by its second:" << BySecond(bySecond);
 }
 
 // Through a whole fight on fingers, a tick that spawns nothing allocates nothing, kills, super spells and refused
