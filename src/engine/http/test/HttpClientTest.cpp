@@ -299,10 +299,14 @@ TEST_F(HttpClientTest, NothingListeningIsAConnectFailure) {
     ASSERT_TRUE(gone.Start());
     std::string url = gone.Url("/echo");
     gone.Stop();
-    HttpRequest request;
-    request.Url = url;
-    HttpResponse response = Run(request);
-    EXPECT_EQ(response.Error, HttpErrorKind::ConnectFailure) << response.ErrorText;
+    // Plain http and https alike get as far as connecting.
+    for (const std::string& scheme : {std::string("https"), std::string("http")}) {
+        SCOPED_TRACE(scheme);
+        HttpRequest request;
+        request.Url = scheme + url.substr(url.find(':'));
+        HttpResponse response = Run(request);
+        EXPECT_EQ(response.Error, HttpErrorKind::ConnectFailure) << response.ErrorText;
+    }
 }
 
 TEST_F(HttpClientTest, ServersOutsideTheStoreAreRefused) {
@@ -427,6 +431,13 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenAsked) {
     EXPECT_EQ(moved.StatusCode, 200);
     EXPECT_EQ(moved.EffectiveUrl, backend.Url("/echo?moved=1"));
     EXPECT_FALSE(FirstHeaderValue(moved.Headers, "Location").has_value()) << "headers are the final answer's";
+
+    // A limit of none is a limit, not a malformed request: it is sent, and its first redirect is one too many.
+    follow.MaxRedirects = 0;
+    const std::size_t sent = backend.RequestCount();
+    const HttpResponse none = Run(follow);
+    EXPECT_EQ(backend.RequestCount(), sent + 1);
+    EXPECT_FALSE(none.HasResponse());
 }
 
 TEST_F(HttpClientTest, MalformedRequestsFailWithoutBeingSent) {
@@ -451,6 +462,7 @@ TEST_F(HttpClientTest, MalformedRequestsFailWithoutBeingSent) {
              r.Headers = {{"X:A", "1"}};
          })},
         {"cookie injection", make([](HttpRequest& r) { r.Cookies = {{.Name = "a", .Value = "1; admin=1"}}; })},
+        {"negative redirect limit", make([](HttpRequest& r) { r.MaxRedirects = -1; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
