@@ -173,6 +173,51 @@ TEST_F(CollectorClientTest, ARoundAllocatesNoMoreForAFullChunkThanForOneEvent) {
     EXPECT_EQ(full, one) << "a full chunk's round allocated " << full << " times, one event's " << one;
 }
 
+// The match server's rounds go out from its frames through the client's own HTTPS client: once a round has gone,
+// a round allocates nothing on the frame's thread, its post and the wait for the answer included.
+TEST_F(CollectorClientTest, ARoundAfterTheFirstAllocatesNothingOnTheFramesThread) {
+    const std::function<bool()> sent = [&] { return client->SendQueue().empty() && !client->IsSending(); };
+    Log(client->MaxEventsPerChunk);
+    client->ForceSend();
+    ASSERT_TRUE(Until(sent));
+    for (const int events : {client->MaxEventsPerChunk, 1}) {
+        SCOPED_TRACE(events);
+        Log(events);
+        client->ForceSend();
+        std::uint64_t allocations = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        {
+            const Engine::Testing::AllocationProbe probe;
+            // The round starts at the next frame, with the chunk closed from what the temporary file holds.
+            for (int frame = 0; (frame < 2 || !sent()) && std::chrono::steady_clock::now() < deadline; ++frame) {
+                world->runtime.RunFrames(1, 0.05);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            allocations = probe.Count();
+        }
+        ASSERT_TRUE(sent()) << "the round did not end";
+        EXPECT_EQ(allocations, 0U);
+    }
+    EXPECT_EQ(collector->Events().size(), static_cast<std::size_t>(2 * client->MaxEventsPerChunk + 1));
+}
+
+// A post that gets no answer at all (the collector unreachable) ends the round as a refusal does: the chunk stays,
+// queued last, for the next round.
+TEST_F(CollectorClientTest, APostWithoutAnAnswerEndsTheRoundAndKeepsTheChunk) {
+    int posts = 0;
+    client->SetPost([&](Engine::HttpRequest, std::function<void(const Engine::HttpResponse&)> answered) {
+        ++posts;
+        answered(Engine::HttpResponse{Engine::HttpErrorKind::ConnectFailure, "refused"});
+    });
+    Log(40);
+    const std::string first = client->SendQueue().front();
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return posts == 1 && !client->IsSending(); }));
+    ASSERT_EQ(client->SendQueue().size(), 2U);
+    EXPECT_EQ(client->SendQueue().back(), first);
+    EXPECT_TRUE(fs::exists(first));
+}
+
 TEST_F(CollectorClientTest, AChunkRefusedWith503StaysQueuedLastAndEndsTheRoundWhile400DeletesIt) {
     Log(40);
     ASSERT_EQ(client->SendQueue().size(), 2U);
