@@ -1,12 +1,14 @@
-// testbackend [--castore PATH] [--returning-device ID]... [--match-server 127.0.0.1:PORT [--match-map MAP]]:
+// testbackend [--castore PATH] [--returning-device ID]... [--match-server 127.0.0.1:PORT [--match-map MAP]
+//             [--match-players N]]:
 // serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the address; with --castore, writes
 // the root store that trusts it to PATH; with --returning-device, the device of that identifier signs in as the
 // demo player, past the tutorial's start, and each further one given signs in as a player of its own
 // ("player-2" on) past it too; a new device registers as a player of its own (the first as the demo player
-// when no device was given); with --match-server, every search is placed, a moment after it starts, on the
-// dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by default). It pings every
-// push socket every 5 s. On stopping it prints the TLS handshakes (connections) and requests it took, and each
-// player's stored rating, gold, keys and last processed report, and its tutorial's big state and step.
+// when no device was given); with --match-server, every search is placed, a moment after it starts (or, with
+// --match-players, a moment after N searches wait), on the dedicated server at that port of this machine (its map
+// MAP, "mystic_forrest_ready" by default). It pings every push socket every 5 s. On stopping it prints the TLS
+// handshakes (connections) and requests it took, and each player's stored rating, gold, keys and last processed
+// report, and its tutorial's big state and step.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/BanRoutes.h"
 #include "testbackend/ChatRoutes.h"
@@ -27,6 +29,7 @@
 #include "testbackend/TestBackend.h"
 #include "testbackend/UdpEchoPeer.h"
 
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -63,17 +66,19 @@ std::optional<VT::MatchmakerRoutes::Placement> ParseMatchServer(const std::strin
     return placement;
 }
 
-// Places the waiting searches on the one match server, each a moment after it started (the client has then
-// had the search's answer and its start push), until stopped.
+// Places the waiting searches on the one match server, a moment after there are enough of them (the clients have
+// then had the search's answer and its start push): as many as players, or any number when that is 0, as a
+// matchmaker fills a room or gives up waiting. Until stopped.
 class SearchPlacer {
 public:
-    SearchPlacer(VT::MatchmakerRoutes& matchmaker, VT::MatchmakerRoutes::Placement placement)
-        : _thread([this, &matchmaker, placement] {
+    SearchPlacer(VT::MatchmakerRoutes& matchmaker, VT::MatchmakerRoutes::Placement placement, std::size_t players)
+        : _thread([this, &matchmaker, placement, players] {
               std::unique_lock lock(_lock);
               std::optional<std::chrono::steady_clock::time_point> seen;
               while (!_stopping) {
                   _wake.wait_for(lock, std::chrono::milliseconds(100));
-                  if (matchmaker.WaitingCount() == 0) {
+                  const std::size_t waiting = matchmaker.WaitingCount();
+                  if (waiting == 0 || waiting < players) {
                       seen.reset();
                   } else if (!seen) {
                       seen = std::chrono::steady_clock::now();
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> returningDevices;
     std::optional<VT::MatchmakerRoutes::Placement> matchServer;
     std::string matchMap;
+    std::size_t matchPlayers = 0;
     bool usage = false;
     for (int i = 1; i < argc && !usage; ++i) {
         std::string arg = argv[i];
@@ -123,13 +129,17 @@ int main(int argc, char** argv) {
             usage = !matchServer;
         } else if (arg == "--match-map" && i + 1 < argc) {
             matchMap = argv[++i];
+        } else if (arg == "--match-players" && i + 1 < argc) {
+            const std::string count = argv[++i];
+            const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), matchPlayers);
+            usage = error != std::errc() || end != count.data() + count.size() || matchPlayers == 0;
         } else {
             usage = true;
         }
     }
-    if (usage || (!matchMap.empty() && !matchServer)) {
+    if (usage || ((!matchMap.empty() || matchPlayers != 0) && !matchServer)) {
         std::fprintf(stderr, "Usage: testbackend [--castore PATH] [--returning-device ID]... "
-                             "[--match-server 127.0.0.1:PORT [--match-map MAP]]\n");
+                             "[--match-server 127.0.0.1:PORT [--match-map MAP] [--match-players N]]\n");
         return 2;
     }
     if (matchServer && !matchMap.empty()) {
@@ -211,7 +221,7 @@ int main(int argc, char** argv) {
     }
     std::optional<SearchPlacer> placer;
     if (matchServer) {
-        placer.emplace(matchmaker, *matchServer);
+        placer.emplace(matchmaker, *matchServer, matchPlayers);
     }
     VT::SquadRoutes squads(backend, matchmaker, &chats);
     squads.SetTeamBattleUnlocked([&profiles, &players](const std::string& userId) {
