@@ -236,6 +236,13 @@ struct Transfer {
     // A kept transfer's body keeps its room up to this much: more is given back.
     static constexpr std::size_t KeptBodyRoom = 64 * 1024;
 
+    // Room for a request like that one: its URL's and its body's room (up to KeptBodyRoom), not only their lengths,
+    // so that a longer one from the same sender fits too.
+    void MakeRoomFor(const HttpRequest& like) {
+        Request.Url.reserve(like.Url.capacity());
+        Request.Body.reserve(std::min(like.Body.capacity(), KeptBodyRoom));
+    }
+
     // Lets go of everything the finished request held, keeping the room of its URL and body for the next request
     // to be copied over.
     void Reset() {
@@ -440,13 +447,18 @@ struct HttpClient::Impl {
         return std::make_unique<Transfer>();
     }
 
-    // Keeps a finished transfer for a later request while there is room.
-    void Recycle(std::unique_ptr<Transfer> transfer) {
-        transfer->Reset();
+    // Keeps a transfer with nothing in flight for a later request while there is room.
+    void Keep(std::unique_ptr<Transfer> transfer) {
         std::lock_guard lock(Mutex);
         if (Spare.size() < SpareRoom) {
             Spare.push_back(std::move(transfer));
         }
+    }
+
+    // Keeps a finished transfer for a later request.
+    void Recycle(std::unique_ptr<Transfer> transfer) {
+        transfer->Reset();
+        Keep(std::move(transfer));
     }
 
     void Complete(std::unique_ptr<Transfer> transfer) {
@@ -883,20 +895,15 @@ void HttpClient::Send(HttpRequest&& request, Callback onFinished, ProgressCallba
 
 void HttpClient::Send(const HttpRequest& request, Callback onFinished, ProgressCallback onProgress) {
     std::unique_ptr<Transfer> transfer = _impl->TakeTransfer(true);
-    // The sender's room, not only its body's length: a longer body it sends later fits too.
-    transfer->Request.Body.reserve(std::min(request.Body.capacity(), Transfer::KeptBodyRoom));
+    transfer->MakeRoomFor(request);
     transfer->Request = request;
     _impl->Submit(std::move(transfer), std::move(onFinished), std::move(onProgress));
 }
 
 void HttpClient::Prepare(const HttpRequest& like) {
     auto transfer = std::make_unique<Transfer>();
-    transfer->Request.Url.reserve(like.Url.capacity());
-    transfer->Request.Body.reserve(std::min(like.Body.capacity(), Transfer::KeptBodyRoom));
-    std::lock_guard lock(_impl->Mutex);
-    if (_impl->Spare.size() < Impl::SpareRoom) {
-        _impl->Spare.push_back(std::move(transfer));
-    }
+    transfer->MakeRoomFor(like);
+    _impl->Keep(std::move(transfer));
 }
 
 std::size_t HttpClient::InFlight() const {
