@@ -165,9 +165,6 @@ KStats::KStats(std::string serverType, std::string projectName, std::string stor
     }
     // What an earlier run left in the temporary file goes out behind its older chunks.
     SaveTempFile();
-    // Made now, with room for an upload, rather than at the first upload, which then allocates nothing on the frame
-    // it starts in; a client that cannot be made yet is tried again at each post.
-    MakeHttpClient();
     _initialized = true;
 }
 
@@ -458,6 +455,10 @@ void KStats::DoPost(const Engine::HttpRequest& request, std::function<void(const
         return;
     }
     _http->Send(request, std::move(answered));
+}
+
+void KStats::PrepareUploads() {
+    MakeHttpClient();
 }
 
 bool KStats::MakeHttpClient() {

@@ -119,6 +119,11 @@ public:
     // Deletes every chunk file and empties the temporary file; the queue is left as it is.
     void Cleanup();
 
+    // Makes the HTTPS client now, with room for an upload, rather than at the first post: even the first upload then
+    // allocates nothing on the frame it starts in (a server's, 30 s into a match). A client that cannot be made yet
+    // is tried again at each post.
+    void PrepareUploads();
+
     // Advances the send timer by the frame's unscaled time; the carrier calls it every frame.
     void Step(float unscaledDeltaTime);
 

@@ -2,6 +2,7 @@
 
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsServices.h"
+#include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/AnalyticsPlayerReportSender.h"
 #include "analytics/telemetry/GameplayActionLogger.h"
 #include "analytics/telemetry/GameplayStats.h"
@@ -43,6 +44,8 @@ void EnsureServerHub() {
         auto sink = std::make_shared<AnalyticsClasses::KStats>("prod", std::string(ServerStore), EventsPerChunk,
                                                                SendInterval);
         sink->Logging(true);
+        // The server uploads from its frames, which must not allocate.
+        sink->Client().PrepareUploads();
         hub->AddService(Analytics::Service::KSTATS, sink);
     }
 }
