@@ -1059,12 +1059,11 @@ template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, s
         MonoBehaviour* behaviour = entry.Behaviour;
         Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
         // The call may have destroyed it, but its memory stays until the end of the frame.
+        // Only the base's empty body marks a call, and it changes nothing, so the behaviour is still listed.
         if (_inheritedCall) {
             _inheritedCall = false;
-            if ((behaviour->_listedPasses & pass) != 0) {
-                Drop(list, *behaviour);
-                behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
-            }
+            Drop(list, *behaviour);
+            behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
         }
         if (list.Changes == changes) {
             ++at;
