@@ -19,6 +19,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/RunLoop.h"
+#include "engine/time/Clock.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/UdpTransport.h"
 #include "match/hud/controls/FingerScript.h"
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,13 +84,6 @@ Mark Take(const SceneMatch& match) {
         }
     }
     return mark;
-}
-
-// The CPU time of all of this process's threads so far.
-std::chrono::nanoseconds ProcessCpuTime() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // Frames of a match over real UDP keep to real time: ENet's acknowledgements, resends and keep-alives run on it.
@@ -370,10 +363,10 @@ void BM_DedicatedServerIdle(benchmark::State& state) {
         Until(
             match, [] { return false; }, WarmUpFrames);
         const Mark from = Take(match);
-        const std::chrono::nanoseconds processFrom = ProcessCpuTime();
+        const std::chrono::nanoseconds processFrom = Engine::ProcessCpuTime();
         Until(
             match, [] { return false; }, network == Network::Udp ? UdpSpanFrames : SpanFrames);
-        const std::chrono::nanoseconds processTo = ProcessCpuTime();
+        const std::chrono::nanoseconds processTo = Engine::ProcessCpuTime();
         const Mark to = Take(match);
         const int frames = to.Frames - from.Frames;
         const double serverMs = std::chrono::duration<double, std::milli>(to.ServerTime - from.ServerTime).count();

@@ -32,6 +32,19 @@ private:
     double _now = 0.0;
 };
 
+// The CPU time this thread, or all of this process's threads (the ended ones too), have used so far.
+inline std::chrono::nanoseconds CpuTime(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+inline std::chrono::nanoseconds ThreadCpuTime() {
+    return CpuTime(CLOCK_THREAD_CPUTIME_ID);
+}
+inline std::chrono::nanoseconds ProcessCpuTime() {
+    return CpuTime(CLOCK_PROCESS_CPUTIME_ID);
+}
+
 // Seconds, a span or a point of CLOCK_MONOTONIC, as the system's waits take them.
 inline timespec ToTimespec(double seconds) {
     const double whole = std::floor(seconds);

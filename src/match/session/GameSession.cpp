@@ -13,6 +13,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
@@ -20,6 +21,7 @@
 #include "match/session/SessionServices.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace VT {
 
@@ -211,7 +213,29 @@ void GameSession::Update() {
                                                 "PreFinished", "Finished", "Ended"};
         KLogger::LogFormat("[Server] session state {0} -> {1}", Names[static_cast<int>(before)],
                            Names[static_cast<int>(State.Get())]);
+        MarkFightCost(before);
     }
+}
+
+// What a fight cost the host, for an operator to read beside the match: every thread of the process counts, as
+// the machine's bill does.
+void GameSession::MarkFightCost(GameSessionState before) {
+    if (State.Get() == GameSessionState::InProgress) {
+        _fightFromFrame = Engine::Time::frameCount();
+        _fightFromCpu = Engine::ProcessCpuTime();
+        return;
+    }
+    if (before != GameSessionState::InProgress || _fightFromFrame < 0) {
+        return;
+    }
+    const std::int64_t frames = Engine::Time::frameCount() - _fightFromFrame;
+    const double microseconds =
+        std::chrono::duration<double, std::micro>(Engine::ProcessCpuTime() - _fightFromCpu).count();
+    char perFrame[32];
+    std::snprintf(perFrame, sizeof perFrame, "%.1f", frames > 0 ? microseconds / static_cast<double>(frames) : 0.0);
+    KLogger::LogFormat("[Server] the fight ran {0} frames on {1} ms of the process's CPU, {2} us a frame", frames,
+                       static_cast<std::int64_t>(microseconds / 1000.0), std::string(perFrame));
+    _fightFromFrame = -1;
 }
 
 void GameSession::UpdateStateOnServer() {

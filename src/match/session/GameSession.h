@@ -13,6 +13,7 @@
 #include "match/session/KnownPlayer.h"
 #include "match/session/SessionPlayers.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -166,6 +167,11 @@ private:
     void DisconnectClients();
     void StopNetworkingOnClient();
     float CountTime(float time) const;
+    void MarkFightCost(GameSessionState before);
+
+    // Where the fight began, for its cost in the log once it ends: the frame and the process's CPU time.
+    std::int64_t _fightFromFrame = -1;
+    std::chrono::nanoseconds _fightFromCpu{0};
 
     static Engine::PerWorld<Engine::Ref<GameSession>> _instance;
     static Engine::PerWorld<bool> _normalLeavingGame;

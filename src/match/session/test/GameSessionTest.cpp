@@ -256,6 +256,29 @@ TEST_F(GameSessionTest, ForcingTheEndFromOutsideEndsTheFightAtTheNextFrame) {
     EXPECT_EQ(server->Run([&] { return session->HasWinner(); }), false) << "two alive: time ran out, no winner";
 }
 
+TEST_F(GameSessionTest, TheFightsEndLogsTheFramesItRanAndTheProcesssCpuOverThem) {
+    Engine::LogCapture log;
+    Start({.Created = 100, .PreStart = 1, .Game = 100, .MaximumPlayers = 2});
+    AddAvatar("u1");
+    AddAvatar("u2");
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::InProgress; }, 120));
+    const auto frame = [&] { return server->Run([] { return Engine::Time::frameCount(); }); };
+    const std::int64_t from = frame();
+    harness->Step(30);
+    EXPECT_FALSE(log.Contains("[Server] the fight ran")) << "only its end tells";
+    server->Run([&] { session->RemainGameDuration = 0.0F; });
+    harness->Step(1);
+    ASSERT_EQ(State(), GameSessionState::PreFinished);
+    const std::string ran = "[Server] the fight ran " + std::to_string(frame() - from) + " frames on ";
+    EXPECT_TRUE(log.Contains(ran)) << ran;
+    EXPECT_TRUE(log.Contains(" ms of the process's CPU, "));
+    harness->Step(200);
+    EXPECT_EQ(std::ranges::count_if(log.Messages(Engine::LogLevel::Info),
+                                    [](const std::string& line) { return line.starts_with("[Server] the fight ran"); }),
+              1)
+        << "once a fight";
+}
+
 TEST_F(GameSessionTest, TheStateTravelsOnTheReliableSecondChannelAtMostEveryThirdOfASecond) {
     const Engine::NetworkClass& table = GameSession::StaticNetworkClass();
     EXPECT_EQ(table.Channel(), 2);

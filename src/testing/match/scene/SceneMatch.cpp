@@ -35,18 +35,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <ctime>
-
 namespace VT::SceneMatchTest {
-namespace {
-
-std::chrono::nanoseconds ThreadCpuTime() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-} // namespace
 
 Player* AvatarOf(const std::string& userId) {
     for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
@@ -262,13 +251,13 @@ void SceneMatch::Step(int frames) {
                 continue;
             }
             const std::uint64_t allocations = _allocations ? _allocations() : 0;
-            const std::chrono::nanoseconds start = ThreadCpuTime();
+            const std::chrono::nanoseconds start = Engine::ThreadCpuTime();
             if (peer->Name == ServerName) {
                 RunServerFrame(*peer);
             } else {
                 peer->World->RunFrames(1, _frameSeconds);
             }
-            peer->FrameTime += ThreadCpuTime() - start;
+            peer->FrameTime += Engine::ThreadCpuTime() - start;
             peer->FrameAllocations += _allocations ? _allocations() - allocations : 0;
             if (peer->Name != ServerName) {
                 Observe(*peer);
