@@ -4,13 +4,11 @@
 #include "data/balance/BalanceRecords.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
-#include "engine/resources/Paths.h"
 #include "engine/testing/allocations/AllocationProbe.h"
 #include "engine/tls/CertificateStore.h"
 #include "testbackend/CollectorRoutes.h"
-#include "testbackend/TestBackend.h"
 #include "testing/ManualRuntime.h"
-#include "testing/TempDir.h"
+#include "testing/analytics/LoopbackCollector.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,11 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,18 +34,14 @@ namespace fs = std::filesystem;
 
 // The collector client of one world against the test backend's collector on loopback.
 struct CollectorClientTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    VT::TestBackend backend;
-    std::unique_ptr<VT::CollectorRoutes> collector;
+    std::optional<VT::Testing::LoopbackCollector> loopback;
+    VT::CollectorRoutes* collector = nullptr;
     std::unique_ptr<VT::Testing::ManualRuntime> world;
     std::unique_ptr<KStats> client;
 
     void SetUp() override {
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ASSERT_TRUE(backend.Start());
-        collector = std::make_unique<VT::CollectorRoutes>(backend);
-        VT::DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv(KStats::HostSetting, backend.Host().c_str(), 1);
+        ASSERT_TRUE(loopback.emplace().Started());
+        collector = &loopback->Routes();
         world = std::make_unique<VT::Testing::ManualRuntime>();
         client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
         client->MaxEventsPerChunk = 20;
@@ -55,8 +49,6 @@ struct CollectorClientTest : ::testing::Test {
     void TearDown() override {
         client.reset();
         world.reset();
-        unsetenv(KStats::HostSetting);
-        Engine::Paths::SetPersistentDataPath({});
     }
     void Log(int count) {
         for (int i = 0; i < count; ++i) {

@@ -8,7 +8,6 @@
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/PlayersInfoLogger.h"
 #include "analytics/telemetry/TelemetryPlayers.h"
-#include "backend/client/RootCertificatesLoader.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/IdHelper.h"
 #include "data/balance/BalanceRecords.h"
@@ -18,7 +17,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
 #include "match/arena/ManaSphereDropManager.h"
 #include "match/arena/ManasphereModel.h"
 #include "match/combat/Modifier.h"
@@ -34,8 +32,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
 #include "testbackend/CollectorRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/TempDir.h"
+#include "testing/analytics/LoopbackCollector.h"
 #include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -43,13 +40,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -175,24 +172,16 @@ std::vector<std::string> Unlisted(const CollectorRoutes::Event& event, const std
 // The dedicated server with the program's battle content, two clients and bots, against the test backend's
 // collector on loopback.
 struct ServerTelemetryTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    TestBackend backend;
-    std::unique_ptr<CollectorRoutes> collector;
+    std::optional<Testing::LoopbackCollector> loopback;
+    CollectorRoutes* collector = nullptr;
     std::unique_ptr<SceneMatch> match = std::make_unique<SceneMatch>();
 
     void SetUp() override {
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ASSERT_TRUE(backend.Start());
-        collector = std::make_unique<CollectorRoutes>(backend);
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv(kstats::KStats::HostSetting, backend.Host().c_str(), 1);
+        ASSERT_TRUE(loopback.emplace().Started());
+        collector = &loopback->Routes();
         match->SetServerContent(MatchTelemetry::BuildBattleScene);
     }
-    void TearDown() override {
-        match.reset();
-        unsetenv(kstats::KStats::HostSetting);
-        Engine::Paths::SetPersistentDataPath({});
-    }
+    void TearDown() override { match.reset(); }
 
     // The dedicated server's free-for-all with the two clients and three bots, started; every action drawn.
     ScenePeer* StartBotMatch(int port) {

@@ -12,7 +12,6 @@
 #include "analytics/hub/AnalyticsServices.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/ServerTelemetry.h"
-#include "backend/client/RootCertificatesLoader.h"
 
 #include "engine/core/Object.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -23,8 +22,6 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/WorldNetwork.h"
-#include "engine/resources/Paths.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/Transport.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
@@ -32,16 +29,13 @@
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
-#include "testbackend/CollectorRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/TempDir.h"
+#include "testing/analytics/LoopbackCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <iomanip>
@@ -75,6 +69,7 @@ namespace {
 
 using SceneMatchTest::SceneMatch;
 using SceneMatchTest::ScenePeer;
+using Testing::LoopbackCollector;
 
 // Bytes per player-second at the message layer: what the server sends each client (download) and what each
 // client sends the server (upload).
@@ -342,36 +337,6 @@ struct GuardFigures {
         return {static_cast<double>(Download.Bytes) / GuardPlayerSeconds,
                 static_cast<double>(Upload.Bytes) / GuardPlayerSeconds};
     }
-};
-
-// The event collector on loopback, answering the server's telemetry as the real one does while it lives; the
-// telemetry keeps its chunks in a folder of its own.
-class LoopbackCollector {
-public:
-    LoopbackCollector() {
-        if (!_backend.Start()) {
-            return;
-        }
-        _routes = std::make_unique<CollectorRoutes>(_backend);
-        DefaultRootStore()->LoadFromFile(_backend.CaStore());
-        setenv(kstats::KStats::HostSetting, _backend.Host().c_str(), 1);
-        Engine::Paths::SetPersistentDataPath(_data.Path().string());
-    }
-    ~LoopbackCollector() {
-        unsetenv(kstats::KStats::HostSetting);
-        Engine::Paths::SetPersistentDataPath({});
-    }
-    LoopbackCollector(const LoopbackCollector&) = delete;
-    LoopbackCollector& operator=(const LoopbackCollector&) = delete;
-
-    bool Started() const { return _routes != nullptr; }
-    // The uploads it took.
-    std::size_t Uploads() const { return _routes->Bodies().size() - _routes->Refused(); }
-
-private:
-    Engine::Testing::TempDir _data;
-    TestBackend _backend;
-    std::unique_ptr<CollectorRoutes> _routes;
 };
 
 // Whether the server's telemetry is uploading a round of its chunks.
