@@ -3,29 +3,6 @@
 #include "data/json/DataAssets.h"
 #include "engine/reflect/TypeBuilder.h"
 
-namespace VT::DataContainers {
-
-VT_DESCRIBE(BuffData) {
-    VT_FIELD(Duration);
-}
-
-VT_DESCRIBE(StunBuffData) {
-    VT_BASE(BuffData);
-    VT_FIELD(Silence);
-}
-
-VT_DESCRIBE(SlowBuffData) {
-    VT_BASE(BuffData);
-    VT_FIELD(Factor);
-}
-
-VT_DESCRIBE(ModifierRecord) {
-    VT_FIELD(Id);
-    VT_FIELD(Buffs);
-}
-
-} // namespace VT::DataContainers
-
 namespace VT::JsonTest {
 
 VT_DESCRIBE(Nested) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Records of the data/json tests. The buff hierarchy carries the names the converter looks for.
+// Records of the data/json tests.
 
 #include "engine/json/DataAsset.h"
 #include "engine/math/Color.h"
@@ -9,41 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
-
-namespace VT::DataContainers {
-
-class BuffData {
-    VT_REFLECTABLE(BuffData);
-
-public:
-    virtual ~BuffData() = default;
-    float Duration = 0;
-};
-
-class StunBuffData : public BuffData {
-    VT_REFLECTABLE(StunBuffData);
-
-public:
-    bool Silence = false;
-};
-
-class SlowBuffData : public BuffData {
-    VT_REFLECTABLE(SlowBuffData);
-
-public:
-    float Factor = 1;
-};
-
-class ModifierRecord {
-    VT_REFLECTABLE(ModifierRecord);
-
-public:
-    std::string Id;
-    std::vector<std::shared_ptr<BuffData>> Buffs;
-};
-
-} // namespace VT::DataContainers
 
 namespace VT::JsonTest {
 

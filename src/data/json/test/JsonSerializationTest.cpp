@@ -1,6 +1,7 @@
 #include "core/util/DateTime.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "data/json/test/DataTestTypes.h"
+#include "data/records/ModifierServerData.h"
 #include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 namespace VT::JsonTest {
 namespace {
 
-using DataContainers::ModifierRecord;
-using DataContainers::SlowBuffData;
+// The game's own buff records: the converter is tested on the classes it is for.
+using DataContainers::BuffData;
+using DataContainers::FearBuffData;
+using DataContainers::ModifierServerData;
 using DataContainers::StunBuffData;
 
 TEST(JsonSerializationExtension, WritesDefaultsAndNullsWithTabs) {
@@ -35,50 +38,51 @@ TEST(JsonSerializationExtension, WritesDefaultsAndNullsWithTabs) {
 
 TEST(JsonSerializationExtension, ReadsBuffRecordsOfSeveralClasses) {
     const char* document = R"({"Id":"m","Buffs":[
-        {"$type":"VT.DataContainers.StunBuffData, VT.DataContainer","Duration":1.5,"Silence":true},
-        {"Factor":0.5,"Duration":2,"$type":"VT.DataContainers.SlowBuffData, VT.DataContainer"},
-        {"Duration":3},
+        {"$type":"VT.DataContainers.StunBuffData, VT.DataContainer","Id":"s","GUID":"g"},
+        {"Radius":0.5,"Id":"f","$type":"VT.DataContainers.FearBuffData, VT.DataContainer"},
+        {"Id":"plain"},
         null]})";
-    auto modifier = JsonSerializationExtension::Deserialize<ModifierRecord>(document);
+    auto modifier = JsonSerializationExtension::Deserialize<ModifierServerData>(document);
     ASSERT_TRUE(modifier) << modifier.Error();
     ASSERT_EQ(modifier->Buffs.size(), 4U);
     auto* stun = dynamic_cast<StunBuffData*>(modifier->Buffs[0].get());
     ASSERT_NE(stun, nullptr);
-    EXPECT_TRUE(stun->Silence);
-    EXPECT_EQ(stun->Duration, 1.5F);
-    auto* slow = dynamic_cast<SlowBuffData*>(modifier->Buffs[1].get());
-    ASSERT_NE(slow, nullptr);
-    EXPECT_EQ(slow->Factor, 0.5F);
+    EXPECT_EQ(stun->Id, "s");
+    EXPECT_EQ(stun->GUID, "g");
+    auto* fear = dynamic_cast<FearBuffData*>(modifier->Buffs[1].get());
+    ASSERT_NE(fear, nullptr);
+    EXPECT_EQ(fear->Radius, 0.5F);
+    EXPECT_EQ(fear->Id, "f");
     ASSERT_TRUE(modifier->Buffs[2]);
-    EXPECT_EQ(typeid(*modifier->Buffs[2]), typeid(DataContainers::BuffData));
+    EXPECT_EQ(typeid(*modifier->Buffs[2]), typeid(BuffData));
+    EXPECT_EQ(modifier->Buffs[2]->Id, "plain");
     EXPECT_FALSE(modifier->Buffs[3]);
 
     // Written with each buff's class first, so that the written modifier reads back as the same classes.
     auto text = JsonSerializationExtension::Serialize(*modifier);
     ASSERT_TRUE(text);
-    EXPECT_NE(
-        text->find("{\n\t\t\t\"$type\": \"VT.DataContainers.StunBuffData, VT.DataContainer\",\n\t\t\t\"Duration\": "
-                   "1.5,\n\t\t\t\"Silence\": true\n\t\t}"),
-        std::string::npos)
+    EXPECT_NE(text->find("{\n\t\t\t\"$type\": \"VT.DataContainers.StunBuffData, VT.DataContainer\",\n\t\t\t\"Id\": "
+                         "\"s\",\n\t\t\t\"GUID\": \"g\"\n\t\t}"),
+              std::string::npos)
         << *text;
-    auto back = JsonSerializationExtension::Deserialize<ModifierRecord>(*text);
+    auto back = JsonSerializationExtension::Deserialize<ModifierServerData>(*text);
     ASSERT_TRUE(back) << back.Error();
     ASSERT_EQ(back->Buffs.size(), 4U);
     EXPECT_TRUE(dynamic_cast<StunBuffData*>(back->Buffs[0].get()));
-    EXPECT_TRUE(dynamic_cast<SlowBuffData*>(back->Buffs[1].get()));
-    EXPECT_EQ(typeid(*back->Buffs[2]), typeid(DataContainers::BuffData));
+    EXPECT_TRUE(dynamic_cast<FearBuffData*>(back->Buffs[1].get()));
+    EXPECT_EQ(typeid(*back->Buffs[2]), typeid(BuffData));
     EXPECT_FALSE(back->Buffs[3]);
     EXPECT_EQ(JsonSerializationExtension::Serialize(*back).Value(), *text);
 }
 
 TEST(JsonSerializationExtension, LogsAndReturnsReadErrors) {
     Engine::LogCapture log;
-    auto modifier = JsonSerializationExtension::Deserialize<ModifierRecord>(
+    auto modifier = JsonSerializationExtension::Deserialize<ModifierServerData>(
         R"({"Buffs":[{"$type":"VT.DataContainers.PoisonBuffData, VT.DataContainer"}]})");
     ASSERT_FALSE(modifier);
     EXPECT_NE(modifier.Error().find("names no known class"), std::string::npos);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[Json] Cannot read VT::DataContainers::ModifierRecord"));
-    EXPECT_FALSE(JsonSerializationExtension::Deserialize<ModifierRecord>("{\"Id\":"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[Json] Cannot read VT::DataContainers::ModifierServerData"));
+    EXPECT_FALSE(JsonSerializationExtension::Deserialize<ModifierServerData>("{\"Id\":"));
 }
 
 TEST(JsonSerializationExtension, TryDeserializeNeverFailsLoudly) {
