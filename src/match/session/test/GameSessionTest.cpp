@@ -279,6 +279,19 @@ TEST_F(GameSessionTest, TheFightsEndLogsTheFramesItRanAndTheProcesssCpuOverThem)
         << "once a fight";
 }
 
+TEST_F(GameSessionTest, AFightEndedFromOutsideTheSessionLogsNoCostThenOrLater) {
+    Engine::LogCapture log;
+    Start({.Created = 100, .PreStart = 1, .Game = 100, .PreFinish = 1, .MaximumPlayers = 2});
+    AddAvatar("u1");
+    AddAvatar("u2");
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::InProgress; }, 120));
+    harness->Step(10);
+    // As the tutorial ends its fight: the session never sees the fight's last frame.
+    server->Run([&] { session->State = GameSessionState::PreFinished; });
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::Finished; }, 600));
+    EXPECT_FALSE(log.Contains("[Server] the fight ran")) << "no figure over frames it did not see end";
+}
+
 TEST_F(GameSessionTest, TheStateTravelsOnTheReliableSecondChannelAtMostEveryThirdOfASecond) {
     const Engine::NetworkClass& table = GameSession::StaticNetworkClass();
     EXPECT_EQ(table.Channel(), 2);
