@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/transport/ConnectionConfig.h"
 #include "match/session/KnownPlayer.h"
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace VT::MatchTest {
@@ -264,14 +268,33 @@ TEST_F(GameSessionTest, TheFightsEndLogsTheFramesItRanAndTheProcesssCpuOverThem)
     ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::InProgress; }, 120));
     const auto frame = [&] { return server->Run([] { return Engine::Time::frameCount(); }); };
     const std::int64_t from = frame();
+    // Another thread's work counts too, as the host's bill counts it.
+    constexpr std::chrono::milliseconds Spun{40};
+    std::thread([&] {
+        while (Engine::ThreadCpuTime() < Spun) {
+        }
+    }).join();
     harness->Step(30);
     EXPECT_FALSE(log.Contains("[Server] the fight ran")) << "only its end tells";
     server->Run([&] { session->RemainGameDuration = 0.0F; });
     harness->Step(1);
     ASSERT_EQ(State(), GameSessionState::PreFinished);
-    const std::string ran = "[Server] the fight ran " + std::to_string(frame() - from) + " frames on ";
-    EXPECT_TRUE(log.Contains(ran)) << ran;
-    EXPECT_TRUE(log.Contains(" ms of the process's CPU, "));
+    std::vector<std::string> lines = log.Messages(Engine::LogLevel::Info);
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("[Server] the fight ran"); });
+    ASSERT_EQ(lines.size(), 1U);
+    long long frames = 0;
+    long long milliseconds = 0;
+    double perFrame = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(),
+                          "[Server] the fight ran %lld frames on %lld ms of the process's CPU, %lf us a frame", &frames,
+                          &milliseconds, &perFrame),
+              3)
+        << lines[0];
+    EXPECT_EQ(frames, frame() - from) << "the frames the server ran, not the seconds' worth";
+    EXPECT_GE(milliseconds, Spun.count());
+    // Whole milliseconds, and tenths of a microsecond a frame.
+    EXPECT_NEAR(perFrame * static_cast<double>(frames) / 1000.0, static_cast<double>(milliseconds),
+                1.0 + 0.05 * static_cast<double>(frames) / 1000.0);
     harness->Step(200);
     EXPECT_EQ(std::ranges::count_if(log.Messages(Engine::LogLevel::Info),
                                     [](const std::string& line) { return line.starts_with("[Server] the fight ran"); }),
