@@ -218,7 +218,7 @@ void GameSession::Update() {
 }
 
 // What a fight cost the host, for an operator to read beside the match: every thread of the process counts, as
-// the machine's bill does.
+// the machine's bill does. On a local host that process is the client too, and its frames count with the match's.
 void GameSession::MarkFightCost(GameSessionState before) {
     if (State.Get() == GameSessionState::InProgress) {
         _fightFromFrame = Engine::Time::frameCount();
