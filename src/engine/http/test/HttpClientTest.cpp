@@ -570,6 +570,34 @@ TEST_F(HttpClientTest, AKeptRequestSentAgainAllocatesNothingOnTheSendersThread) 
     }
 }
 
+TEST_F(HttpClientTest, AtMostFourTransfersAreKeptSoTheFifthRequestInFlightMakesItsOwn) {
+    backend.Route("GET", "/held", [](const BackendRequest&) {
+        return BackendResponse{200, {}, std::string(100, 'h')};
+    });
+    // Every answer is held, so no transfer comes back to be kept while the five go out.
+    backend.InjectFault("GET", "/held", {.Times = 0, .HoldBodyAfter = 10});
+    const HttpRequest kept = Request("GET", "/held");
+    for (int i = 0; i < 5; ++i) {
+        client->Prepare(kept);
+    }
+    int answers = 0;
+    std::uint64_t allocations[5] = {};
+    for (std::uint64_t& counted : allocations) {
+        const Testing::AllocationProbe probe;
+        client->Send(kept, [&answers](const HttpResponse&) { ++answers; });
+        counted = probe.Count();
+    }
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(allocations[i], allocations[0]) << "send " << i + 1 << " takes a kept transfer too";
+    }
+    EXPECT_GT(allocations[4], allocations[3]) << "the fifth prepared transfer was not kept";
+    // Some may reach the backend only after a first release.
+    EXPECT_TRUE(PumpUntil([&] {
+        backend.ReleaseHeldBodies();
+        return answers == 5;
+    }));
+}
+
 TEST_F(HttpClientTest, ProgressReportsTheBytesOfTheBodySoFarAndStopsWhenTheRequestFinishes) {
     const std::string body(100000, 'b');
     backend.Route("GET", "/bundle", [&body](const BackendRequest&) { return BackendResponse{200, {}, body}; });
