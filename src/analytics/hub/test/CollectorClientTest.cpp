@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +102,17 @@ TEST_F(CollectorClientTest, TheTwentiethEventClosesAChunkAndATimedRoundSendsWhat
     EXPECT_TRUE(client->SendQueue().empty());
     Log(1);
     EXPECT_EQ(client->SendQueue().size(), 1U) << "the next chunk closes after the remaining 13";
+}
+
+TEST_F(CollectorClientTest, UploadsPreparedBeforeTheRootsCanBeReadAreMadeAtTheFirstPostAfter) {
+    setenv("VT_ROOT_STORE", (client->WorkDirectory() + "/no-such-store").c_str(), 1);
+    client->PrepareUploads();
+    unsetenv("VT_ROOT_STORE");
+    Log(client->MaxEventsPerChunk);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return client->SendQueue().empty() && !client->IsSending(); }));
+    EXPECT_EQ(collector->Events().size(), static_cast<std::size_t>(client->MaxEventsPerChunk))
+        << "no client is made without the roots it would trust";
 }
 
 // The match server logs into the client in its frames: once a chunk has been closed and sent, closing the next
